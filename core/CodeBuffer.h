@@ -1,0 +1,44 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace brastel {
+
+// Line break of every generated plugin: carriage return and line feed.
+inline constexpr std::string_view CRLF = "\r\n";
+
+// One piece of a fragment. A null pointer is an absent piece and counts as empty text.
+class Piece {
+public:
+    Piece(std::string_view text) : text_(text) {}
+    Piece(const std::string& text) : text_(text) {}
+    Piece(const char* text) : text_(text ? std::string_view(text) : std::string_view()) {}
+    Piece(std::nullptr_t) {}
+
+    std::string_view text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
+// The generated text of one generator window (UTF-8). Generators write only through
+// Clear and AppendFragment.
+class CodeBuffer {
+public:
+    void Clear();
+
+    // Joins the pieces into one fragment. If the text ends with CR LF the fragment goes
+    // immediately in front of that final CR LF; otherwise it is added at the end.
+    void AppendFragment(std::initializer_list<Piece> pieces);
+    void AppendFragment(Piece piece);
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+private:
+    std::string text_;
+};
+
+} // namespace brastel

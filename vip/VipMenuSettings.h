@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace brastel {
+
+// One row of the VIP menu designer; row N (1..9) becomes item key and case label N.
+struct VipMenuRow {
+    std::string itemText;
+    bool enabled = false;
+    int ability = -1;                     // index into VipAbilityTable, -1 when none is chosen
+    int weaponIndex = -1;                 // index into VipWeaponList, -1 when none is chosen
+    std::string weaponText = "Выберите";  // the text the weapon list shows
+
+    bool operator==(const VipMenuRow&) const = default;
+};
+
+inline constexpr int VipMenuRowCount = 9;
+
+// Everything the VIP menu emitter needs; defaults are the window's initial values.
+struct VipMenuSettings {
+    std::string command;
+    std::string accessFlag = "ADMIN_LEVEL_H";
+    std::string menuTitle;
+    std::string deniedMessage;
+    std::array<VipMenuRow, VipMenuRowCount> rows = DefaultRows();
+
+    bool operator==(const VipMenuSettings&) const = default;
+
+    static std::array<VipMenuRow, VipMenuRowCount> DefaultRows()
+    {
+        std::array<VipMenuRow, VipMenuRowCount> result{};
+        for (int index = 0; index < VipMenuRowCount; ++index)
+            result[index].itemText = "Пункт " + std::to_string(index + 1);
+        return result;
+    }
+};
+
+} // namespace brastel
