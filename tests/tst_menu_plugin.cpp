@@ -1,0 +1,290 @@
+#include "GenerationTestSupport.h"
+#include "menu/MenuPlugin.h"
+
+#include <QTest>
+
+using namespace brastel;
+using namespace brastel::testing;
+
+Q_DECLARE_METATYPE(brastel::MenuSettings)
+
+namespace {
+
+QString Generate(const MenuSettings& settings)
+{
+    CodeBuffer buffer;
+    GenerateMenuPlugin(settings, buffer);
+    return FromUtf8(buffer.Text());
+}
+
+MenuSettings WorkedExample()
+{
+    MenuSettings s;
+    s.command = "say /menu";
+    s.menuTitle = "Server menu";
+    s.titleColor = "\\y";
+    s.autoBind = true;
+    s.bindKey = "F3";
+    s.hudMessage = true;
+    s.hudText = "Welcome!";
+    s.rows[0].itemText = "Rules";
+    s.rows[0].itemCommand = "say /rules";
+    s.rows[1].enabled = true;
+    s.rows[1].itemText = "FPS";
+    s.rows[1].itemCommand = "cl_showfps 0";
+    s.rows[1].toggle = true;
+    s.rows[1].offCommand = "cl_showfps 1";
+    s.rows[2].enabled = true;
+    s.rows[2].itemText = "Admin menu";
+    s.rows[2].color = "\\r";
+    s.rows[2].itemCommand = "amxmodmenu";
+    s.rows[2].adminOnly = true;
+    return s;
+}
+
+MenuSettings SwitchesOnRows2And5(bool enabled)
+{
+    MenuSettings s;
+    s.rows[1].toggle = s.rows[4].toggle = true;
+    s.rows[1].enabled = s.rows[4].enabled = enabled;
+    return s;
+}
+
+MenuSettings WithHudAndBind(bool hud, bool bind)
+{
+    MenuSettings s;
+    s.command = "say /m";
+    s.hudMessage = hud;
+    s.autoBind = bind;
+    return s;
+}
+
+// Row 3 revealed and row 2 hidden again: row 2 keeps its texts but is not enabled.
+MenuSettings Rows1And3()
+{
+    MenuSettings s;
+    s.rows[1].itemText = "Hidden";
+    s.rows[1].itemCommand = "hidden";
+    s.rows[2].enabled = true;
+    s.rows[2].itemText = "Third";
+    s.rows[2].itemCommand = "third";
+    return s;
+}
+
+MenuSettings SwitchThatIsAlsoAdminOnly()
+{
+    MenuSettings s;
+    s.rows[0].itemText = "Lights";
+    s.rows[0].itemCommand = "on";
+    s.rows[0].offCommand = "off";
+    s.rows[0].toggle = true;
+    s.rows[0].adminOnly = true;
+    return s;
+}
+
+MenuSettings AdminOnlyRow()
+{
+    MenuSettings s;
+    s.accessFlag = "ADMIN_BAN";
+    s.rows[0].itemText = "Ban";
+    s.rows[0].color = "\\r";
+    s.rows[0].itemCommand = "amx_banmenu";
+    s.rows[0].adminOnly = true;
+    return s;
+}
+
+MenuSettings NinePlainRows()
+{
+    MenuSettings s;
+    for (int index = 0; index < MenuRowCount; ++index) {
+        s.rows[index].enabled = true;
+        s.rows[index].itemText = "Item " + std::to_string(index + 1);
+        s.rows[index].itemCommand = "cmd" + std::to_string(index + 1);
+    }
+    return s;
+}
+
+MenuSettings SwitchOnRow9()
+{
+    MenuSettings s;
+    s.rows[8].enabled = true;
+    s.rows[8].toggle = true;
+    s.rows[8].itemText = "Nine";
+    return s;
+}
+
+MenuSettings Row1FlagOff()
+{
+    MenuSettings s;
+    s.rows[0].enabled = false;
+    s.rows[0].itemText = "First";
+    return s;
+}
+
+MenuSettings TypedColour()
+{
+    MenuSettings s;
+    s.rows[0].color = "\\y ";
+    s.rows[0].itemText = "Text";
+    return s;
+}
+
+QStringList NinePlainItems()
+{
+    QStringList items;
+    for (int n = 1; n <= 9; ++n)
+        items << QStringLiteral("menu_additem(i_Menu, \"\\wItem %1\", \"%1\", 0)").arg(n);
+    return items;
+}
+
+QStringList NinePlainCases()
+{
+    QStringList cases;
+    for (int n = 1; n <= 9; ++n)
+        cases << QStringLiteral("case %1:").arg(n) << "{" << QStringLiteral("client_cmd(id, \"cmd%1\" )").arg(n) << "}";
+    return cases << "}";
+}
+
+} // namespace
+
+class TestMenuPlugin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExample();
+    void structure_data();
+    void structure();
+    void regenerationReplacesEarlierText();
+};
+
+void TestMenuPlugin::workedExample()
+{
+    const QString expected = ReadExpectedPlugin("menu_example.sma");
+    const QString difference = FirstDifference(expected, Generate(WorkedExample()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestMenuPlugin::structure_data()
+{
+    QTest::addColumn<MenuSettings>("settings");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("firstLine");  // where the run of lines starts; 0: anywhere
+    QTest::addColumn<QStringList>("run");
+    QTest::addColumn<QStringList>("absent");
+
+    const MenuSettings untouched;
+    QTest::newRow("untouched window: start") << untouched << 44 << 1
+        << QStringList{"#include amxmodx", "", "#define PLUGIN \"MyMenu\"", "#define VERSION \"1.0\"", "#define AUTHOR \"TMV\"", ""}
+        << QStringList{"punkt", "cvar_showhudmsg", "client_authorized"};
+    QTest::newRow("untouched window: empty command") << untouched << 44 << 10
+        << QStringList{"register_clcmd(\"\", \"server_menu\" )", "}", "", "public server_menu(id)"}
+        << QStringList{};
+    QTest::newRow("untouched window: one item of colour only") << untouched << 44 << 15
+        << QStringList{"new i_Menu = menu_create(\"\\w\", \"MMENU\" )", "menu_additem(i_Menu, \"\\w\", \"1\", 0)", "",
+                       "menu_setprop(i_Menu, MPROP_EXIT, MEXIT_ALL)"}
+        << QStringList{"\"2\""};
+    QTest::newRow("untouched window: one plain case") << untouched << 44 << 33
+        << QStringList{"switch(i_Key)", "{", "case 1:", "{", "client_cmd(id, \"\" )", "}", "}", "", "menu_destroy(menu)"}
+        << QStringList{"get_user_flags", "case 2:"};
+
+    QTest::newRow("switches on rows 2 and 5, rows not enabled") << SwitchesOnRows2And5(false) << 46 << 1
+        << QStringList{"#include amxmodx", "new punkt2[33]", "new punkt5[33]", "", "#define PLUGIN \"MyMenu\""}
+        << QStringList{"punkt2[id]", "punkt5[id]", "case 2:", "case 5:"};
+    QTest::newRow("switches on rows 2 and 5, rows enabled") << SwitchesOnRows2And5(true) << 92 << 1
+        << QStringList{"#include amxmodx", "new punkt2[33]", "new punkt5[33]", "", "#define PLUGIN \"MyMenu\""}
+        << QStringList{"punkt1", "punkt3", "punkt4"};
+
+    QTest::newRow("hud on: declaration and cvar") << WithHudAndBind(true, false) << 57 << 1
+        << QStringList{"#include amxmodx", "new cvar_showhudmsg", "", "#define PLUGIN \"MyMenu\""}
+        << QStringList{"client_authorized"};
+    QTest::newRow("hud on, bind off: task_hudmsg runs into server_menu") << WithHudAndBind(true, false) << 57 << 0
+        << QStringList{"register_clcmd(\"say /m\", \"server_menu\" )", "cvar_showhudmsg = register_cvar(\"show_hudmsg\", \"1\")",
+                       "}", "", "public client_putinserver(id)", "{", "if(get_pcvar_num(cvar_showhudmsg))",
+                       "set_task(1.0, \"task_hudmsg\", id, _, _, \"b\")", "}", "", "public task_hudmsg(id)", "{",
+                       "set_hudmessage(255, 255, 255, 0.1, 0, 0, 6.0, 12.0)", "show_hudmessage(id, \"Текст Dhud\")", "}",
+                       "public server_menu(id)"}
+        << QStringList{};
+    QTest::newRow("hud on, bind on: task_hudmsg runs into client_authorized") << WithHudAndBind(true, true) << 62 << 0
+        << QStringList{"show_hudmessage(id, \"Текст Dhud\")", "}", "public client_authorized(id)", "{",
+                       "client_cmd(id, \"bind ^\"Клавиша для бинда^\" ^\"say /m^\"\")", "}", "", "public server_menu(id)"}
+        << QStringList{};
+    QTest::newRow("hud off, bind on: command written twice") << WithHudAndBind(false, true) << 49 << 10
+        << QStringList{"register_clcmd(\"say /m\", \"server_menu\" )", "}", "", "public client_authorized(id)", "{",
+                       "client_cmd(id, \"bind ^\"Клавиша для бинда^\" ^\"say /m^\"\")", "}", "", "public server_menu(id)"}
+        << QStringList{"cvar_showhudmsg", "task_hudmsg"};
+
+    QTest::newRow("rows 1 and 3 enabled: items") << Rows1And3() << 49 << 0
+        << QStringList{"menu_additem(i_Menu, \"\\w\", \"1\", 0)", "menu_additem(i_Menu, \"\\wThird\", \"3\", 0)", ""}
+        << QStringList{"Hidden", "hidden", "\"2\"", "case 2:"};
+    QTest::newRow("rows 1 and 3 enabled: cases") << Rows1And3() << 49 << 0
+        << QStringList{"{", "case 1:", "{", "client_cmd(id, \"\" )", "}", "case 3:", "{", "client_cmd(id, \"third\" )", "}", "}"}
+        << QStringList{};
+
+    QTest::newRow("switch and admin-only: switch item") << SwitchThatIsAlsoAdminOnly() << 63 << 0
+        << QStringList{"new i_Menu = menu_create(\"\\w\", \"MMENU\" )", "if(!punkt1[id])", "{",
+                       "menu_additem(i_Menu, \"\\wLights\\r[Выкл]\", \"1\", 0)", "}", "else", "{",
+                       "menu_additem(i_Menu, \"\\wLights\\r[Вкл]\", \"1\", 0)", "}", ""}
+        << QStringList{"get_user_flags"};
+    QTest::newRow("switch and admin-only: switch case") << SwitchThatIsAlsoAdminOnly() << 63 << 0
+        << QStringList{"case 1:", "{", "if(punkt1[id])", "{", "client_cmd(id, \"on\" )", "punkt1[id] = 0", "server_menu(id)",
+                       "}", "else", "{", "client_cmd(id, \"off\" )", "punkt1[id] = 1", "server_menu(id)", "}", "}", "}"}
+        << QStringList{"get_user_flags"};
+
+    QTest::newRow("admin-only row: plain item") << AdminOnlyRow() << 49 << 15
+        << QStringList{"new i_Menu = menu_create(\"\\w\", \"MMENU\" )", "menu_additem(i_Menu, \"\\rBan\", \"1\", 0)", ""}
+        << QStringList{"punkt"};
+    QTest::newRow("admin-only row: admin case") << AdminOnlyRow() << 49 << 0
+        << QStringList{"{", "case 1:", "if(get_user_flags(id) & ADMIN_BAN)", "{", "client_cmd(id, \"amx_banmenu\" )", "}",
+                       "else", "{", "server_menu(id)", "}", "}", ""}
+        << QStringList{};
+
+    QTest::newRow("nine plain rows: items") << NinePlainRows() << 84 << 16 << NinePlainItems() << QStringList{"punkt"};
+    QTest::newRow("nine plain rows: cases") << NinePlainRows() << 84 << 43 << NinePlainCases() << QStringList{};
+
+    QTest::newRow("switch on row 9: declaration") << SwitchOnRow9() << 68 << 1
+        << QStringList{"#include amxmodx", "new punkt9[33]", ""}
+        << QStringList{"punkt1"};
+    QTest::newRow("switch on row 9: item") << SwitchOnRow9() << 68 << 0
+        << QStringList{"menu_additem(i_Menu, \"\\w\", \"1\", 0)", "if(!punkt9[id])", "{",
+                       "menu_additem(i_Menu, \"\\wNine\\r[Выкл]\", \"9\", 0)", "}", "else", "{",
+                       "menu_additem(i_Menu, \"\\wNine\\r[Вкл]\", \"9\", 0)", "}"}
+        << QStringList{};
+    QTest::newRow("switch on row 9: case") << SwitchOnRow9() << 68 << 0
+        << QStringList{"case 9:", "{", "if(punkt9[id])", "{", "client_cmd(id, \"\" )", "punkt9[id] = 0", "server_menu(id)",
+                       "}", "else", "{", "client_cmd(id, \"\" )", "punkt9[id] = 1", "server_menu(id)", "}", "}"}
+        << QStringList{};
+
+    QTest::newRow("row 1 is emitted whatever its flag says") << Row1FlagOff() << 44 << 16
+        << QStringList{"menu_additem(i_Menu, \"\\wFirst\", \"1\", 0)"}
+        << QStringList{};
+    QTest::newRow("typed colour kept as typed") << TypedColour() << 44 << 16
+        << QStringList{"menu_additem(i_Menu, \"\\y Text\", \"1\", 0)"}
+        << QStringList{};
+}
+
+void TestMenuPlugin::structure()
+{
+    QFETCH(MenuSettings, settings);
+    QFETCH(int, lineCount);
+    QFETCH(int, firstLine);
+    QFETCH(QStringList, run);
+    QFETCH(QStringList, absent);
+
+    VerifyPluginFacts(Generate(settings), lineCount, run, firstLine, absent);
+}
+
+void TestMenuPlugin::regenerationReplacesEarlierText()
+{
+    const MenuSettings settings = WorkedExample();
+    CodeBuffer buffer;
+    GenerateMenuPlugin(settings, buffer);
+    const std::string first = buffer.Text();
+
+    buffer.SetText(first + "// edited by hand\r\n");
+    buffer.Clear();
+    GenerateMenuPlugin(settings, buffer);
+    QCOMPARE(FromUtf8(buffer.Text()), FromUtf8(first));
+}
+
+QTEST_APPLESS_MAIN(TestMenuPlugin)
+#include "tst_menu_plugin.moc"
