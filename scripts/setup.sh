@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libcpp-httplib-dev
     fonts-dejavu-core
+    clang libclang-rt-dev libbenchmark-dev time
 )
 packages+=("$@")
 

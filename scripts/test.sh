@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the suite, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,3 +8,9 @@ scripts/setup.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+scripts/fuzz.sh 30

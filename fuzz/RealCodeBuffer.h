@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brastel_fuzz {
+
+// The project's CodeBuffer, compiled once more under its own namespace so that it can share
+// a program with the recording CodeBuffer that fuzz_emitters links the emitters against.
+class RealBuffer {
+public:
+    RealBuffer();
+    ~RealBuffer();
+
+    void Clear();
+    void SetText(const std::string& text);
+    // One AppendFragment call with these pieces (one to four); std::nullopt is an absent piece.
+    void Append(const std::vector<std::optional<std::string>>& pieces);
+    const std::string& Text() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace brastel_fuzz

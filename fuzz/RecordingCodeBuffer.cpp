@@ -1,0 +1,39 @@
+// fuzz_emitters links the emitters against this CodeBuffer instead of the project's one: it
+// builds the text with the reference rule and records each fragment, so that the project's
+// CodeBuffer (RealCodeBuffer.cpp) can replay the very same fragments and be compared.
+#include "core/CodeBuffer.h"
+#include "fuzz/ReferenceBuffer.h"
+
+namespace brastel_fuzz {
+
+std::vector<std::string>& RecordedFragments()
+{
+    static std::vector<std::string> fragments;
+    return fragments;
+}
+
+} // namespace brastel_fuzz
+
+namespace brastel {
+
+void CodeBuffer::Clear()
+{
+    text_.clear();
+    brastel_fuzz::RecordedFragments().clear();
+}
+
+void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
+{
+    std::string fragment;
+    for (const Piece& piece : pieces)
+        fragment += piece.text();
+    brastel_fuzz::RecordedFragments().push_back(fragment);
+    text_ = brastel_fuzz::ReferenceAppend(text_, fragment);
+}
+
+void CodeBuffer::AppendFragment(Piece piece)
+{
+    AppendFragment({piece});
+}
+
+} // namespace brastel
