@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+
+namespace brastel {
+
+// The main window's pictures, drawn by the program: blue gradient bars that frame the window
+// and the close cross in its normal (orange) and highlighted (deep red) colours.
+QPixmap HorizontalBar(QSize size);
+QPixmap VerticalBar(QSize size);
+QPixmap CloseCross(QSize size, const QColor& color);
+
+inline const QColor NormalCrossColor(255, 140, 0);
+inline const QColor HighlightedCrossColor(200, 20, 20);
+
+} // namespace brastel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace brastel {
+
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+
+// The five windows of a run. The generator windows belong to the main window.
+struct ProgramWindows {
+    std::unique_ptr<TForm2> form2;
+    TForm3* form3 = nullptr;
+    TForm4* form4 = nullptr;
+    TForm5* form5 = nullptr;
+    TForm6* form6 = nullptr;
+};
+
+// The main window is created and shown first, so its show handler runs before any generator
+// window exists; then the generator windows are created hidden, in order.
+ProgramWindows CreateProgramWindows();
+
+} // namespace brastel

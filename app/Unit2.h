@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TForm2;
+}
+
+namespace brastel {
+
+class UpdateCheck;
+
+// The main window: a borderless launcher with the four generator buttons, the update panel
+// and the news panel.
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // The generator windows that Button1, Button2, Button4 and Button5 open.
+    void setGeneratorWindows(QWidget* form3, QWidget* form4, QWidget* form5, QWidget* form6);
+
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void Button5Click();
+    void Button3Click();
+    void FormShow();
+
+    void Image1MouseDown(QPoint globalPosition);
+    void Label3MouseDown(QPoint globalPosition);
+    void Image5MouseEnter();
+    void Image5MouseLeave();
+    void Image5DblClick();
+    void Image6DblClick();
+
+signals:
+    // The main window was closed: the program ends.
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void drawPictures();
+    void connectHandlers();
+    void centreInWorkArea();
+    void startMove(QPoint globalPosition);
+    bool followDrag(QObject* watched, QEvent* event);
+
+    std::unique_ptr<Ui::TForm2> ui;
+    UpdateCheck* updateCheck_ = nullptr;
+    QWidget* form3_ = nullptr;
+    QWidget* form4_ = nullptr;
+    QWidget* form5_ = nullptr;
+    QWidget* form6_ = nullptr;
+    bool shown_ = false;
+    std::optional<QPoint> dragOffset_;  // set while the window follows the pointer
+};
+
+// Shows a window non-modally and brings it to the front; a visible one only comes forward.
+void OpenWindow(QWidget* window);
+
+} // namespace brastel

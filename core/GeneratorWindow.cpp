@@ -1,0 +1,85 @@
+#include "core/GeneratorWindow.h"
+
+#include "core/CodeMemo.h"
+#include "core/LabeledEdit.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace brastel {
+
+QFont ProgramFont()
+{
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries)
+{
+    list->clear();
+    for (std::string_view entry : entries)
+        list->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCurrentIndex(-1);
+    list->setEditText(ChoiceListPrompt);
+}
+
+std::string TextOf(const LabeledEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+std::string TextOf(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+std::string TextOf(const QComboBox* list)
+{
+    return list->currentText().toStdString();
+}
+
+void PaintBackground(QWidget* window, const QColor& color)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, color);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+GeneratorWindow::GeneratorWindow(QWidget* parent, const QColor& background)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setFont(ProgramFont());
+    PaintBackground(this, background);
+}
+
+void GeneratorWindow::finishFrame(CodeMemo* memo)
+{
+    memo_ = memo;
+    setFixedSize(size());
+}
+
+void GeneratorWindow::placeAtScreenTopLeft()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().topLeft());
+}
+
+void GeneratorWindow::showCode(const CodeBuffer& buffer)
+{
+    memo_->ShowBuffer(buffer);
+}
+
+void GeneratorWindow::saveAsSma()
+{
+    SaveAsSma(this, SaveDialog1, memo_->BufferText());
+}
+
+} // namespace brastel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+namespace brastel {
+
+// Colours Pawn source for display: preprocessor lines, keywords, strings, numbers and
+// comments; the menu colour codes \r, \w, \y and \d inside strings stand out. It only sets
+// display formats and never changes the text.
+class PawnHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+
+public:
+    enum class Kind { Preprocessor, Keyword, String, Number, Comment, ColorCode };
+
+    explicit PawnHighlighter(QTextDocument* document);
+
+    static QTextCharFormat FormatOf(Kind kind);
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    enum BlockState { Normal = 0, InBlockComment = 1 };
+
+    qsizetype highlightBlockComment(const QString& text, qsizetype from);
+    qsizetype highlightString(const QString& text, qsizetype from);
+    qsizetype highlightWord(const QString& text, qsizetype from);
+    qsizetype highlightNumber(const QString& text, qsizetype from);
+};
+
+} // namespace brastel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace brastel {
+
+inline const QString SmaSuffix = QStringLiteral(".sma");
+inline const QString SmaFilter = QStringLiteral("SmallScripts (*.sma)");
+
+// The save dialog of one generator window. It opens with the path it returned last time.
+struct SaveDialog {
+    QString lastPath;
+};
+
+struct SaveDialogRequest {
+    QWidget* parent = nullptr;
+    QString startPath;
+    QString filter;
+};
+
+// Answers the save dialog in place of the user: the chosen path, or nothing for cancel.
+// Installed by tests; without one the real file dialog opens.
+using SaveDialogHandler = std::function<std::optional<QString>(const SaveDialogRequest&)>;
+
+// Installs the handler and returns the one it replaces (empty: the real dialog).
+SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler);
+
+// The file that a path chosen in the dialog stands for: ".sma" is added unless the path
+// already ends in it, in any case.
+QString SmaFileName(const QString& chosenPath);
+
+// The save action of a generator window: asks for a name, asks before replacing an existing
+// file, writes text as a plugin file and warns when characters had to become "?".
+// Throws PluginFileError when the file cannot be written; cancelling does nothing.
+void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text);
+
+} // namespace brastel

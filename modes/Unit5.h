@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/GeneratorWindow.h"
+#include "modes/DeathRunSettings.h"
+
+#include <QUrl>
+
+#include <memory>
+
+namespace Ui {
+class TForm5;
+}
+
+namespace brastel {
+
+// The reference page of weapon and ammunition item names: BRASTEL_WEAPON_CODES_PAGE, else
+// the AMX Mod X documentation wiki's page CS_Weapons_Information.
+QUrl WeaponCodesPage();
+
+// The DeathRun window.
+class TForm5 : public GeneratorWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+    ~TForm5() override;
+
+    void Button1Click();  // "Создать"
+    void Button2Click();  // "Сохранить sma"
+    void Button3Click();  // "Коды оружий и патронов"
+
+private:
+    friend DeathRunSettings ReadDeathRunSettings(const TForm5& window);
+
+    std::unique_ptr<Ui::TForm5> ui;
+};
+
+DeathRunSettings ReadDeathRunSettings(const TForm5& window);
+
+} // namespace brastel

@@ -1,0 +1,166 @@
+#include "app/Startup.h"
+#include "app/Unit2.h"
+#include "core/LabeledEdit.h"
+#include "menu/Unit3.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
+#include "vip/Unit4.h"
+
+#include "WindowTestSupport.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+using namespace brastel;
+
+// Looks at every window as the user sees it: no caption may be cut off in the font that
+// stands in for Segoe UI. With BRASTEL_RENDER_DIR set, each window is also written there
+// as a PNG.
+class TestRender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void captionsFit_data();
+    void captionsFit();
+    void renderWindows();
+
+private:
+    QList<QWidget*> windows() const;
+    ProgramWindows program_;
+};
+
+void TestRender::initTestCase()
+{
+    qputenv("BRASTEL_UPDATE_SERVER", "");
+    program_ = CreateProgramWindows();
+}
+
+QList<QWidget*> TestRender::windows() const
+{
+    return {program_.form2.get(), program_.form3, program_.form4, program_.form5, program_.form6};
+}
+
+void TestRender::captionsFit_data()
+{
+    QTest::addColumn<QString>("windowName");
+    for (const QWidget* window : windows())
+        QTest::newRow(qPrintable(window->objectName())) << window->objectName();
+}
+
+namespace {
+
+// The text is drawn inside the button's frame.
+int ButtonTextRoom(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int margin = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    return button->width() - 2 * margin;
+}
+
+template <typename T>
+QList<T*> ControlsOf(const QWidget* window)
+{
+    QList<T*> controls = window->findChildren<T*>();
+    controls.removeIf([window](const T* control) { return control->window() != window; });
+    return controls;
+}
+
+// A labelled edit lays out its caption only once it is shown, so its caption is measured
+// against the edit's width.
+QStringList CutOffCaptions(const QWidget* window)
+{
+    QStringList cutOff;
+    for (const LabeledEdit* edit : ControlsOf<LabeledEdit>(window)) {
+        if (edit->label()->fontMetrics().horizontalAdvance(edit->caption()) > edit->width())
+            cutOff << edit->objectName() + ": " + edit->caption();
+    }
+    for (const QLabel* label : ControlsOf<QLabel>(window)) {
+        if (label->text().isEmpty() || label->wordWrap() || qobject_cast<LabeledEdit*>(label->parent()))
+            continue;
+        for (const QString& line : label->text().split(u'\n')) {
+            if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
+                cutOff << label->objectName() + ": " + line;
+        }
+    }
+    for (const QPushButton* button : ControlsOf<QPushButton>(window)) {
+        if (button->fontMetrics().horizontalAdvance(button->text()) > ButtonTextRoom(button))
+            cutOff << button->objectName() + ": " + button->text();
+    }
+    for (const QCheckBox* box : ControlsOf<QCheckBox>(window)) {
+        if (box->sizeHint().width() > box->width())
+            cutOff << box->objectName() + ": " + box->text();
+    }
+    for (const QGroupBox* box : ControlsOf<QGroupBox>(window)) {
+        if (box->fontMetrics().horizontalAdvance(box->title()) + 16 > box->width())
+            cutOff << box->objectName() + ": " + box->title();
+    }
+    return cutOff;
+}
+
+} // namespace
+
+void TestRender::captionsFit()
+{
+    QFETCH(QString, windowName);
+    const QList<QWidget*> all = windows();
+    const QWidget* window = *std::find_if(all.cbegin(), all.cend(),
+                                          [&](const QWidget* w) { return w->objectName() == windowName; });
+    const QStringList cutOff = CutOffCaptions(window);
+    QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(u"; ")));
+}
+
+namespace {
+
+void Save(const QDir& folder, const QString& name, QWidget* window)
+{
+    const QPixmap picture = window->grab();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.deviceIndependentSize().toSize(), window->size());
+    if (folder.path() != QStringLiteral("."))
+        QVERIFY(picture.save(folder.filePath(name + QStringLiteral(".png"))));
+}
+
+void FillMenuExample(TForm3* form3)
+{
+    Child<LabeledEdit>(form3, "LabeledEdit1")->setText("say /menu");
+    Child<LabeledEdit>(form3, "LabeledEdit2")->setText("Меню сервера");
+    Child<LabeledEdit>(form3, "LabeledEdit3")->setText("Оружие");
+    Child<LabeledEdit>(form3, "LabeledEdit4")->setText("say /guns");
+    Child<QCheckBox>(form3, "CheckBox1")->setChecked(true);
+    Child<LabeledEdit>(form3, "LabeledEdit5")->setText("Свет");
+    Child<LabeledEdit>(form3, "LabeledEdit6")->setText("lights_on");
+    Child<QCheckBox>(form3, "ch2")->setChecked(true);
+    Child<LabeledEdit>(form3, "vl2")->setText("lights_off");
+    Child<QCheckBox>(form3, "CheckBox2")->setChecked(true);
+    Child<QPushButton>(form3, "Button1")->click();
+}
+
+} // namespace
+
+void TestRender::renderWindows()
+{
+    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    QDir folder(QStringLiteral("."));
+    if (!folderName.isEmpty()) {
+        QVERIFY(QDir().mkpath(folderName));
+        folder = QDir(folderName);
+    }
+    for (QWidget* window : windows()) {
+        OpenWindow(window);
+        Save(folder, window->objectName(), window);
+    }
+    FillMenuExample(program_.form3);
+    Save(folder, QStringLiteral("Form3-example"), program_.form3);
+}
+
+QTEST_MAIN(TestRender)
+#include "tst_render.moc"

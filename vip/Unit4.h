@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/GeneratorWindow.h"
+#include "vip/VipMenuSettings.h"
+
+#include <memory>
+
+namespace Ui {
+class TForm4;
+}
+
+namespace brastel {
+
+// The VIP menu designer window.
+class TForm4 : public GeneratorWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm4(QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    void Button1Click();  // "Создать"
+    void Button2Click();  // "Сохранить sma"
+    void Button3Click();  // "Выход"
+
+private:
+    friend VipMenuSettings ReadVipMenuSettings(const TForm4& window);
+
+    std::unique_ptr<Ui::TForm4> ui;
+};
+
+// Row N reads the N-th edit, check box, ability list and weapon list; a list counts by the
+// index of its chosen entry, the weapon list also by the text it shows.
+VipMenuSettings ReadVipMenuSettings(const TForm4& window);
+
+} // namespace brastel
