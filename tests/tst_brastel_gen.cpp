@@ -1,0 +1,401 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+QProcessEnvironment Environment(const QByteArray& codePage = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("BRASTEL_CODEPAGE"));
+    if (!codePage.isEmpty())
+        environment.insert(QStringLiteral("BRASTEL_CODEPAGE"), QString::fromLatin1(codePage));
+    return environment;
+}
+
+Run RunGen(const QStringList& arguments, const QByteArray& input = {}, const QString& workingFolder = {},
+           const QProcessEnvironment& environment = Environment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(BRASTEL_GEN_PATH), arguments);
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot open>";
+    return file.readAll();
+}
+
+QByteArray Cp1251(const char* utf8)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+QJsonObject ParseObject(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// Sets the value at a path such as {"rows", "1", "enabled"} in a JSON tree.
+QJsonValue WithValueAt(QJsonValue tree, QStringList path, const QJsonValue& value)
+{
+    if (path.isEmpty())
+        return value;
+    const QString step = path.takeFirst();
+    if (tree.isArray()) {
+        QJsonArray array = tree.toArray();
+        const int index = step.toInt();
+        array[index] = WithValueAt(array.at(index), path, value);
+        return array;
+    }
+    QJsonObject object = tree.toObject();
+    object[step] = WithValueAt(object.value(step), path, value);
+    return object;
+}
+
+} // namespace
+
+class TestBrastelGen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badInputIsRejectedWithoutOutput_data();
+    void badInputIsRejectedWithoutOutput();
+    void failedWriteExitsWithOne();
+    void printedDefaultsGiveTheSamePluginAsAnEmptyObject_data();
+    void printedDefaultsGiveTheSamePluginAsAnEmptyObject();
+    void leftOutKeysKeepTheirDefaultsAtEveryLevel_data();
+    void leftOutKeysKeepTheirDefaultsAtEveryLevel();
+    void settingsFromFileDashOrStandardInputAgree();
+    void outputGoesExactlyToTheGivenPath_data();
+    void outputGoesExactlyToTheGivenPath();
+    void codePageFromOptionAndEnvironment();
+    void replacedCharactersAreReported();
+    void menuRowOneIsAlwaysEnabled();
+    void workedExamplesMatchByteForByte_data();
+    void workedExamplesMatchByteForByte();
+};
+
+void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("messageWords");
+
+    const auto row = [](const char* name, const QStringList& arguments, const QByteArray& input,
+                        const QStringList& words) { QTest::newRow(name) << arguments << input << words; };
+    const QStringList menu{QStringLiteral("menu")};
+    const QStringList vip{QStringLiteral("vip")};
+    const QStringList deathrun{QStringLiteral("deathrun")};
+    const QStringList jailbreak{QStringLiteral("jailbreak")};
+    const QByteArray tenRows = "{\"rows\": [{},{},{},{},{},{},{},{},{},{}]}";
+
+    row("malformed JSON: line and column", menu, "{\n  \"pluginName\": \"MyMenu\"\n}\n  x",
+        {"malformed JSON", "line 4, column 3"});
+    row("malformed JSON: column in characters", menu, "{\"pluginName\": \"Меню\"} x",
+        {"malformed JSON", "line 1, column 24"});
+    row("empty input", menu, "", {"malformed JSON", "empty"});
+    row("unknown key", menu, "{\"colour\": \"\\\\r\"}", {"unknown key", "colour"});
+    row("unknown key in a row", menu, "{\"rows\": [{}, {}, {}, {\"colour\": \"\\\\r\"}]}",
+        {"unknown key", "rows[3].colour"});
+    row("unknown key in a team", deathrun, "{\"counterTerrorists\": {\"hp\": \"1\"}}",
+        {"unknown key", "counterTerrorists.hp"});
+    row("key of another kind", jailbreak, "{\"dhudText\": \"x\"}", {"unknown key", "dhudText"});
+    row("string for a flag", menu, "{\"autoBind\": \"yes\"}", {"autoBind", "boolean", "string"});
+    row("number for a text", jailbreak, "{\"terrorists\": {\"health\": 100}}",
+        {"terrorists.health", "expected a string", "number"});
+    row("null for a text", menu, "{\"pluginName\": null}", {"pluginName", "expected a string", "null"});
+    row("string for an index", vip, "{\"rows\": [{\"ability\": \"2\"}]}", {"rows[0].ability", "integer"});
+    row("fraction for an index", vip, "{\"rows\": [{\"weaponIndex\": 1.5}]}", {"rows[0].weaponIndex", "integer"});
+    row("rows not an array", vip, "{\"rows\": {}}", {"rows", "array"});
+    row("row not an object", menu, "{\"rows\": [1]}", {"rows[0]", "object"});
+    row("team not an object", deathrun, "{\"terrorists\": true}", {"terrorists", "object"});
+    row("settings not an object", menu, "[]", {"object", "array"});
+    row("ability above 9", vip, "{\"rows\": [{\"ability\": 10}]}", {"rows[0].ability", "10", "-1..9"});
+    row("ability below -1", vip, "{\"rows\": [{}, {\"ability\": -2}]}", {"rows[1].ability", "-2", "-1..9"});
+    row("weaponIndex above 24", vip, "{\"rows\": [{}, {}, {\"weaponIndex\": 25}]}",
+        {"rows[2].weaponIndex", "25", "-1..24"});
+    row("weaponIndex below -1", vip, "{\"rows\": [{\"weaponIndex\": -2}]}", {"rows[0].weaponIndex", "-1..24"});
+    row("ten menu rows", menu, tenRows, {"rows", "at most 9"});
+    row("ten VIP rows", vip, tenRows, {"rows", "at most 9"});
+    row("unknown kind", {QStringLiteral("zombie")}, "{}", {"unknown kind", "zombie"});
+    row("no kind", {}, "{}", {"KIND"});
+    row("unknown option", {QStringLiteral("menu"), QStringLiteral("--colour")}, "{}", {"colour"});
+    row("unknown code page", {QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("no-such-page")},
+        "{}", {"code page", "no-such-page"});
+    row("settings file missing", {QStringLiteral("menu"), QStringLiteral("missing.json")}, "",
+        {"Cannot open file", "missing.json"});
+    row("defaults with settings", {QStringLiteral("menu"), QStringLiteral("-"), QStringLiteral("--print-defaults")},
+        "{}", {"--print-defaults"});
+}
+
+void TestBrastelGen::badInputIsRejectedWithoutOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, messageWords);
+
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("plugin.sma"));
+    const Run run = RunGen(arguments + QStringList{QStringLiteral("-o"), output}, input, folder.path());
+
+    QCOMPARE(run.exitCode, 2);
+    for (const QString& word : messageWords)
+        QVERIFY2(run.err.contains(word), qPrintable(QStringLiteral("\"%1\" not in: %2").arg(word, run.err)));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestBrastelGen::failedWriteExitsWithOne()
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("missing/plugin.sma"));
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{}");
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(output))),
+             qPrintable(run.err));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestBrastelGen::printedDefaultsGiveTheSamePluginAsAnEmptyObject_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("cyrillicDefaultPath");
+    QTest::addColumn<QString>("cyrillicDefault");
+
+    QTest::newRow("menu") << "menu" << QStringList{"bindKey"} << QStringLiteral("Клавиша для бинда");
+    QTest::newRow("vip") << "vip" << QStringList{"rows", "8", "itemText"} << QStringLiteral("Пункт 9");
+    QTest::newRow("deathrun") << "deathrun" << QStringList{"terrorists", "weaponCode"} << QStringLiteral("Код оружия");
+    QTest::newRow("jailbreak") << "jailbreak" << QStringList{"counterTerrorists", "weaponName"} << QStringLiteral("Выберите");
+}
+
+void TestBrastelGen::printedDefaultsGiveTheSamePluginAsAnEmptyObject()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, cyrillicDefaultPath);
+    QFETCH(QString, cyrillicDefault);
+
+    const Run defaults = RunGen({kind, QStringLiteral("--print-defaults")});
+    QCOMPARE(defaults.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(defaults.out, &error);
+    QCOMPARE(error.errorString(), QJsonParseError().errorString());
+    QVERIFY(document.isObject());
+    QJsonValue value = document.object();
+    for (const QString& step : cyrillicDefaultPath)
+        value = value.isArray() ? value.toArray().at(step.toInt()) : value.toObject().value(step);
+    QCOMPARE(value.toString(), cyrillicDefault);
+
+    const Run fromDefaults = RunGen({kind}, defaults.out);
+    const Run fromEmpty = RunGen({kind}, "{}");
+    QCOMPARE(fromDefaults.exitCode, 0);
+    QCOMPARE(fromEmpty.exitCode, 0);
+    QVERIFY(!fromEmpty.out.isEmpty());
+    QCOMPARE(fromDefaults.out, fromEmpty.out);
+}
+
+void TestBrastelGen::leftOutKeysKeepTheirDefaultsAtEveryLevel_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("partial");
+    QTest::addColumn<QStringList>("changedPath");
+    QTest::addColumn<QJsonValue>("changedValue");
+
+    QTest::newRow("menu row 2") << "menu" << QByteArray("{\"rows\": [{}, {\"enabled\": true}]}")
+                                << QStringList{"rows", "1", "enabled"} << QJsonValue(true);
+    QTest::newRow("vip row 1") << "vip" << QByteArray("{\"rows\": [{\"enabled\": true}]}")
+                               << QStringList{"rows", "0", "enabled"} << QJsonValue(true);
+    QTest::newRow("deathrun team") << "deathrun" << QByteArray("{\"terrorists\": {\"giveItems\": true}}")
+                                   << QStringList{"terrorists", "giveItems"} << QJsonValue(true);
+    QTest::newRow("jailbreak team") << "jailbreak" << QByteArray("{\"counterTerrorists\": {\"giveWeapon\": true}}")
+                                    << QStringList{"counterTerrorists", "giveWeapon"} << QJsonValue(true);
+}
+
+void TestBrastelGen::leftOutKeysKeepTheirDefaultsAtEveryLevel()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, partial);
+    QFETCH(QStringList, changedPath);
+    QFETCH(QJsonValue, changedValue);
+
+    const QJsonObject defaults = ParseObject(RunGen({kind, QStringLiteral("--print-defaults")}).out);
+    const QJsonValue full = WithValueAt(defaults, changedPath, changedValue);
+    const Run fromFull = RunGen({kind}, QJsonDocument(full.toObject()).toJson());
+    const Run fromPartial = RunGen({kind}, partial);
+    const Run fromEmpty = RunGen({kind}, "{}");
+
+    QCOMPARE(fromPartial.exitCode, 0);
+    QCOMPARE(fromPartial.out, fromFull.out);
+    QVERIFY(fromPartial.out != fromEmpty.out);
+}
+
+void TestBrastelGen::settingsFromFileDashOrStandardInputAgree()
+{
+    QTemporaryDir folder;
+    const QByteArray settings = "{\"pluginName\": \"Сервер\", \"command\": \"say /go\"}";
+    const QString settingsPath = folder.filePath(QStringLiteral("settings.json"));
+    QFile file(settingsPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+
+    const Run fromFile = RunGen({QStringLiteral("deathrun"), settingsPath});
+    const Run fromDash = RunGen({QStringLiteral("deathrun"), QStringLiteral("-")}, settings);
+    const Run fromStandardInput = RunGen({QStringLiteral("deathrun")}, settings);
+
+    QCOMPARE(fromFile.exitCode, 0);
+    QVERIFY(fromFile.out.contains(Cp1251("Сервер")));
+    QVERIFY(fromFile.out.contains("say /go"));
+    QCOMPARE(fromDash.out, fromFile.out);
+    QCOMPARE(fromStandardInput.out, fromFile.out);
+}
+
+void TestBrastelGen::outputGoesExactlyToTheGivenPath_data()
+{
+    QTest::addColumn<QString>("outputName");
+    QTest::newRow("no suffix added") << "plugin";
+    QTest::newRow("suffix not doubled") << "plugin.sma";
+    QTest::newRow("other suffix kept") << "plugin.txt";
+}
+
+void TestBrastelGen::outputGoesExactlyToTheGivenPath()
+{
+    QFETCH(QString, outputName);
+
+    QTemporaryDir folder;
+    const QByteArray settings = "{\"menuTitle\": \"Меню\"}";
+    const Run toFile = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), outputName}, settings, folder.path());
+    const Run toStandardOutput = RunGen({QStringLiteral("menu")}, settings);
+
+    QCOMPARE(toFile.exitCode, 0);
+    QVERIFY(toFile.out.isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{outputName});
+    QCOMPARE(ReadAll(folder.filePath(outputName)), toStandardOutput.out);
+}
+
+void TestBrastelGen::codePageFromOptionAndEnvironment()
+{
+    const QByteArray settings = "{\"menuTitle\": \"Меню сервера\", \"hudMessage\": true}";
+    const Run utf8 = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("utf-8")}, settings);
+    QCOMPARE(utf8.exitCode, 0);
+    QVERIFY(!utf8.out.startsWith("\xEF\xBB\xBF"));
+    const QString text = QStringDecoder(QStringDecoder::Utf8).decode(utf8.out);
+    QVERIFY(text.contains(QStringLiteral("Меню сервера")));
+    QStringEncoder koi8("koi8-r");
+    const QByteArray expectedKoi8 = koi8.encode(text);
+    QStringEncoder cp1251("windows-1251");
+    const QByteArray expected1251 = cp1251.encode(text);
+
+    const Run option = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("koi8-r")}, settings);
+    const Run environment = RunGen({QStringLiteral("menu")}, settings, {}, Environment("koi8-r"));
+    const Run optionOverEnvironment = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"),
+                                              QStringLiteral("windows-1251")}, settings, {}, Environment("koi8-r"));
+    const Run byDefault = RunGen({QStringLiteral("menu")}, settings);
+    const Run badEnvironment = RunGen({QStringLiteral("menu")}, settings, {}, Environment("no-such-page"));
+
+    QCOMPARE(option.out, expectedKoi8);
+    QCOMPARE(environment.out, expectedKoi8);
+    QCOMPARE(optionOverEnvironment.out, expected1251);
+    QCOMPARE(byDefault.out, expected1251);
+    QCOMPARE(badEnvironment.exitCode, 2);
+    QVERIFY2(badEnvironment.err.contains(QStringLiteral("\"no-such-page\"")), qPrintable(badEnvironment.err));
+}
+
+void TestBrastelGen::replacedCharactersAreReported()
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("plugin.sma"));
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{\"menuTitle\": \"😀 и 中\"}");
+
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("2 character")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("windows-1251")), qPrintable(run.err));
+    QVERIFY(ReadAll(output).contains("? \xE8 ?"));
+}
+
+void TestBrastelGen::menuRowOneIsAlwaysEnabled()
+{
+    const Run disabled = RunGen({QStringLiteral("menu")}, "{\"rows\": [{\"enabled\": false, \"itemText\": \"Первый\"}]}");
+    const Run enabled = RunGen({QStringLiteral("menu")}, "{\"rows\": [{\"enabled\": true, \"itemText\": \"Первый\"}]}");
+
+    QCOMPARE(disabled.exitCode, 0);
+    QVERIFY(disabled.out.contains(Cp1251("Первый")));
+    QCOMPARE(disabled.out, enabled.out);
+}
+
+void TestBrastelGen::workedExamplesMatchByteForByte_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("settingsPath");
+    QTest::addColumn<QString>("expectedPath");
+
+    const QDir fixtures(QStringLiteral(BRASTEL_FIXTURES_DIR));
+    int found = 0;
+    for (const QString& kind : QStringList{"menu", "vip", "deathrun", "jailbreak"}) {
+        const QString settingsPath = fixtures.filePath(kind + QStringLiteral("_example.json"));
+        if (QFile::exists(settingsPath)) {
+            QTest::newRow(qPrintable(kind)) << kind << settingsPath
+                                            << fixtures.filePath(kind + QStringLiteral("_example.sma"));
+            ++found;
+        }
+    }
+    if (found == 0)
+        QSKIP("no worked-example fixtures");
+}
+
+void TestBrastelGen::workedExamplesMatchByteForByte()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, settingsPath);
+    QFETCH(QString, expectedPath);
+
+    QVERIFY2(QFile::exists(expectedPath), qPrintable(expectedPath));
+    const Run run = RunGen({kind, settingsPath});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QByteArray expected = ReadAll(expectedPath);
+    const QList<QByteArray> actualLines = run.out.split('\n');
+    const QList<QByteArray> expectedLines = expected.split('\n');
+    for (qsizetype line = 0; line < std::max(actualLines.size(), expectedLines.size()); ++line) {
+        QVERIFY2(actualLines.value(line) == expectedLines.value(line),
+                 qPrintable(QStringLiteral("line %1 differs:\n  got      %2\n  expected %3")
+                                .arg(line + 1)
+                                .arg(QString::fromLatin1(actualLines.value(line).toHex(' ')),
+                                     QString::fromLatin1(expectedLines.value(line).toHex(' ')))));
+    }
+    QCOMPARE(run.out, expected);
+}
+
+QTEST_GUILESS_MAIN(TestBrastelGen)
+#include "tst_brastel_gen.moc"

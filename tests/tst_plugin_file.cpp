@@ -1,0 +1,377 @@
+#include "core/PluginFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using brastel::DecodePluginText;
+using brastel::EncodePluginText;
+using brastel::PluginCodePage;
+using brastel::PluginFileError;
+using brastel::WritePluginFile;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot open>";
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
+
+// One character at a time through a fresh Qt converter: written when its bytes read back as the
+// same character, "?" otherwise. Slow and simple, to check the fast paths against.
+QByteArray ReferenceEncoding(const QString& text, const QByteArray& codePage, int& replaced)
+{
+    QByteArray result;
+    replaced = 0;
+    for (qsizetype index = 0; index < text.size();) {
+        const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
+        const QString character = text.mid(index, pair ? 2 : 1);
+        index += character.size();
+        QStringEncoder encoder(codePage.constData(), QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(character);
+        QStringDecoder decoder(codePage.constData(), QStringConverter::Flag::Stateless);
+        const bool representable = !character[0].isSurrogate() || pair;
+        if (representable && !encoder.hasError() && QString(decoder.decode(bytes)) == character) {
+            result += bytes;
+        } else {
+            result += '?';
+            ++replaced;
+        }
+    }
+    return result;
+}
+
+// Runs of ASCII and of Cyrillic of many lengths, mixed with characters outside most code pages,
+// surrogate pairs at every offset (also across any block boundary), lone surrogates and control
+// characters: what the fast paths must get exactly as the slow way does.
+QString MixedText()
+{
+    const QStringList singles = {
+        FromUtf8("😀"), FromUtf8("中"), FromUtf8("€"), FromUtf8("é"), FromUtf8("ё"), FromUtf8("あ"),
+        QString(QChar(0xD83D)), QString(QChar(0xDE00)), QString(QChar(0x1A)), QString(QChar(0)),
+        QString(QChar(0x200B)), QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("?"),
+    };
+    QString text;
+    for (int offset = 0; offset < 40; ++offset)
+        text += QString(offset, QLatin1Char('a')) + FromUtf8("😀") + QString(offset, QChar(0x0436));
+    quint32 random = 12345;
+    const auto next = [&random](quint32 bound) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 16) % bound;
+    };
+    while (text.size() < 6000) {
+        switch (next(3)) {
+        case 0: text += QString(int(next(40)) + 1, QLatin1Char('a' + char(next(26)))); break;
+        case 1: text += QString(int(next(40)) + 1, QChar(0x0410 + next(64))); break;
+        default: text += singles[next(quint32(singles.size()))]; break;
+        }
+    }
+    text += QString(QChar(0xD800));  // a high surrogate as the very last unit
+    return text;
+}
+
+#ifdef Q_OS_UNIX
+// Keeps writes of this process below a size, as a full disk would (root is bound by it too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
+#endif
+
+} // namespace
+
+class TestPluginFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void encoding_data();
+    void encoding();
+    void fastPathsMatchReference_data();
+    void fastPathsMatchReference();
+    void writtenFileHoldsExactlyTheBytes_data();
+    void writtenFileHoldsExactlyTheBytes();
+    void replacesAnExistingFileWhole();
+    void failedSaveNamesTheFullPathAndCreatesNothing_data();
+    void failedSaveNamesTheFullPathAndCreatesNothing();
+    void failedWriteLeavesTheExistingFileIntact();
+    void unknownCodePageIsNamedAndNothingIsWritten();
+    void codePageSetting();
+    void decodesTextInTheCodePage();
+};
+
+void TestPluginFile::encoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("replaced");
+
+    const QString w1251 = QStringLiteral("windows-1251");
+    QTest::newRow("Cyrillic, one byte each") << FromUtf8("Привет, Ёё") << w1251
+                                             << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xB8") << 0;
+    QTest::newRow("emoji is one ?") << FromUtf8("a😀b") << w1251 << QByteArray("a?b") << 1;
+    QTest::newRow("every unrepresentable character counted") << FromUtf8("中😀é€") << w1251
+                                                             << QByteArray("???\x88") << 3;
+    QTest::newRow("lone surrogates") << (QString(QChar(0xDC00)) + QChar(0xD800)) << w1251 << QByteArray("??") << 2;
+    QTest::newRow("default-ignorable characters are not dropped")
+        << (QStringLiteral("a") + QChar(0x200B) + QStringLiteral("b") + QChar(0xFEFF)) << w1251 << QByteArray("a?b?") << 2;
+    QTest::newRow("? itself is no replacement") << QStringLiteral("?") << w1251 << QByteArray("?") << 0;
+    QTest::newRow("U+001A is a real character") << QString(QChar(0x1A)) << w1251 << QByteArray("\x1A") << 0;
+    QTest::newRow("NUL is kept") << QString(QChar(0)) << w1251 << QByteArray(1, '\0') << 0;
+    QTest::newRow("CR LF, lone LF and lone CR as they stand")
+        << QStringLiteral("a\r\nb\nc\rd\r\n") << w1251 << QByteArray("a\r\nb\nc\rd\r\n") << 0;
+    QTest::newRow("no final line break added") << QStringLiteral("x") << w1251 << QByteArray("x") << 0;
+    QTest::newRow("empty text") << QString() << w1251 << QByteArray() << 0;
+    QTest::newRow("koi8-r") << FromUtf8("яЯ") << QStringLiteral("koi8-r") << QByteArray("\xD1\xF1") << 0;
+    QTest::newRow("windows-1252") << FromUtf8("é€я") << QStringLiteral("windows-1252") << QByteArray("\xE9\x80?") << 1;
+    QTest::newRow("Latin-1 counts a pair once") << FromUtf8("a😀я") << QStringLiteral("ISO-8859-1")
+                                               << QByteArray("a??") << 2;
+    QTest::newRow("utf-8 without BOM") << FromUtf8("я😀") << QStringLiteral("utf-8")
+                                       << QByteArray("\xD1\x8F\xF0\x9F\x98\x80") << 0;
+    QTest::newRow("utf-8 lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
+                                          << QStringLiteral("utf-8") << QByteArray("a?b") << 1;
+    QTest::newRow("multi-byte code page") << FromUtf8("Aあ😀") << QStringLiteral("shift_jis")
+                                          << QByteArray("A\x82\xA0?") << 1;
+}
+
+void TestPluginFile::encoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, codePage);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, replaced);
+
+    const auto encoded = EncodePluginText(text, codePage);
+    QCOMPARE(encoded.bytes.toHex(' '), expected.toHex(' '));
+    QCOMPARE(encoded.replacedCharacters, replaced);
+}
+
+void TestPluginFile::fastPathsMatchReference_data()
+{
+    QTest::addColumn<QString>("codePage");
+    for (const char* codePage : {"windows-1251", "koi8-r", "windows-1252", "ibm866", "ISO-8859-1", "utf-8",
+                                 "shift_jis", "gbk"})
+        QTest::newRow(codePage) << QString::fromLatin1(codePage);
+}
+
+void TestPluginFile::fastPathsMatchReference()
+{
+    QFETCH(QString, codePage);
+    const QString text = MixedText();
+    int replaced = 0;
+    const QByteArray expected = ReferenceEncoding(text, codePage.toLatin1(), replaced);
+
+    const auto encoded = EncodePluginText(text, codePage);
+    QCOMPARE(encoded.bytes.toHex(' '), expected.toHex(' '));
+    QCOMPARE(encoded.replacedCharacters, replaced);
+}
+
+void TestPluginFile::writtenFileHoldsExactlyTheBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("replaced");
+
+    QTest::newRow("Cyrillic lines") << FromUtf8("//Код\r\nnew Float:x;\r\n") << QByteArray("//\xCA\xEE\xE4\r\nnew Float:x;\r\n") << 0;
+    QTest::newRow("ends without CR LF") << FromUtf8("строка") << QByteArray("\xF1\xF2\xF0\xEE\xEA\xE0") << 0;
+    QTest::newRow("empty text gives 0 bytes") << QString() << QByteArray() << 0;
+    QTest::newRow("emoji replaced") << FromUtf8("\"😀\"") << QByteArray("\"?\"") << 1;
+}
+
+void TestPluginFile::writtenFileHoldsExactlyTheBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, replaced);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plugin.sma"));
+    const auto result = WritePluginFile(path, text, QStringLiteral("windows-1251"));
+
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(ReadAll(path).toHex(' '), expected.toHex(' '));
+    QCOMPARE(result.replacedCharacters, replaced);
+    QCOMPARE(result.codePage, QStringLiteral("windows-1251"));
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("plugin.sma")});
+}
+
+void TestPluginFile::replacesAnExistingFileWhole()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plugin.sma"));
+    WriteAll(path, QByteArray(1000, 'x'));
+
+    WritePluginFile(path, QStringLiteral("short"), QStringLiteral("windows-1251"));
+
+    QCOMPARE(ReadAll(path), QByteArray("short"));
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("plugin.sma")});
+}
+
+void TestPluginFile::failedSaveNamesTheFullPathAndCreatesNothing_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<QString>("prepare");
+
+    QTest::newRow("folder does not exist") << QStringLiteral("missing/plugin.sma") << QString();
+    QTest::newRow("parent is a regular file") << QStringLiteral("file/plugin.sma") << QStringLiteral("file");
+    QTest::newRow("target is a folder") << QStringLiteral("folder.sma") << QStringLiteral("folder");
+}
+
+void TestPluginFile::failedSaveNamesTheFullPathAndCreatesNothing()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(QString, prepare);
+
+    QTemporaryDir folder;
+    if (prepare == QLatin1String("file"))
+        WriteAll(folder.filePath(QStringLiteral("file")), "keep");
+    if (prepare == QLatin1String("folder"))
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.sma")));
+    const QStringList before = Entries(folder.path());
+
+    // A relative path: the message must carry the full one.
+    const QString previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    QString message;
+    try {
+        WritePluginFile(relativePath, FromUtf8("текст"), QStringLiteral("windows-1251"));
+    } catch (const PluginFileError& error) {
+        message = error.message();
+    }
+    QDir::setCurrent(previousCurrent);
+
+    const QString prefix = QStringLiteral("Cannot create file \"%1\". ")
+                               .arg(QDir::toNativeSeparators(QDir(folder.path()).absoluteFilePath(relativePath)));
+    QVERIFY2(message.startsWith(prefix), qPrintable(message));
+    QVERIFY2(message.size() > prefix.size(), "the system's reason is missing");
+    QCOMPARE(Entries(folder.path()), before);
+    if (prepare == QLatin1String("file"))
+        QCOMPARE(ReadAll(folder.filePath(QStringLiteral("file"))), QByteArray("keep"));
+    if (prepare == QLatin1String("folder"))
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("folder.sma"))).isDir());
+}
+
+void TestPluginFile::failedWriteLeavesTheExistingFileIntact()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plugin.sma"));
+    WriteAll(path, "old plugin\r\n");
+
+    QString message;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        try {
+            WritePluginFile(path, QString(256 * 1024, QLatin1Char('n')), QStringLiteral("windows-1251"));
+        } catch (const PluginFileError& error) {
+            message = error.message();
+        }
+    }
+
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(message));
+    QCOMPARE(ReadAll(path), QByteArray("old plugin\r\n"));
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("plugin.sma")});
+#else
+    QSKIP("needs a per-process file size limit to stand in for a full disk");
+#endif
+}
+
+void TestPluginFile::unknownCodePageIsNamedAndNothingIsWritten()
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("old.sma"));
+    WriteAll(existing, "old");
+
+    for (const QString& path : {existing, folder.filePath(QStringLiteral("new.sma"))}) {
+        QString message;
+        try {
+            WritePluginFile(path, QStringLiteral("text"), QStringLiteral("no-such-page"));
+        } catch (const PluginFileError& error) {
+            message = error.message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("\"no-such-page\"")), qPrintable(message));
+    }
+    QCOMPARE(ReadAll(existing), QByteArray("old"));
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("old.sma")});
+    QVERIFY_THROWS_EXCEPTION(PluginFileError, EncodePluginText(QStringLiteral("x"), QString()));
+}
+
+void TestPluginFile::codePageSetting()
+{
+    const QByteArray saved = qgetenv("BRASTEL_CODEPAGE");
+    const bool wasSet = qEnvironmentVariableIsSet("BRASTEL_CODEPAGE");
+
+    qputenv("BRASTEL_CODEPAGE", "koi8-r");
+    QCOMPARE(PluginCodePage(), QStringLiteral("koi8-r"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plugin.sma"));
+    WritePluginFile(path, FromUtf8("я"));
+    QCOMPARE(ReadAll(path), QByteArray("\xD1"));
+
+#ifndef Q_OS_WIN
+    qunsetenv("BRASTEL_CODEPAGE");
+    QCOMPARE(PluginCodePage(), QStringLiteral("windows-1251"));
+    qputenv("BRASTEL_CODEPAGE", "");
+    QCOMPARE(PluginCodePage(), QStringLiteral("windows-1251"));
+#endif
+
+    if (wasSet)
+        qputenv("BRASTEL_CODEPAGE", saved);
+    else
+        qunsetenv("BRASTEL_CODEPAGE");
+}
+
+void TestPluginFile::decodesTextInTheCodePage()
+{
+    QCOMPARE(DecodePluginText("1.0\r\n\xCF\xF0\xE8\xE2\xE5\xF2", QStringLiteral("windows-1251")),
+             FromUtf8("1.0\r\nПривет"));
+    QCOMPARE(DecodePluginText("\xD1", QStringLiteral("koi8-r")), FromUtf8("я"));
+    QVERIFY_THROWS_EXCEPTION(PluginFileError, DecodePluginText("x", QStringLiteral("no-such-page")));
+}
+
+QTEST_GUILESS_MAIN(TestPluginFile)
+#include "tst_plugin_file.moc"
