@@ -1,0 +1,300 @@
+#include "core/CodeMemo.h"
+#include "core/LabeledEdit.h"
+#include "core/PluginFile.h"
+#include "core/SaveAsSma.h"
+#include "menu/Unit3.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
+#include "vip/Unit4.h"
+
+#include "WindowTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace brastel;
+
+// Saving a plugin, with the save dialog and the message boxes answered by the test.
+class TestSaveAsSma : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void suffixIsAddedOnlyWhenMissing_data();
+    void suffixIsAddedOnlyWhenMissing();
+    void writesTheTextInTheCodePage();
+    void replacingAsksAboutTheFileReallyWritten_data();
+    void replacingAsksAboutTheFileReallyWritten();
+    void cancelDoesNothing();
+    void dialogOpensWithTheLastPathOfItsWindow();
+    void unwritableFileThrowsTheCreateFailure();
+    void replacedCharactersAreWrittenAndWarnedAbout();
+
+    void saveButtonWritesTheTextBeforeAnyCreate_data();
+    void saveButtonWritesTheTextBeforeAnyCreate();
+    void saveButtonWritesHandEdits();
+    void failedSaveShowsTheBoxAndTheWindowGoesOn();
+
+private:
+    QByteArray fileBytes(const QString& name) const;
+    std::unique_ptr<QTemporaryDir> folder_;
+    // Catches boxes that a test does not expect, so that none can block.
+    std::unique_ptr<MessageBoxRecorder> unexpectedBoxes_;
+};
+
+void TestSaveAsSma::initTestCase()
+{
+    qputenv("BRASTEL_CODEPAGE", "windows-1251");
+}
+
+void TestSaveAsSma::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    unexpectedBoxes_ = std::make_unique<MessageBoxRecorder>(QMessageBox::No);
+}
+
+void TestSaveAsSma::cleanup()
+{
+    QCOMPARE(unexpectedBoxes_->boxes.size(), 0);
+    unexpectedBoxes_.reset();
+}
+
+QByteArray TestSaveAsSma::fileBytes(const QString& name) const
+{
+    QFile file(folder_->filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void TestSaveAsSma::suffixIsAddedOnlyWhenMissing_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain name") << "plugin" << "plugin.sma";
+    QTest::newRow("name with .sma") << "plugin.sma" << "plugin.sma";
+    QTest::newRow("suffix in capitals") << "plugin.SMA" << "plugin.SMA";
+    QTest::newRow("other suffix") << "plugin.txt" << "plugin.txt.sma";
+    QTest::newRow("sma inside the name") << "plugin.smax" << "plugin.smax.sma";
+    QTest::newRow("Cyrillic name") << "меню" << "меню.sma";
+}
+
+void TestSaveAsSma::suffixIsAddedOnlyWhenMissing()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    SaveDialogAnswer answer(folder_->filePath(chosen));
+    MessageBoxRecorder boxes;
+    SaveDialog dialog;
+    SaveAsSma(nullptr, dialog, QStringLiteral("x\r\n"));
+
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(fileBytes(written), QByteArray("x\r\n"));
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(answer.requests.size(), 1);
+    QCOMPARE(answer.requests[0].filter, QStringLiteral("SmallScripts (*.sma)"));
+}
+
+void TestSaveAsSma::writesTheTextInTheCodePage()
+{
+    SaveDialogAnswer answer(folder_->filePath("plugin"));
+    SaveDialog dialog;
+    SaveAsSma(nullptr, dialog, QStringLiteral("Код\r\nx"));
+    // One byte per Cyrillic letter, no byte-order mark, nothing added at the end.
+    QCOMPARE(fileBytes("plugin.sma"), QByteArray("\xca\xee\xe4\r\nx"));
+
+    MessageBoxRecorder replace{QMessageBox::Yes};
+    SaveAsSma(nullptr, dialog, QString());
+    QCOMPARE(fileBytes("plugin.sma"), QByteArray());
+}
+
+void TestSaveAsSma::replacingAsksAboutTheFileReallyWritten_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("yes replaces") << int(QMessageBox::Yes) << QByteArray("new");
+    QTest::newRow("no keeps the file") << int(QMessageBox::No) << QByteArray("old");
+}
+
+void TestSaveAsSma::replacingAsksAboutTheFileReallyWritten()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, content);
+    QFile existing(folder_->filePath("plugin.sma"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    // A file named like the chosen path without the suffix is not the one written.
+    QFile decoy(folder_->filePath("plugin"));
+    QVERIFY(decoy.open(QIODevice::WriteOnly));
+    decoy.close();
+
+    SaveDialogAnswer dialogAnswer(folder_->filePath("plugin"));
+    MessageBoxRecorder boxes{QMessageBox::StandardButton(answer)};
+    SaveDialog dialog;
+    SaveAsSma(nullptr, dialog, QStringLiteral("new"));
+
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+    QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("plugin.sma")), qPrintable(boxes.boxes[0].text));
+    QCOMPARE(boxes.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(fileBytes("plugin.sma"), content);
+    QCOMPARE(fileBytes("plugin"), QByteArray());
+}
+
+void TestSaveAsSma::cancelDoesNothing()
+{
+    SaveDialogAnswer answer(std::nullopt);
+    MessageBoxRecorder boxes;
+    SaveDialog dialog{QStringLiteral("/earlier/choice")};
+    SaveAsSma(nullptr, dialog, QStringLiteral("text"));
+
+    QVERIFY(QDir(folder_->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(dialog.lastPath, QStringLiteral("/earlier/choice"));
+}
+
+void TestSaveAsSma::dialogOpensWithTheLastPathOfItsWindow()
+{
+    SaveDialogAnswer answer(folder_->filePath("first"));
+    MessageBoxRecorder replace{QMessageBox::Yes};
+    SaveDialog menuDialog;
+    SaveDialog vipDialog;
+    SaveAsSma(nullptr, menuDialog, QStringLiteral("a"));
+    answer.answerWith(folder_->filePath("second.sma"));
+    SaveAsSma(nullptr, menuDialog, QStringLiteral("b"));
+    SaveAsSma(nullptr, vipDialog, QStringLiteral("c"));
+
+    QCOMPARE(answer.requests.size(), 3);
+    QCOMPARE(answer.requests[0].startPath, QString());
+    QCOMPARE(answer.requests[1].startPath, folder_->filePath("first"));
+    QCOMPARE(answer.requests[2].startPath, QString());
+    QCOMPARE(menuDialog.lastPath, folder_->filePath("second.sma"));
+}
+
+void TestSaveAsSma::unwritableFileThrowsTheCreateFailure()
+{
+    const QString chosen = folder_->filePath("missing-folder/plugin");
+    SaveDialogAnswer answer(chosen);
+    SaveDialog dialog;
+    try {
+        SaveAsSma(nullptr, dialog, QStringLiteral("text"));
+        QFAIL("saving into a missing folder succeeded");
+    } catch (const PluginFileError& error) {
+        const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
+                                          .arg(QDir::toNativeSeparators(chosen + ".sma"));
+        QVERIFY2(error.message().startsWith(expectedStart), qPrintable(error.message()));
+        QVERIFY(error.message().size() > expectedStart.size());
+    }
+}
+
+void TestSaveAsSma::replacedCharactersAreWrittenAndWarnedAbout()
+{
+    SaveDialogAnswer answer(folder_->filePath("plugin"));
+    MessageBoxRecorder boxes;
+    SaveDialog dialog;
+    SaveAsSma(nullptr, dialog, QStringLiteral("a\u65e5\u672c\U0001F600b"));
+
+    QCOMPARE(fileBytes("plugin.sma"), QByteArray("a???b"));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Brastel"));
+    QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral(": 3.")), qPrintable(boxes.boxes[0].text));
+    QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("windows-1251")), qPrintable(boxes.boxes[0].text));
+}
+
+namespace {
+
+std::unique_ptr<GeneratorWindow> MakeWindow(const QString& name)
+{
+    if (name == "Form3")
+        return std::make_unique<TForm3>();
+    if (name == "Form4")
+        return std::make_unique<TForm4>();
+    if (name == "Form5")
+        return std::make_unique<TForm5>();
+    return std::make_unique<TForm6>();
+}
+
+const char* SaveButtonOf(const QString& name)
+{
+    if (name == "Form3")
+        return "Button4";
+    return "Button2";
+}
+
+} // namespace
+
+void TestSaveAsSma::saveButtonWritesTheTextBeforeAnyCreate_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("initialLine");
+    QTest::newRow("menu") << "Form3"
+                          << "//Тут будет код Вашего плагина, если используйте русский язык не "
+                             "забудте перевести его в кодировку UTF-8";
+    QTest::newRow("VIP menu") << "Form4" << "Код";
+    QTest::newRow("DeathRun") << "Form5" << "Код плагина";
+    QTest::newRow("JailBreak") << "Form6" << "Код";
+}
+
+void TestSaveAsSma::saveButtonWritesTheTextBeforeAnyCreate()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, initialLine);
+    const std::unique_ptr<GeneratorWindow> form = MakeWindow(window);
+    SaveDialogAnswer answer(folder_->filePath("plugin"));
+    MessageBoxRecorder boxes;
+
+    Child<QPushButton>(form.get(), SaveButtonOf(window))->click();
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(fileBytes("plugin.sma"), EncodePluginText(initialLine + "\r\n", "windows-1251").bytes);
+    QCOMPARE(answer.requests.size(), 1);
+    QCOMPARE(answer.requests[0].parent, form.get());
+}
+
+void TestSaveAsSma::saveButtonWritesHandEdits()
+{
+    TForm6 form;
+    auto* memo = Child<CodeMemo>(&form, "Memo1");
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("new x"));
+    SaveDialogAnswer answer(folder_->filePath("plugin"));
+    Child<QPushButton>(&form, "Button2")->click();
+    QCOMPARE(fileBytes("plugin.sma"), QByteArray("\xca\xee\xe4\r\nnew x"));
+    // Saving leaves the text as it was.
+    QCOMPARE(memo->BufferText(), QStringLiteral("Код\r\nnew x"));
+}
+
+void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()
+{
+    TForm4 form;
+    const QString chosen = folder_->filePath("missing-folder/vip");
+    SaveDialogAnswer answer(chosen);
+    MessageBoxRecorder boxes;
+
+    Child<QPushButton>(&form, "Button2")->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Brastel"));
+    QVERIFY2(boxes.boxes[0].text.startsWith(
+                 QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(chosen + ".sma"))),
+             qPrintable(boxes.boxes[0].text));
+
+    // The window still works: it generates, and a save to a good place succeeds.
+    Child<QPushButton>(&form, "Button1")->click();
+    answer.answerWith(folder_->filePath("vip"));
+    Child<QPushButton>(&form, "Button2")->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(fileBytes("vip.sma"), EncodePluginText(Child<CodeMemo>(&form, "Memo1")->BufferText(), "windows-1251").bytes);
+}
+
+QTEST_MAIN(TestSaveAsSma)
+#include "tst_save_as_sma.moc"

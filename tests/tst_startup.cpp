@@ -1,0 +1,356 @@
+#include "app/Startup.h"
+#include "app/Unit2.h"
+#include "core/CodeMemo.h"
+#include "core/LabeledEdit.h"
+#include "menu/Unit3.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
+#include "vip/Unit4.h"
+
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+
+using namespace brastel;
+
+// Start-up, the window set and the main window.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mainWindowIsShownBeforeAnyGeneratorWindowExists();
+    void generatorWindowsStartHiddenAndBelongToTheMainWindow_data();
+    void generatorWindowsStartHiddenAndBelongToTheMainWindow();
+    void mainWindowIsBorderlessAndCentred();
+    void updatePanelStartsWithoutConnection();
+    void buttonsOpenOneInstanceEach_data();
+    void buttonsOpenOneInstanceEach();
+    void closingHidesAndKeepsEverything();
+    void helpButtonsDoNothing_data();
+    void helpButtonsDoNothing();
+    void crossesSwapOnEnterAndLeave();
+    void doubleClickOnTheVisibleCrossCloses_data();
+    void doubleClickOnTheVisibleCrossCloses();
+    void pressingTheTitleMovesTheWindow_data();
+    void pressingTheTitleMovesTheWindow();
+
+private:
+    QWidget* window(const QString& name) const;
+    ProgramWindows program_;
+    std::unique_ptr<MessageBoxRecorder> boxes_;
+};
+
+void TestStartup::initTestCase()
+{
+    qputenv("BRASTEL_UPDATE_SERVER", "");
+}
+
+void TestStartup::init()
+{
+    boxes_ = std::make_unique<MessageBoxRecorder>();
+    program_ = CreateProgramWindows();
+}
+
+void TestStartup::cleanup()
+{
+    program_ = {};
+    QCOMPARE(boxes_->boxes.size(), 0);
+    boxes_.reset();
+}
+
+QWidget* TestStartup::window(const QString& name) const
+{
+    if (name == "Form3")
+        return program_.form3;
+    if (name == "Form4")
+        return program_.form4;
+    if (name == "Form5")
+        return program_.form5;
+    if (name == "Form6")
+        return program_.form6;
+    return program_.form2.get();
+}
+
+namespace {
+
+// Notes which top-level windows exist at the moment the main window is first shown, which is
+// when its show handler runs.
+class ShowWatcher : public QObject {
+public:
+    QStringList windowsAtFirstShow;
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == "Form2" && !shown) {
+            shown = true;
+            for (const QWidget* widget : QApplication::allWidgets()) {
+                if (widget->isWindow())
+                    windowsAtFirstShow << widget->objectName();
+            }
+        }
+        return false;
+    }
+};
+
+QWidgetList VisibleWindows()
+{
+    QWidgetList windows = QApplication::topLevelWidgets();
+    windows.removeIf([](const QWidget* window) { return !window->isVisible(); });
+    return windows;
+}
+
+} // namespace
+
+void TestStartup::mainWindowIsShownBeforeAnyGeneratorWindowExists()
+{
+    program_ = {};
+    ShowWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    program_ = CreateProgramWindows();
+    qApp->removeEventFilter(&watcher);
+
+    QVERIFY(watcher.shown);
+    QCOMPARE(watcher.windowsAtFirstShow, QStringList{"Form2"});
+    QVERIFY(program_.form2->isVisible());
+}
+
+void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("menu") << "Form3" << "Создание меню" << QSize(769, 616);
+    QTest::newRow("VIP menu") << "Form4" << "Создаем випменю" << QSize(587, 539);
+    QTest::newRow("DeathRun") << "Form5" << "Создать игру - DeathRun" << QSize(584, 519);
+    QTest::newRow("JailBreak") << "Form6" << "Создать игру JailBreak" << QSize(488, 531);
+}
+
+void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    QWidget* form = window(name);
+    QVERIFY(form->isWindow());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->parentWidget(), program_.form2.get());
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(form->windowModality(), Qt::NonModal);
+    QCOMPARE(form->minimumSize(), size);
+    QCOMPARE(form->maximumSize(), size);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(QFontInfo(form->font()).pixelSize(), 11);
+}
+
+void TestStartup::mainWindowIsBorderlessAndCentred()
+{
+    TForm2* form2 = program_.form2.get();
+    QVERIFY(form2->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(form2->size(), QSize(745, 331));
+    QCOMPARE(form2->minimumSize(), form2->maximumSize());
+    const QRect workArea = form2->screen()->availableGeometry();
+    QVERIFY((form2->geometry().center() - workArea.center()).manhattanLength() <= 2);
+
+    // The VIP menu and DeathRun windows open at the work area's top-left corner.
+    for (QWidget* form : {static_cast<QWidget*>(program_.form4), static_cast<QWidget*>(program_.form5)}) {
+        OpenWindow(form);
+        QCOMPARE(form->pos(), workArea.topLeft());
+    }
+}
+
+void TestStartup::updatePanelStartsWithoutConnection()
+{
+    TForm2* form2 = program_.form2.get();
+    QCOMPARE(Child<QLabel>(form2, "Label2")->text(), QStringLiteral("Обновление...Нет соединения"));
+    QCOMPARE(Child<QLabel>(form2, "Label1")->text(), QStringLiteral("Новости...Нет соединения"));
+    QVERIFY(!Child<QPushButton>(form2, "Button3")->isEnabled());
+
+    // The progress bar sits below the status text, beside the button, inside the panel.
+    const auto* progress = Child<QProgressBar>(form2, "ProgressBar1");
+    QVERIFY(progress->isHidden());
+    QCOMPARE(progress->parentWidget()->objectName(), QStringLiteral("GroupBox1"));
+    QVERIFY(!progress->geometry().intersects(Child<QPushButton>(form2, "Button3")->geometry()));
+    QVERIFY(progress->geometry().top() > Child<QLabel>(form2, "Label2")->geometry().top());
+    QVERIFY(progress->parentWidget()->rect().contains(progress->geometry()));
+}
+
+void TestStartup::buttonsOpenOneInstanceEach_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Button1 opens the menu window") << "Button1" << "Form3";
+    QTest::newRow("Button2 opens the VIP menu window") << "Button2" << "Form4";
+    QTest::newRow("Button4 opens the DeathRun window") << "Button4" << "Form5";
+    QTest::newRow("Button5 opens the JailBreak window") << "Button5" << "Form6";
+}
+
+void TestStartup::buttonsOpenOneInstanceEach()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    auto* open = Child<QPushButton>(program_.form2.get(), qPrintable(button));
+    open->click();
+    QWidget* form = window(name);
+    QVERIFY(form->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+
+    // Pressing again while it is open brings the same window forward again.
+    OpenWindow(program_.form2.get());
+    QTRY_COMPARE(QApplication::activeWindow(), program_.form2.get());
+    open->click();
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QCOMPARE(program_.form2->findChildren<QWidget*>(form->objectName()).size(), 1);
+    for (const QString& other : QStringList{"Form3", "Form4", "Form5", "Form6"}) {
+        if (other != name)
+            QVERIFY(!window(other)->isVisible());
+    }
+}
+
+void TestStartup::closingHidesAndKeepsEverything()
+{
+    TForm3* form3 = program_.form3;
+    Child<QPushButton>(program_.form2.get(), "Button1")->click();
+    Child<LabeledEdit>(form3, "LabeledEdit1")->setText("say /menu");
+    Child<QCheckBox>(form3, "CheckBox1")->setChecked(true);
+    Child<QCheckBox>(form3, "ch5")->setChecked(true);
+    Child<QPushButton>(form3, "Button1")->click();
+    auto* memo = Child<CodeMemo>(form3, "Memo1");
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, "// edited");
+    const QString text = memo->BufferText();
+    const MenuSettings settings = ReadMenuSettings(*form3);
+    form3->SaveDialog1.lastPath = "/some/where";
+
+    QPointer<TForm3> guard(form3);
+    Child<QPushButton>(form3, "Button3")->click();  // "Выход"
+    QVERIFY(!form3->isVisible());
+    Child<QPushButton>(program_.form2.get(), "Button1")->click();
+    QVERIFY(form3->isVisible());
+    form3->close();  // the close box
+    QVERIFY(guard);
+    QVERIFY(!form3->isVisible());
+    Child<QPushButton>(program_.form2.get(), "Button1")->click();
+
+    QCOMPARE(memo->BufferText(), text);
+    QCOMPARE(ReadMenuSettings(*form3), settings);
+    QVERIFY(Child<LabeledEdit>(form3, "LabeledEdit5")->isVisible());
+    QVERIFY(Child<LabeledEdit>(form3, "vl5")->isVisible());
+    QCOMPARE(form3->SaveDialog1.lastPath, QStringLiteral("/some/where"));
+}
+
+void TestStartup::helpButtonsDoNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("menu") << "Form3" << "Button5";
+    QTest::newRow("VIP menu") << "Form4" << "Button4";
+    QTest::newRow("JailBreak") << "Form6" << "Button1";
+}
+
+void TestStartup::helpButtonsDoNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, button);
+    QWidget* form = window(name);
+    OpenWindow(form);
+    auto* memo = Child<CodeMemo>(form, "Memo1");
+    const QString text = memo->BufferText();
+    const QWidgetList windowsBefore = VisibleWindows();
+    auto* help = Child<QPushButton>(form, qPrintable(button));
+    QCOMPARE(help->text(), QStringLiteral("Помощь"));
+    help->click();
+    QVERIFY(form->isVisible());
+    QCOMPARE(memo->BufferText(), text);
+    QCOMPARE(VisibleWindows(), windowsBefore);
+}
+
+void TestStartup::crossesSwapOnEnterAndLeave()
+{
+    TForm2* form2 = program_.form2.get();
+    auto* image5 = Child<QLabel>(form2, "Image5");
+    auto* image6 = Child<QLabel>(form2, "Image6");
+    QVERIFY(!image5->isHidden());
+    QVERIFY(image6->isHidden());
+    QCOMPARE(image5->geometry(), QRect(708, -4, 39, 38));
+    QCOMPARE(image6->geometry(), image5->geometry());
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), image5->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(image5, &enter);
+    QVERIFY(image5->isHidden());
+    QVERIFY(!image6->isHidden());
+
+    // The hidden cross's leave changes nothing; leaving the shown one swaps back.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(image5, &leave);
+    QVERIFY(!image6->isHidden());
+    QApplication::sendEvent(image6, &leave);
+    QVERIFY(!image5->isHidden());
+    QVERIFY(image6->isHidden());
+    QVERIFY(image5->pixmap().toImage() != image6->pixmap().toImage());
+}
+
+void TestStartup::doubleClickOnTheVisibleCrossCloses_data()
+{
+    QTest::addColumn<bool>("highlighted");
+    QTest::newRow("orange cross") << false;
+    QTest::newRow("red cross") << true;
+}
+
+void TestStartup::doubleClickOnTheVisibleCrossCloses()
+{
+    QFETCH(bool, highlighted);
+    TForm2* form2 = program_.form2.get();
+    Child<QPushButton>(form2, "Button1")->click();
+    QSignalSpy closed(form2, &TForm2::closed);
+    auto* cross = Child<QLabel>(form2, highlighted ? "Image6" : "Image5");
+    if (highlighted)
+        form2->Image5MouseEnter();
+
+    QTest::mouseDClick(cross, Qt::LeftButton, {}, QPoint(19, 19));
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(!form2->isVisible());
+}
+
+void TestStartup::pressingTheTitleMovesTheWindow_data()
+{
+    QTest::addColumn<QString>("grip");
+    QTest::newRow("bar") << "Image1";
+    QTest::newRow("title") << "Label3";
+}
+
+// The offscreen platform has no system move, so the window follows the pointer.
+void TestStartup::pressingTheTitleMovesTheWindow()
+{
+    QFETCH(QString, grip);
+    TForm2* form2 = program_.form2.get();
+    auto* handle = Child<QWidget>(form2, qPrintable(grip));
+    const QPoint before = form2->pos();
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(handle, QPoint(30, 25));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(30, 25));
+    QCOMPARE(form2->pos(), before + QPoint(20, 15));
+
+    // Once released, moving the pointer moves nothing.
+    QTest::mouseMove(handle, QPoint(5, 5));
+    QCOMPARE(form2->pos(), before + QPoint(20, 15));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

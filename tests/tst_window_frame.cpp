@@ -1,0 +1,237 @@
+#include "core/CodeBuffer.h"
+#include "core/CodeMemo.h"
+#include "core/LabeledEdit.h"
+#include "core/PawnHighlighter.h"
+#include "core/PluginFile.h"
+
+#include "WindowTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace brastel;
+
+// The pieces shared by every window: the labelled edit, the failure report, the code text
+// area and its highlighting.
+class TestWindowFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void labeledEditCaptionHidesWithIt();
+    void digitsOnlyEditRefusesOtherKeys();
+
+    void failingHandlerIsReportedAndTheProgramGoesOn();
+    void failureDescriptions_data();
+    void failureDescriptions();
+
+    void memoReadsBackTheBufferText_data();
+    void memoReadsBackTheBufferText();
+    void memoKeepsHandEdits();
+
+    void highlightingMarksPawnSyntax_data();
+    void highlightingMarksPawnSyntax();
+    void highlightingNeverChangesTheText();
+};
+
+void TestWindowFrame::labeledEditCaptionHidesWithIt()
+{
+    QWidget window;
+    LabeledEdit edit(&window);
+    edit.setCaption(QStringLiteral("Пункт 1"));
+    edit.setText(QStringLiteral("Оружие"));
+    edit.setGeometry(8, 8, 120, 37);
+    window.show();
+
+    QVERIFY(edit.label()->isVisible());
+    QCOMPARE(edit.label()->text(), QStringLiteral("Пункт 1"));
+    QVERIFY(edit.label()->geometry().bottom() < edit.edit()->geometry().top());
+    QCOMPARE(edit.edit()->height(), LabeledEdit::EditHeight);
+
+    edit.hide();
+    QVERIFY(!edit.label()->isVisible());
+    QVERIFY(!edit.edit()->isVisible());
+    edit.show();
+    QVERIFY(edit.label()->isVisible());
+    QCOMPARE(edit.text(), QStringLiteral("Оружие"));
+}
+
+void TestWindowFrame::digitsOnlyEditRefusesOtherKeys()
+{
+    LabeledEdit edit;
+    edit.setDigitsOnly(true);
+    edit.setText(QString());
+    QTest::keyClicks(edit.edit(), QStringLiteral("1a0-0 x"));
+    QCOMPARE(edit.text(), QStringLiteral("100"));
+
+    edit.setDigitsOnly(false);
+    QTest::keyClicks(edit.edit(), QStringLiteral("x"));
+    QCOMPARE(edit.text(), QStringLiteral("100x"));
+}
+
+void TestWindowFrame::failingHandlerIsReportedAndTheProgramGoesOn()
+{
+    MessageBoxRecorder recorder;
+    QWidget window;
+    QPushButton button(&window);
+    int reached = 0;
+    ConnectHandler(&button, &QPushButton::clicked, &window, [&reached] {
+        ++reached;
+        throw std::runtime_error("disk on fire");
+        ++reached;  // never reached: the handler ends at the failure
+    });
+
+    button.click();
+    QCOMPARE(reached, 1);
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(recorder.boxes[0].title, QStringLiteral("Brastel"));
+    QCOMPARE(recorder.boxes[0].text, QStringLiteral("disk on fire"));
+    QCOMPARE(recorder.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    // The event loop still runs and the same handler can run (and fail) again.
+    bool timerFired = false;
+    QTimer::singleShot(0, &window, [&timerFired] { timerFired = true; });
+    QTRY_VERIFY(timerFired);
+    button.click();
+    QCOMPARE(reached, 2);
+    QCOMPARE(recorder.boxes.size(), 2);
+}
+
+void TestWindowFrame::failureDescriptions_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("plugin file error keeps its text")
+        << 0 << QStringLiteral("Cannot create file \"/нет/x.sma\". No such file or directory");
+    QTest::newRow("standard failure, UTF-8 text") << 1 << QStringLiteral("Ошибка");
+    QTest::newRow("anything else") << 2 << QStringLiteral("Unknown failure");
+}
+
+void TestWindowFrame::failureDescriptions()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, description);
+    MessageBoxRecorder recorder;
+    RunHandler(nullptr, [kind, &description] {
+        if (kind == 0)
+            throw PluginFileError(description);
+        if (kind == 1)
+            throw std::runtime_error(description.toStdString());
+        throw 42;
+    });
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes[0].text, description);
+}
+
+void TestWindowFrame::memoReadsBackTheBufferText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("worked example") << QByteArray("a\r\nb\r\n\r\ncd\r\ne\r\n");
+    QTest::newRow("initial line of the menu window")
+        << QByteArray("//Тут будет код Вашего плагина, если используйте русский язык не забудте "
+                      "перевести его в кодировку UTF-8\r\n");
+    QTest::newRow("plugin-like text with blanks at line ends")
+        << QByteArray("#include amxmodx\r\nRegisterHam(Ham_Use, \"func_button\", \"key\") \r\n"
+                      "menu_additem(menu, \"\\r\\wПункт 1\", \"1\", 0)\r\n\r\n}\r\n");
+    QTest::newRow("no final line break") << QByteArray("a\r\nb");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only line breaks") << QByteArray("\r\n\r\n");
+    QTest::newRow("tabs and non-breaking space") << QByteArray("\tnew x\xc2\xa0= 1;\r\n");
+}
+
+void TestWindowFrame::memoReadsBackTheBufferText()
+{
+    QFETCH(QByteArray, text);
+    CodeBuffer buffer;
+    buffer.SetText(text.toStdString());
+    CodeMemo memo;
+    memo.ShowBuffer(buffer);
+    QCOMPARE(memo.BufferText().toUtf8(), text);
+}
+
+void TestWindowFrame::memoKeepsHandEdits()
+{
+    CodeMemo memo;
+    memo.SetBufferText(QStringLiteral("a\r\nb\r\n"));
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, QStringLiteral("c"));
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClicks(&memo, QStringLiteral("d"));
+    QCOMPARE(memo.BufferText(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    QCOMPARE(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+namespace {
+
+// The format the highlighter gave the character at position in the memo's first block.
+QTextCharFormat FormatAt(const CodeMemo& memo, int position)
+{
+    const QTextBlock block = memo.document()->firstBlock();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (position >= range.start && position < range.start + range.length)
+            return range.format;
+    }
+    return {};
+}
+
+} // namespace
+
+void TestWindowFrame::highlightingMarksPawnSyntax_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("kind");  // -1: no highlighting
+
+    using Kind = PawnHighlighter::Kind;
+    QTest::newRow("preprocessor line") << "#include <fun>" << 10 << int(Kind::Preprocessor);
+    QTest::newRow("keyword") << "public plugin_init()" << 2 << int(Kind::Keyword);
+    QTest::newRow("tag keyword before colon") << "new bool:Activated;" << 5 << int(Kind::Keyword);
+    QTest::newRow("plain identifier") << "public plugin_init()" << 9 << -1;
+    QTest::newRow("number") << "set_user_health(id, 255)" << 21 << int(Kind::Number);
+    QTest::newRow("string") << "register_clcmd(\"say /menu\", \"x\")" << 18 << int(Kind::String);
+    QTest::newRow("colour code in a string") << "menu_additem(m, \"\\rПункт\")" << 18 << int(Kind::ColorCode);
+    QTest::newRow("backslash code outside a string") << "x = \\r" << 5 << -1;
+    QTest::newRow("caret escapes a quote") << "\"a^\"b\" new" << 4 << int(Kind::String);
+    QTest::newRow("line comment") << "x = 1 // new" << 10 << int(Kind::Comment);
+    QTest::newRow("string in a comment is comment") << "// \"\\r\"" << 4 << int(Kind::Comment);
+    QTest::newRow("block comment") << "/* new */ new" << 4 << int(Kind::Comment);
+    QTest::newRow("after block comment") << "/* new */ new" << 11 << int(Kind::Keyword);
+}
+
+void TestWindowFrame::highlightingMarksPawnSyntax()
+{
+    QFETCH(QString, line);
+    QFETCH(int, position);
+    QFETCH(int, kind);
+    CodeMemo memo;
+    memo.SetBufferText(line);
+    const QTextCharFormat format = FormatAt(memo, position);
+    if (kind < 0)
+        QCOMPARE(format, QTextCharFormat());
+    else
+        QCOMPARE(format, PawnHighlighter::FormatOf(PawnHighlighter::Kind(kind)));
+}
+
+void TestWindowFrame::highlightingNeverChangesTheText()
+{
+    const QString text = QStringLiteral("/* open\r\nstill \"comment\r\n*/ new x = \"\\y\\w^\"\" // end\r\n"
+                                        "#define A 1\r\n");
+    CodeMemo memo;
+    memo.SetBufferText(text);
+    QCOMPARE(memo.BufferText(), text);
+
+    // A block comment carries over to the next line.
+    const QTextBlock second = memo.document()->findBlockByNumber(1);
+    QVERIFY(!second.layout()->formats().isEmpty());
+    QCOMPARE(second.layout()->formats().first().format, PawnHighlighter::FormatOf(PawnHighlighter::Kind::Comment));
+}
+
+QTEST_MAIN(TestWindowFrame)
+#include "tst_window_frame.moc"
