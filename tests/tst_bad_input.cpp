@@ -1,0 +1,452 @@
+// The nastiest texts a user can type or paste, end to end: through every emitter, through
+// brastel-gen and through every generator window into a plugin file. Nothing may crash or
+// hang, each text must reach the plugin unchanged, and the file must hold exactly the
+// windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
+
+#include "core/CodeBuffer.h"
+#include "core/CodeMemo.h"
+#include "core/PluginFile.h"
+#include "menu/MenuPlugin.h"
+#include "menu/Unit3.h"
+#include "modes/DeathRunPlugin.h"
+#include "modes/JailBreakPlugin.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
+#include "vip/Unit4.h"
+#include "vip/VipMenuPlugin.h"
+
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+using namespace brastel;
+
+namespace {
+
+const QString CodePage = QStringLiteral("windows-1251");
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The windows-1251 bytes of a text, worked out one character at a time: a character is kept
+// when its byte reads back as the same character, otherwise it becomes "?".
+struct ReferenceEncoding {
+    QByteArray bytes;
+    qsizetype replaced = 0;
+};
+
+// The next character of a text: a surrogate pair is one character, a lone surrogate too
+// (and then no character of any code page).
+char32_t NextCharacter(const QString& text, qsizetype& at)
+{
+    const QChar unit = text[at++];
+    if (unit.isHighSurrogate() && at < text.size() && text[at].isLowSurrogate())
+        return QChar::surrogateToUcs4(unit, text[at++]);
+    if (unit.isSurrogate())
+        return char32_t(-1);
+    return unit.unicode();
+}
+
+int ReferenceByte(char32_t character)
+{
+    if (character == char32_t(-1))
+        return -1;
+    const QString alone = QString::fromUcs4(&character, 1);
+    QStringEncoder encoder(CodePage.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    const QByteArray encoded = encoder.encode(alone);
+    QStringDecoder decoder(CodePage.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (encoder.hasError() || encoded.size() != 1 || QString(decoder.decode(encoded)) != alone)
+        return -1;
+    return static_cast<unsigned char>(encoded[0]);
+}
+
+ReferenceEncoding EncodeByReference(const QString& text)
+{
+    static std::unordered_map<char32_t, int> byteOf;  // -1: not in the code page
+    ReferenceEncoding result;
+    result.bytes.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const char32_t character = NextCharacter(text, at);
+        auto known = byteOf.find(character);
+        if (known == byteOf.end())
+            known = byteOf.emplace(character, ReferenceByte(character)).first;
+        if (known->second < 0) {
+            result.bytes.append('?');
+            ++result.replaced;
+        } else {
+            result.bytes.append(char(known->second));
+        }
+    }
+    return result;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<missing file>");
+    return file.readAll();
+}
+
+// Where two long texts part, for a readable failure message.
+QByteArray FirstDifference(const QByteArray& expected, const QByteArray& actual)
+{
+    qsizetype at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    return QByteArray("sizes ") + QByteArray::number(expected.size()) + " and " + QByteArray::number(actual.size()) +
+           ", first difference at byte " + QByteArray::number(at) + ": expected \"" + expected.mid(at, 40).toHex(' ') +
+           "\", got \"" + actual.mid(at, 40).toHex(' ') + "\"";
+}
+
+#define COMPARE_BYTES(actual, expected)                                                        \
+    do {                                                                                       \
+        const QByteArray actualBytes = (actual);                                               \
+        const QByteArray expectedBytes = (expected);                                           \
+        QVERIFY2(actualBytes == expectedBytes, FirstDifference(expectedBytes, actualBytes).constData()); \
+    } while (false)
+
+// --- the four plugin kinds with every text field set to one text and every option on ------
+
+MenuSettings FullMenu(const std::string& text)
+{
+    MenuSettings s;
+    for (std::string* field : {&s.pluginName, &s.version, &s.author, &s.accessFlag, &s.command,
+                               &s.menuTitle, &s.titleColor, &s.bindKey, &s.hudText})
+        *field = text;
+    s.autoBind = s.hudMessage = true;
+    for (MenuRow& row : s.rows) {
+        row.enabled = row.adminOnly = row.toggle = true;
+        for (std::string* field : {&row.itemText, &row.color, &row.itemCommand, &row.offCommand})
+            *field = text;
+    }
+    return s;
+}
+
+VipMenuSettings FullVip(const std::string& text)
+{
+    VipMenuSettings s;
+    for (std::string* field : {&s.command, &s.accessFlag, &s.menuTitle, &s.deniedMessage})
+        *field = text;
+    for (int index = 0; index < VipMenuRowCount; ++index) {
+        VipMenuRow& row = s.rows[index];
+        row.enabled = true;
+        row.ability = row.weaponIndex = index;
+        row.itemText = row.weaponText = text;
+    }
+    return s;
+}
+
+DeathRunSettings FullDeathRun(const std::string& text)
+{
+    DeathRunSettings s;
+    s.pluginName = s.author = s.version = s.command = s.dhudText = text;
+    for (DeathRunTeamOptions* team : {&s.terrorists, &s.counterTerrorists}) {
+        team->stripWeapons = team->speed = team->gravity = team->giveItems = true;
+        team->health = team->weaponCode = team->ammoCode = text;
+    }
+    return s;
+}
+
+JailBreakSettings FullJailBreak(const std::string& text)
+{
+    JailBreakSettings s;
+    s.pluginName = s.command = s.author = text;
+    for (JailBreakTeamOptions* team : {&s.terrorists, &s.counterTerrorists}) {
+        team->stripWeapons = team->speed = team->gravity = team->invisibility = team->giveWeapon = true;
+        team->health = team->armor = team->weaponName = text;
+    }
+    return s;
+}
+
+template <typename Settings>
+std::string Generate(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&))
+{
+    CodeBuffer buffer;
+    emitter(settings, buffer);
+    return buffer.Text();
+}
+
+struct PluginKind {
+    QString name;  // brastel-gen's KIND
+    std::function<std::string(const std::string& fieldText)> generateFull;
+};
+
+const QList<PluginKind>& PluginKinds()
+{
+    static const QList<PluginKind> kinds = {
+        {"menu", [](const std::string& t) { return Generate(FullMenu(t), GenerateMenuPlugin); }},
+        {"vip", [](const std::string& t) { return Generate(FullVip(t), GenerateVipMenuPlugin); }},
+        {"deathrun", [](const std::string& t) { return Generate(FullDeathRun(t), GenerateDeathRunPlugin); }},
+        {"jailbreak", [](const std::string& t) { return Generate(FullJailBreak(t), GenerateJailBreakPlugin); }},
+    };
+    return kinds;
+}
+
+// The settings brastel-gen gets for a full record: its own defaults with every text set to
+// the text, every flag on, and in the VIP rows ability and weapon N-1 for row N.
+QJsonValue Filled(const QJsonValue& value, const QString& text, int rowIndex = -1)
+{
+    if (value.isString())
+        return text;
+    if (value.isBool())
+        return true;
+    if (value.isArray()) {
+        QJsonArray rows = value.toArray();
+        for (int index = 0; index < rows.size(); ++index)
+            rows[index] = Filled(rows[index], text, index);
+        return rows;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto field = object.begin(); field != object.end(); ++field) {
+            const bool listIndex = field.key() == "ability" || field.key() == "weaponIndex";
+            field.value() = listIndex ? QJsonValue(rowIndex) : Filled(field.value(), text, rowIndex);
+        }
+        return object;
+    }
+    return value;
+}
+
+QString NastyLongText()
+{
+    const QString piece = QStringLiteral("Длинный текст ^\"плагина\" 😀 ");
+    QString text;
+    while (text.size() < (1 << 20))
+        text += piece;
+    text.truncate(1 << 20);
+    return text;
+}
+
+// --- windows ------------------------------------------------------------------------------
+
+struct WindowCase {
+    std::function<std::unique_ptr<GeneratorWindow>()> create;
+    const char* createButton;
+    const char* saveButton;
+    // The emitter's text for what the window holds now, and one field typed into LabeledEdit1.
+    std::function<std::string(const GeneratorWindow&)> generateFromWindow;
+    std::function<std::string(const GeneratorWindow&)> firstFieldOf;
+};
+
+const QList<WindowCase>& WindowCases()
+{
+    static const QList<WindowCase> cases = {
+        {[] { return std::make_unique<TForm3>(); }, "Button1", "Button4",
+         [](const GeneratorWindow& w) {
+             return Generate(ReadMenuSettings(static_cast<const TForm3&>(w)), GenerateMenuPlugin);
+         },
+         [](const GeneratorWindow& w) { return ReadMenuSettings(static_cast<const TForm3&>(w)).pluginName; }},
+        {[] { return std::make_unique<TForm4>(); }, "Button1", "Button2",
+         [](const GeneratorWindow& w) {
+             return Generate(ReadVipMenuSettings(static_cast<const TForm4&>(w)), GenerateVipMenuPlugin);
+         },
+         [](const GeneratorWindow& w) { return ReadVipMenuSettings(static_cast<const TForm4&>(w)).command; }},
+        {[] { return std::make_unique<TForm5>(); }, "Button1", "Button2",
+         [](const GeneratorWindow& w) {
+             return Generate(ReadDeathRunSettings(static_cast<const TForm5&>(w)), GenerateDeathRunPlugin);
+         },
+         [](const GeneratorWindow& w) { return ReadDeathRunSettings(static_cast<const TForm5&>(w)).pluginName; }},
+        {[] { return std::make_unique<TForm6>(); }, "Button3", "Button2",
+         [](const GeneratorWindow& w) {
+             return Generate(ReadJailBreakSettings(static_cast<const TForm6&>(w)), GenerateJailBreakPlugin);
+         },
+         [](const GeneratorWindow& w) { return ReadJailBreakSettings(static_cast<const TForm6&>(w)).pluginName; }},
+    };
+    return cases;
+}
+
+// Ticks every check box the user can see, again and again, since ticking one may reveal more.
+void TickEveryVisibleBox(QWidget& window)
+{
+    for (bool ticked = true; ticked;) {
+        ticked = false;
+        for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+            if (box->isVisible() && box->isEnabled() && !box->isChecked()) {
+                box->click();
+                ticked = true;
+            }
+        }
+    }
+}
+
+// Pastes the text into every single-line edit that the user can see, editable lists included.
+void PasteIntoEveryVisibleEdit(QWidget& window, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly())
+            continue;
+        edit->selectAll();
+        edit->paste();
+    }
+}
+
+} // namespace
+
+class TestBadInput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void emittersInsertTheTextUnchanged_data() { addNastyTexts(); }
+    void emittersInsertTheTextUnchanged();
+    void pluginFileHoldsTheCodePageBytes_data() { addNastyTexts(); }
+    void pluginFileHoldsTheCodePageBytes();
+    void brastelGenWritesTheSamePlugin_data() { addNastyTexts(); }
+    void brastelGenWritesTheSamePlugin();
+    void windowsTakeTheTextIntoTheSavedPlugin_data() { addNastyTexts(); }
+    void windowsTakeTheTextIntoTheSavedPlugin();
+
+private:
+    void addNastyTexts();
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void TestBadInput::initTestCase()
+{
+    qputenv("BRASTEL_CODEPAGE", CodePage.toLatin1());
+}
+
+void TestBadInput::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestBadInput::addNastyTexts()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1 MiB of text") << NastyLongText();
+    QTest::newRow("double quotes") << QStringLiteral("say \"hi\" \"\"");
+    QTest::newRow("backslashes") << QStringLiteral("C:\\amxx\\ \\r\\w\\");
+    QTest::newRow("Pawn escaped quote") << QStringLiteral("^\"bind^\" ^^\"");
+    QTest::newRow("Pawn comment openers") << QStringLiteral("/* not closed // line /**");
+    QTest::newRow("CR inside") << QStringLiteral("before\rafter");
+    QTest::newRow("LF inside") << QStringLiteral("before\nafter");
+    QTest::newRow("CR LF inside") << QStringLiteral("before\r\nafter");
+    QTest::newRow("CR LF at both ends") << QStringLiteral("\r\nmiddle\r\n");
+    QTest::newRow("tabs") << QStringLiteral("\tone\ttwo\t");
+    QTest::newRow("NUL") << (QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"));
+    QTest::newRow("emoji and characters outside the code page") << QStringLiteral("😀 日本語 Ω ß € №");
+    QTest::newRow("right-to-left text") << QStringLiteral("שלום مرحبا \u202Eevil\u202C");
+    QTest::newRow("Unicode line and paragraph separators") << QStringLiteral("one\u2028two\u2029three");
+}
+
+void TestBadInput::emittersInsertTheTextUnchanged()
+{
+    QFETCH(QString, text);
+    // Each field goes in as typed: the plugin equals the one made with a marker in every
+    // field, with each marker then replaced by the text.
+    const std::string marker = "\x01";
+    for (const PluginKind& kind : PluginKinds()) {
+        const std::string withMarkers = kind.generateFull(marker);
+        const std::string typed = Utf8(text);
+        std::string expected;
+        std::size_t from = 0;
+        for (auto at = withMarkers.find(marker); at != std::string::npos; at = withMarkers.find(marker, from)) {
+            expected.append(withMarkers, from, at - from).append(typed);
+            from = at + marker.size();
+        }
+        expected.append(withMarkers, from);
+        QVERIFY2(kind.generateFull(typed) == expected, qPrintable(kind.name));
+    }
+}
+
+void TestBadInput::pluginFileHoldsTheCodePageBytes()
+{
+    QFETCH(QString, text);
+    for (const PluginKind& kind : PluginKinds()) {
+        const QString plugin = FromUtf8(kind.generateFull(Utf8(text)));
+        const QString path = folder_->filePath(kind.name + ".sma");
+        const PluginFileWriteResult written = WritePluginFile(path, plugin, CodePage);
+        const ReferenceEncoding expected = EncodeByReference(plugin);
+        COMPARE_BYTES(FileBytes(path), expected.bytes);
+        QCOMPARE(written.replacedCharacters, expected.replaced);
+    }
+}
+
+void TestBadInput::brastelGenWritesTheSamePlugin()
+{
+    QFETCH(QString, text);
+    for (const PluginKind& kind : PluginKinds()) {
+        QProcess defaults;
+        defaults.start(BRASTEL_GEN_PATH, {kind.name, "--print-defaults"});
+        QVERIFY(defaults.waitForFinished(30000));
+        const QJsonValue settings = Filled(QJsonDocument::fromJson(defaults.readAllStandardOutput()).object(), text);
+        QFile settingsFile(folder_->filePath(kind.name + ".json"));
+        QVERIFY(settingsFile.open(QIODevice::WriteOnly));
+        settingsFile.write(QJsonDocument(settings.toObject()).toJson());
+        settingsFile.close();
+
+        const QString output = folder_->filePath(kind.name + ".sma");
+        QProcess gen;
+        gen.start(BRASTEL_GEN_PATH, {kind.name, settingsFile.fileName(), "-o", output, "--codepage", CodePage});
+        QVERIFY2(gen.waitForFinished(120000), qPrintable(kind.name + " did not finish"));
+        QVERIFY2(gen.exitStatus() == QProcess::NormalExit && gen.exitCode() == 0,
+                 qPrintable(kind.name + ": " + QString::fromLocal8Bit(gen.readAllStandardError())));
+        COMPARE_BYTES(FileBytes(output), EncodeByReference(FromUtf8(kind.generateFull(Utf8(text)))).bytes);
+    }
+}
+
+void TestBadInput::windowsTakeTheTextIntoTheSavedPlugin()
+{
+    QFETCH(QString, text);
+    const bool longerThanAnEditTakes = text.size() > 32767;
+    const bool lineBreakTheMemoRewrites = text.contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n|\u2029")));
+
+    for (const WindowCase& windowCase : WindowCases()) {
+        const std::unique_ptr<GeneratorWindow> window = windowCase.create();
+        window->show();
+        TickEveryVisibleBox(*window);
+        PasteIntoEveryVisibleEdit(*window, text);
+        Child<QPushButton>(window.get(), windowCase.createButton)->click();
+
+        if (longerThanAnEditTakes)
+            QEXPECT_FAIL("", "single-line edits keep QLineEdit's default limit of 32767 characters", Continue);
+        QCOMPARE(FromUtf8(windowCase.firstFieldOf(*window)).size(), text.size());
+
+        const QString plugin = FromUtf8(windowCase.generateFromWindow(*window));
+        if (lineBreakTheMemoRewrites)
+            QEXPECT_FAIL("", "Memo1 turns a lone CR, a lone LF and U+2029 into CR LF", Continue);
+        COMPARE_BYTES(Child<CodeMemo>(window.get(), "Memo1")->BufferText().toUtf8(), plugin.toUtf8());
+
+        const QString path = folder_->filePath("plugin.sma");
+        SaveDialogAnswer dialog(path);
+        MessageBoxRecorder boxes(QMessageBox::Yes);
+        Child<QPushButton>(window.get(), windowCase.saveButton)->click();
+        if (lineBreakTheMemoRewrites)
+            QEXPECT_FAIL("", "Memo1 turns a lone CR, a lone LF and U+2029 into CR LF", Continue);
+        COMPARE_BYTES(FileBytes(path), EncodeByReference(plugin).bytes);
+    }
+}
+
+QTEST_MAIN(TestBadInput)
+#include "tst_bad_input.moc"
