@@ -34,6 +34,7 @@ private slots:
     void generatorWindowsStartHiddenAndBelongToTheMainWindow();
     void mainWindowIsBorderlessAndCentred();
     void updatePanelStartsWithoutConnection();
+    void longNewsWrapsInsideItsPanel();
     void buttonsOpenOneInstanceEach_data();
     void buttonsOpenOneInstanceEach();
     void closingHidesAndKeepsEverything();
@@ -189,6 +190,22 @@ void TestStartup::updatePanelStartsWithoutConnection()
     QVERIFY(!progress->geometry().intersects(Child<QPushButton>(form2, "Button3")->geometry()));
     QVERIFY(progress->geometry().top() > Child<QLabel>(form2, "Label2")->geometry().top());
     QVERIFY(progress->parentWidget()->rect().contains(progress->geometry()));
+}
+
+// The labels grow with their text (adjustSize) but never beyond their panels.
+void TestStartup::longNewsWrapsInsideItsPanel()
+{
+    auto* news = Child<QLabel>(program_.form2.get(), "Label1");
+    news->setText(QStringLiteral("Новая версия с длинным описанием всех изменений. ").repeated(40) + "\nконец");
+    news->adjustSize();
+    QVERIFY(news->parentWidget()->rect().contains(news->geometry()));
+    QVERIFY(news->height() > news->fontMetrics().height() * 3);
+
+    auto* status = Child<QLabel>(program_.form2.get(), "Label2");
+    status->setText(QStringLiteral("Обновления не обнаружены\nВаша версия - последняя"));
+    status->adjustSize();
+    QVERIFY(status->parentWidget()->rect().contains(status->geometry()));
+    QVERIFY(!status->geometry().intersects(Child<QPushButton>(program_.form2.get(), "Button3")->geometry()));
 }
 
 void TestStartup::buttonsOpenOneInstanceEach_data()
