@@ -34,13 +34,16 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$artifacts"
     rm -f "$artifacts"/*
 
+    options=()
+    [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
+
     echo "== $target: fuzzing for $seconds s"
     status=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ASAN_OPTIONS=detect_leaks=1 \
         "build/fuzz/fuzz/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/" \
+        -artifact_prefix="$artifacts/" "${options[@]}" \
         "$corpus" "fuzz/seeds/$target" "${seed_dirs[@]}" \
         >"build/fuzz/$target.log" 2>&1 || status=$?
     tail -n 12 "build/fuzz/$target.log"
