@@ -1,0 +1,53 @@
+// Encoding a 10 MiB text to windows-1251 as plugin files hold it ("?" for characters the code
+// page lacks), against a plain byte copy of the same size.
+
+#include "bench/BenchSupport.h"
+
+#include "core/PluginFile.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace brastel_bench {
+namespace {
+
+// Mostly Cyrillic and Latin with CR LF line ends, and now and then a character that
+// windows-1251 has no byte for.
+QString TenMebibyteText()
+{
+    const QString line = QStringLiteral("menu_additem(i_Menu, \"\\wПривет, мир! Оружие \\r[Вкл]\", \"2\", 0) 😀 €\r\n");
+    const qsizetype characters = 10 << 20;
+    QString text;
+    text.reserve(characters + line.size());
+    while (text.size() < characters)
+        text += line;
+    text.truncate(characters);
+    return text;
+}
+
+void BM_EncodeWindows1251(benchmark::State& state)
+{
+    const QString text = TenMebibyteText();
+    const QString codePage = QStringLiteral("windows-1251");
+    qsizetype outputBytes = 0;
+    qsizetype replaced = 0;
+    // The first conversion to a code page sets up its tables; that is start-up, not encoding.
+    brastel::EncodePluginText(QStringLiteral("Привет"), codePage);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(text, codePage);
+        outputBytes = encoded.bytes.size();
+        replaced = encoded.replacedCharacters;
+        benchmark::DoNotOptimize(encoded.bytes.constData());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    state.counters["replaced_characters"] = static_cast<double>(replaced);
+    ReportAgainstCopy(state, seconds, static_cast<std::size_t>(outputBytes));
+}
+BENCHMARK(BM_EncodeWindows1251)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace brastel_bench
