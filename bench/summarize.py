@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the README's benchmark table (Markdown) from brastel_bench's JSON output."""
+"""Prints the README's benchmark tables (Markdown) from brastel_bench's JSON output."""
 import json
 import sys
 
@@ -11,24 +11,40 @@ def rate(value):
     return f"{value:.0f} B/s"
 
 
+def duration(run):
+    return f'{run["real_time"]:.3g} {run["time_unit"]}'
+
+
+def against_baseline(run):
+    """(figure, baseline, ratio) of one run, by the counters it carries."""
+    if "x_copy" in run:
+        return (f'{duration(run)}, {rate(run["bytes_per_second"])}',
+                f'copy {rate(run["copy_bytes_per_second"])}', f'{run["x_copy"]:.2f} × copy')
+    if "x_bare_window" in run:
+        return (duration(run), f'bare window {run["bare_window_ms"]:.3g} ms',
+                f'{run["x_bare_window"]:.0f} × bare window')
+    if "x_bare_text_area" in run:
+        return (f'{duration(run)} = {run["frames"]:.2f} frame',
+                f'bare text area {run["bare_text_area_ms"]:.3g} ms',
+                f'{run["x_bare_text_area"]:.2f} × bare text area')
+    return None
+
+
 def main(path):
     with open(path) as file:
         report = json.load(file)
-    print("| benchmark | time per run | output | rate | copy baseline rate | × copy |")
-    print("|---|---:|---:|---:|---:|---:|")
+    print("| benchmark | figure | baseline (same run) | ratio |")
+    print("|---|---:|---:|---:|")
     fits = []
     for run in report["benchmarks"]:
         if run.get("aggregate_name") == "BigO":
-            fits.append((run["name"], f'{run["real_coefficient"]:.3g} {run["big_o"]}'))
-            continue
-        if run.get("aggregate_name") == "RMS":
-            fits[-1] = (fits[-1][0], f'{fits[-1][1]}, RMS {run["rms"] * 100:.0f} %')
-            continue
-        if "x_copy" not in run:
-            continue
-        output = run["output_bytes"]
-        print(f'| {run["name"]} | {run["real_time"]:.3g} {run["time_unit"]} | {output / 1024:.0f} KiB '
-              f'| {rate(run["bytes_per_second"])} | {rate(run["copy_bytes_per_second"])} | {run["x_copy"]:.2f} |')
+            fits.append([run["name"], f'{run["real_coefficient"]:.3g} {run["big_o"]}'])
+        elif run.get("aggregate_name") == "RMS":
+            fits[-1][1] += f', RMS {run["rms"] * 100:.0f} %'
+        else:
+            row = against_baseline(run)
+            if row:
+                print(f'| {run["name"]} | ' + " | ".join(row) + " |")
     if fits:
         print()
         print("| complexity fit | result |")
