@@ -12,7 +12,11 @@ def rate(value):
 
 
 def duration(run):
-    return f'{run["real_time"]:.3g} {run["time_unit"]}'
+    seconds = run["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
+    for unit, size in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= size:
+            return f"{seconds / size:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
 
 
 def against_baseline(run):
