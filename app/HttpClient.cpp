@@ -116,8 +116,28 @@ private:
         onReadyRead();
         if (done_)
             return;
-        const QString problem = statusProblem();
-        finish(problem.isEmpty() ? errorProblem() : problem);
+        QString problem = statusProblem();
+        if (problem.isEmpty())
+            problem = errorProblem();
+        if (problem.isEmpty())
+            problem = truncationProblem();
+        finish(problem);
+    }
+
+    // Qt may end a reply without an error when the server closes the connection before the
+    // announced length has arrived; a body cut short must never count as complete.
+    QString truncationProblem() const
+    {
+        if (!reply_->rawHeader("Content-Encoding").isEmpty())
+            return {};  // decoded bytes are not comparable with the announced length
+        bool known = false;
+        const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (!known || received_ == announced)
+            return {};
+        return QStringLiteral("The answer from %1 ended after %2 of %3 bytes")
+            .arg(address())
+            .arg(received_)
+            .arg(announced);
     }
 
     QString headerProblem() const
