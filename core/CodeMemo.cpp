@@ -22,11 +22,15 @@ void CodeMemo::ShowBuffer(const CodeBuffer& buffer)
 
 void CodeMemo::SetBufferText(const QString& text)
 {
+    shownText_ = text;
     setPlainText(text);
+    document()->setModified(false);
 }
 
 QString CodeMemo::BufferText() const
 {
+    if (!document()->isModified())
+        return shownText_;
     // toPlainText() would turn non-breaking spaces into blanks; the raw text keeps every
     // character and marks each line break with a paragraph separator.
     QString text = document()->toRawText();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <limits>
+
 namespace brastel {
 
 QFont ProgramFont()
@@ -63,6 +65,9 @@ void GeneratorWindow::finishFrame(CodeMemo* memo)
 {
     memo_ = memo;
     setFixedSize(size());
+    // Fields take texts of any length; a line edit would otherwise cut a paste at 32767 characters.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void GeneratorWindow::placeAtScreenTopLeft()

@@ -419,8 +419,6 @@ void TestBadInput::brastelGenWritesTheSamePlugin()
 void TestBadInput::windowsTakeTheTextIntoTheSavedPlugin()
 {
     QFETCH(QString, text);
-    const bool longerThanAnEditTakes = text.size() > 32767;
-    const bool lineBreakTheMemoRewrites = text.contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n|\u2029")));
 
     for (const WindowCase& windowCase : WindowCases()) {
         const std::unique_ptr<GeneratorWindow> window = windowCase.create();
@@ -429,21 +427,15 @@ void TestBadInput::windowsTakeTheTextIntoTheSavedPlugin()
         PasteIntoEveryVisibleEdit(*window, text);
         Child<QPushButton>(window.get(), windowCase.createButton)->click();
 
-        if (longerThanAnEditTakes)
-            QEXPECT_FAIL("", "single-line edits keep QLineEdit's default limit of 32767 characters", Continue);
         QCOMPARE(FromUtf8(windowCase.firstFieldOf(*window)).size(), text.size());
 
         const QString plugin = FromUtf8(windowCase.generateFromWindow(*window));
-        if (lineBreakTheMemoRewrites)
-            QEXPECT_FAIL("", "Memo1 turns a lone CR, a lone LF and U+2029 into CR LF", Continue);
         COMPARE_BYTES(Child<CodeMemo>(window.get(), "Memo1")->BufferText().toUtf8(), plugin.toUtf8());
 
         const QString path = folder_->filePath("plugin.sma");
         SaveDialogAnswer dialog(path);
         MessageBoxRecorder boxes(QMessageBox::Yes);
         Child<QPushButton>(window.get(), windowCase.saveButton)->click();
-        if (lineBreakTheMemoRewrites)
-            QEXPECT_FAIL("", "Memo1 turns a lone CR, a lone LF and U+2029 into CR LF", Continue);
         COMPARE_BYTES(FileBytes(path), EncodeByReference(plugin).bytes);
     }
 }
