@@ -7,6 +7,7 @@
 // Besides: equal records give equal text, and a record whose texts hold no line break gives
 // the line count that its plugin kind has.
 
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzText.h"
 #include "fuzz/RealCodeBuffer.h"
 #include "fuzz/ReferenceBuffer.h"
@@ -26,14 +27,6 @@ namespace brastel_fuzz {
 namespace {
 
 using namespace brastel;
-
-void Require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
 
 std::size_t CountLineBreaks(const std::string& text)
 {

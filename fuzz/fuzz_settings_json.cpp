@@ -2,6 +2,7 @@
 // in a SettingsJsonError with a message (any other exception or a crash is a finding), and
 // settings that were read are written back and read again as the same record.
 
+#include "fuzz/FuzzCheck.h"
 #include "cli/SettingsJson.h"
 
 #include <cstdint>
@@ -12,13 +13,7 @@ namespace {
 
 using namespace brastel;
 
-void Require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
+using brastel_fuzz::Require;
 
 template <typename Settings>
 void Check(Settings (*read)(const QByteArray&), const QByteArray& json)

@@ -1,6 +1,7 @@
 // Text from outside the program: "version.txt" in every byte-order-mark form, with odd line
 // ends and invalid bytes, and HTTP text bodies decoded by their Content-Type charset.
 
+#include "fuzz/FuzzCheck.h"
 #include "app/HttpClient.h"
 #include "app/VersionHistory.h"
 #include "core/PluginFile.h"
@@ -16,13 +17,7 @@ namespace {
 
 using namespace brastel;
 
-void Require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
+using brastel_fuzz::Require;
 
 constexpr std::array<const char*, 5> CodePages = {"windows-1251", "utf-8", "koi8-r", "windows-1252", "no-such-code-page"};
 constexpr std::array<const char*, 4> ByteOrderMarks = {"", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"};
