@@ -12,6 +12,7 @@
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
+#include "tests/WindowInput.h"
 #include "vip/Unit4.h"
 
 #include <QApplication>
@@ -78,26 +79,12 @@ BENCHMARK(BM_StartUpWindowSet)->UseManualTime()->Unit(benchmark::kMillisecond);
 // pasted into every visible single-line edit.
 void FillMaximally(QWidget& window)
 {
-    for (bool ticked = true; ticked;) {
-        ticked = false;
-        for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
-            if (box->isVisible() && box->isEnabled() && !box->isChecked()) {
-                box->click();
-                ticked = true;
-            }
-        }
-    }
+    TickEveryVisibleBox(window);
     QString text;
     while (text.size() < 1024)
         text += QStringLiteral("Текст пункта 1 KiB ");
     text.truncate(1024);
-    QGuiApplication::clipboard()->setText(text);
-    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
-        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
-            edit->selectAll();
-            edit->paste();
-        }
-    }
+    PasteIntoEveryVisibleEdit(window, text);
 }
 
 void RunCreateClick(benchmark::State& state, std::function<QWidget*()> create, const char* createButton)

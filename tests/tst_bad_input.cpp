@@ -15,6 +15,7 @@
 #include "vip/Unit4.h"
 #include "vip/VipMenuPlugin.h"
 
+#include "WindowInput.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -279,32 +280,6 @@ const QList<WindowCase>& WindowCases()
          [](const GeneratorWindow& w) { return ReadJailBreakSettings(static_cast<const TForm6&>(w)).pluginName; }},
     };
     return cases;
-}
-
-// Ticks every check box the user can see, again and again, since ticking one may reveal more.
-void TickEveryVisibleBox(QWidget& window)
-{
-    for (bool ticked = true; ticked;) {
-        ticked = false;
-        for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
-            if (box->isVisible() && box->isEnabled() && !box->isChecked()) {
-                box->click();
-                ticked = true;
-            }
-        }
-    }
-}
-
-// Pastes the text into every single-line edit that the user can see, editable lists included.
-void PasteIntoEveryVisibleEdit(QWidget& window, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
-        if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly())
-            continue;
-        edit->selectAll();
-        edit->paste();
-    }
 }
 
 } // namespace
