@@ -5,8 +5,10 @@
 //
 // Exit status: 0 success, 1 the output could not be written, 2 bad input.
 
-#include "cli/SettingsJson.h"
+#include "core/Error.h"
 #include "core/PluginFile.h"
+#include "core/PluginKinds.h"
+#include "core/SettingsJson.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,32 +30,27 @@ constexpr int ExitSuccess = 0;
 constexpr int ExitWriteFailed = 1;
 constexpr int ExitBadInput = 2;
 
-class BadInput : public std::runtime_error {
-public:
-    explicit BadInput(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
-
-class WriteFailed : public std::runtime_error {
-public:
-    explicit WriteFailed(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
-
 struct Options {
-    PluginKind kind = PluginKind::Menu;
+    QString kind;  // a name from the table of plugin kinds
     QString settingsSource;  // a file name; empty or "-" for standard input
     std::optional<QString> outputPath;
     std::optional<QString> codePage;
     bool printDefaults = false;
     bool showHelp = false;
 };
+
+Error UsageError(const QString& message)
+{
+    return Error(ErrorKind::Usage, message);
+}
+
+QString KindNames()
+{
+    QStringList names;
+    for (std::string_view name : PluginKindNames())
+        names.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    return names.join(QStringLiteral(", "));
+}
 
 const QString UsageText = QStringLiteral(
     "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
@@ -83,7 +80,7 @@ void WriteStandardOutput(const QByteArray& bytes)
 #endif
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw WriteFailed(QStringLiteral("Cannot write to standard output. %1").arg(out.errorString()));
+        throw Error(ErrorKind::File, QStringLiteral("Cannot write to standard output. %1").arg(out.errorString()));
 }
 
 bool IsStandardInput(const QString& source)
@@ -107,10 +104,10 @@ QByteArray ReadSettingsSource(const QString& source)
         opened = in.open(QIODevice::ReadOnly);
     }
     if (!opened)
-        throw BadInput(QStringLiteral("Cannot open file \"%1\". %2").arg(SourceName(source), in.errorString()));
+        throw Error(ErrorKind::Settings, QStringLiteral("Cannot open file \"%1\". %2").arg(SourceName(source), in.errorString()));
     QByteArray content = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw BadInput(QStringLiteral("Cannot read \"%1\". %2").arg(SourceName(source), in.errorString()));
+        throw Error(ErrorKind::Settings, QStringLiteral("Cannot read \"%1\". %2").arg(SourceName(source), in.errorString()));
     return content;
 }
 
@@ -126,7 +123,7 @@ Options ParseArguments(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
     if (!parser.parse(arguments))
-        throw BadInput(parser.errorText());
+        throw UsageError(parser.errorText());
     Options options;
     if (parser.isSet(help)) {
         options.showHelp = true;
@@ -135,17 +132,14 @@ Options ParseArguments(const QStringList& arguments)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        throw BadInput(QStringLiteral("missing KIND: one of %1").arg(PluginKindNames().join(QStringLiteral(", "))));
+        throw UsageError(QStringLiteral("missing KIND: one of %1").arg(KindNames()));
     if (positional.size() > 2)
-        throw BadInput(QStringLiteral("unexpected argument \"%1\"").arg(positional.at(2)));
+        throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(positional.at(2)));
 
-    const auto kind = PluginKindFromName(positional.at(0));
-    if (!kind) {
-        throw BadInput(QStringLiteral("unknown kind \"%1\": expected one of %2")
-                           .arg(positional.at(0), PluginKindNames().join(QStringLiteral(", "))));
-    }
+    if (!VisitPluginKind(positional.at(0).toStdString(), []<typename Kind>() {}))
+        throw UsageError(QStringLiteral("unknown kind \"%1\": expected one of %2").arg(positional.at(0), KindNames()));
 
-    options.kind = *kind;
+    options.kind = positional.at(0);
     options.settingsSource = positional.value(1);
     options.printDefaults = parser.isSet(printDefaults);
     if (parser.isSet(output))
@@ -154,10 +148,29 @@ Options ParseArguments(const QStringList& arguments)
         options.codePage = parser.value(codePage);
 
     if (options.printDefaults && (positional.size() > 1 || options.outputPath || options.codePage))
-        throw BadInput(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
+        throw UsageError(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
     if (options.outputPath && options.outputPath->isEmpty())
-        throw BadInput(QStringLiteral("-o needs a file name"));
+        throw UsageError(QStringLiteral("-o needs a file name"));
     return options;
+}
+
+// The plugin text for the settings in json, of the kind named kindName.
+std::string GenerateFromJson(const QString& kindName, const QByteArray& json)
+{
+    std::string text;
+    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
+        text = Kind::Generate(ReadKindSettingsJson<Kind>(json));
+    });
+    return text;
+}
+
+QByteArray DefaultSettingsJson(const QString& kindName)
+{
+    QByteArray json;
+    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
+        json = SettingsToJson(typename Kind::Settings{});
+    });
+    return json;
 }
 
 // Bad arguments are reported before standard input is read, so that a mistyped command does
@@ -167,28 +180,23 @@ int GeneratePlugin(const Options& options)
     const QString codePage = options.codePage.value_or(PluginCodePage());
     try {
         RequireKnownCodePage(codePage);
-    } catch (const PluginFileError& error) {
-        throw BadInput(error.message());
+    } catch (const Error& error) {
+        throw UsageError(error.Message());
     }
 
     const QByteArray json = ReadSettingsSource(options.settingsSource);
     std::string text;
     try {
-        text = GeneratePluginFromJson(options.kind, json);
-    } catch (const SettingsJsonError& error) {
-        throw BadInput(SourceName(options.settingsSource) + QStringLiteral(": ") + error.message());
+        text = GenerateFromJson(options.kind, json);
+    } catch (const Error& error) {
+        throw Error(error.Kind(), SourceName(options.settingsSource) + QStringLiteral(": ") + error.Message());
     }
 
     const EncodedPluginText encoded = EncodePluginText(QString::fromStdString(text), codePage);
-    if (options.outputPath) {
-        try {
-            SavePluginBytes(*options.outputPath, encoded.bytes);
-        } catch (const PluginFileError& error) {
-            throw WriteFailed(error.message());
-        }
-    } else {
+    if (options.outputPath)
+        SavePluginBytes(*options.outputPath, encoded.bytes);
+    else
         WriteStandardOutput(encoded.bytes);
-    }
 
     if (encoded.replacedCharacters > 0) {
         PrintError(QStringLiteral("%1 character(s) have no form in %2 and were written as \"?\"")
@@ -196,6 +204,19 @@ int GeneratePlugin(const Options& options)
                        .arg(codePage));
     }
     return ExitSuccess;
+}
+
+int ExitStatusOf(const Error& error)
+{
+    switch (error.Kind()) {
+    case ErrorKind::Settings:
+    case ErrorKind::Usage:
+        return ExitBadInput;
+    case ErrorKind::File:
+    case ErrorKind::Network:
+        break;
+    }
+    return ExitWriteFailed;
 }
 
 int Run(const QStringList& arguments)
@@ -211,12 +232,9 @@ int Run(const QStringList& arguments)
             return ExitSuccess;
         }
         return GeneratePlugin(options);
-    } catch (const BadInput& error) {
-        PrintError(error.message());
-        return ExitBadInput;
-    } catch (const WriteFailed& error) {
-        PrintError(error.message());
-        return ExitWriteFailed;
+    } catch (const Error& error) {
+        PrintError(error.Message());
+        return ExitStatusOf(error);
     } catch (const std::exception& error) {  // e.g. out of memory on a huge input
         PrintError(QString::fromLocal8Bit(error.what()));
         return ExitWriteFailed;

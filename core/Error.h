@@ -12,6 +12,7 @@ enum class ErrorKind {
     File,      // a file could not be read or written, or a code page is unknown
     Settings,  // settings that cannot be used: malformed JSON, unknown key, wrong type, range
     Network,   // a request to the update server failed
+    Usage,     // a command line that cannot be used (brastel-gen)
 };
 
 // The one failure type of the program. Synchronous code throws it; asynchronous code passes

@@ -1,7 +1,6 @@
 #include "core/GeneratorWindow.h"
 
 #include "core/CodeMemo.h"
-#include "core/LabeledEdit.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -30,21 +29,6 @@ void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries)
     list->setEditText(ChoiceListPrompt);
 }
 
-std::string TextOf(const LabeledEdit* edit)
-{
-    return edit->text().toStdString();
-}
-
-std::string TextOf(const QLineEdit* edit)
-{
-    return edit->text().toStdString();
-}
-
-std::string TextOf(const QComboBox* list)
-{
-    return list->currentText().toStdString();
-}
-
 void PaintBackground(QWidget* window, const QColor& color)
 {
     QPalette palette = window->palette();
@@ -61,28 +45,34 @@ GeneratorWindow::GeneratorWindow(QWidget* parent, const QColor& background)
     PaintBackground(this, background);
 }
 
-void GeneratorWindow::finishFrame(CodeMemo* memo)
+void GeneratorWindow::FinishFrame(const Frame& frame)
 {
-    memo_ = memo;
+    memo_ = frame.memo;
+    createButton_ = frame.createButton;
+    saveButton_ = frame.saveButton;
+    controls_ = frame.controls;
+    memo_->SetBufferText(frame.initialCode);
     setFixedSize(size());
     // Fields take texts of any length; a line edit would otherwise cut a paste at 32767 characters.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setMaxLength(std::numeric_limits<int>::max());
+    if (frame.placement == Placement::ScreenTopLeft)
+        PlaceAtScreenTopLeft();
 }
 
-void GeneratorWindow::placeAtScreenTopLeft()
+void GeneratorWindow::PlaceAtScreenTopLeft()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().topLeft());
 }
 
-void GeneratorWindow::showCode(const CodeBuffer& buffer)
+void GeneratorWindow::CreatePlugin()
 {
-    memo_->ShowBuffer(buffer);
+    memo_->SetBufferText(QString::fromStdString(GeneratePluginText()));
 }
 
-void GeneratorWindow::saveAsSma()
+void GeneratorWindow::SavePlugin()
 {
     SaveAsSma(this, SaveDialog1, memo_->BufferText());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SaveAsSma.h"
+#include "core/SettingsControls.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,23 +13,17 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace brastel {
 
-class CodeBuffer;
 class CodeMemo;
-class LabeledEdit;
 
 // What an ability or weapon list shows while nothing is chosen.
 inline const QString ChoiceListPrompt = QStringLiteral("Выберите");
 
 // Fills an editable list with its entries and leaves nothing chosen, showing the prompt.
 void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries);
-
-// The text a control holds, exactly as typed, for a settings record.
-std::string TextOf(const LabeledEdit* edit);
-std::string TextOf(const QLineEdit* edit);
-std::string TextOf(const QComboBox* list);
 
 // "Segoe UI" 11 pixels high, or the system's sans-serif font where it is not installed.
 QFont ProgramFont();
@@ -40,9 +35,11 @@ inline const QColor MediumGrayColor(160, 160, 164);
 // Gives a window its background colour; children without colours of their own take it.
 void PaintBackground(QWidget* window, const QColor& color);
 
-// The frame shared by the four generator windows: a fixed-size window with a close box only
-// that belongs to the main window (no task-bar button of its own), is not modal, and hides
-// on close so that its inputs and its text stay for the next opening.
+// The frame and the common work of every generator window: a fixed-size window with a close
+// box only that belongs to the main window (no task-bar button of its own), is not modal, and
+// hides on close so that its inputs and its text stay for the next opening. Creating the
+// plugin and saving it are done here once; a window supplies its form and how it reads its
+// settings (GeneratorWindowFor).
 class GeneratorWindow : public QWidget {
     Q_OBJECT
 
@@ -50,20 +47,61 @@ public:
     // The window's save dialog, which remembers the last path.
     SaveDialog SaveDialog1;
 
+    // The plugin text for what the controls hold now.
+    virtual std::string GeneratePluginText() const = 0;
+
+    QPushButton* CreateButton() const { return createButton_; }
+    QPushButton* SaveButton() const { return saveButton_; }
+
 protected:
+    enum class Placement { Default, ScreenTopLeft };
+
+    // What the form gives the frame once it is set up.
+    struct Frame {
+        CodeMemo* memo;
+        QString initialCode;  // what Memo1 shows until the first create
+        QPushButton* createButton;
+        QPushButton* saveButton;
+        ControlMap controls;  // which control holds which settings field
+        Placement placement = Placement::Default;
+    };
+
     GeneratorWindow(QWidget* parent, const QColor& background);
 
-    // Called at the end of the constructor, once the form is set up: fixes the size.
-    void finishFrame(CodeMemo* memo);
-    void placeAtScreenTopLeft();
+    // Called at the end of the constructor: shows the initial code and fixes the size.
+    void FinishFrame(const Frame& frame);
 
-    // Create handler tail: shows the freshly built buffer in Memo1 in one step.
-    void showCode(const CodeBuffer& buffer);
-    // The save button: SaveAsSma on Memo1's text.
-    void saveAsSma();
+    // The create handler: the generated text replaces Memo1's text in one step.
+    void CreatePlugin();
+    // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included.
+    void SavePlugin();
+
+    const ControlMap& Controls() const { return controls_; }
 
 private:
+    void PlaceAtScreenTopLeft();
+
     CodeMemo* memo_ = nullptr;
+    QPushButton* createButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    ControlMap controls_;
+};
+
+// The window of one plugin kind: generates with the kind's emitter from the settings the
+// window reads.
+template <typename Kind>
+class GeneratorWindowFor : public GeneratorWindow {
+public:
+    using PluginKind = Kind;
+    using Settings = typename Kind::Settings;
+
+    // Reads every bound control once into the kind's settings record (Read…Settings).
+    Settings ReadSettings() const { return ReadControls<Settings>(Controls()); }
+
+    std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
+
+protected:
+    using GeneratorWindow::GeneratorWindow;
 };
 
 } // namespace brastel

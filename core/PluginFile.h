@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,14 +10,10 @@
 namespace brastel {
 
 // A failure that is shown to the user as it stands, e.g. `Cannot create file "..." ...`.
-class PluginFileError : public std::runtime_error {
+class PluginFileError : public Error {
 public:
-    explicit PluginFileError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    explicit PluginFileError(const QString& message) : Error(ErrorKind::File, message) {}
+    const QString& message() const { return Message(); }
 };
 
 // The code page of plugin files: BRASTEL_CODEPAGE, else the system's ANSI code page on

@@ -1,12 +1,25 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/PluginKind.h"
 #include "menu/MenuSettings.h"
 
 namespace brastel {
 
+class TForm3;
+
 // Appends the whole menu plugin to a cleared buffer: declarations and start-up functions,
 // then the menu builder server_menu and the item handler MMENU.
 void GenerateMenuPlugin(const MenuSettings& settings, CodeBuffer& buffer);
+
+// The menu plugin kind (see core/PluginKind.h).
+struct MenuPluginKind {
+    static constexpr std::string_view Name = "menu";
+    using Settings = MenuSettings;
+    using Window = TForm3;  // menu/Unit3.h
+    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateMenuPlugin, settings); }
+    // Row 1 is part of the menu whatever a settings file says.
+    static void Normalize(Settings& settings) { settings.rows[0].enabled = true; }
+};
 
 } // namespace brastel

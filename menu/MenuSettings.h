@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PluginKind.h"
+
 #include <array>
 #include <string>
 
@@ -47,5 +49,34 @@ struct MenuSettings {
         return result;
     }
 };
+
+template <RecordOf<MenuRow> Row, typename Visitor>
+void VisitFields(Row& row, Visitor& visit)
+{
+    visit("enabled", row.enabled);
+    visit("itemText", row.itemText);
+    visit("color", row.color);
+    visit("itemCommand", row.itemCommand);
+    visit("adminOnly", row.adminOnly);
+    visit("toggle", row.toggle);
+    visit("offCommand", row.offCommand);
+}
+
+template <RecordOf<MenuSettings> Settings, typename Visitor>
+void VisitFields(Settings& settings, Visitor& visit)
+{
+    visit("pluginName", settings.pluginName);
+    visit("version", settings.version);
+    visit("author", settings.author);
+    visit("accessFlag", settings.accessFlag);
+    visit("command", settings.command);
+    visit("menuTitle", settings.menuTitle);
+    visit("titleColor", settings.titleColor);
+    visit("autoBind", settings.autoBind);
+    visit("bindKey", settings.bindKey);
+    visit("hudMessage", settings.hudMessage);
+    visit("hudText", settings.hudText);
+    visit("rows", settings.rows);
+}
 
 } // namespace brastel

@@ -2,9 +2,7 @@
 
 #include "ui_Unit3.h"
 
-#include "core/CodeBuffer.h"
 #include "core/FailureReport.h"
-#include "menu/MenuPlugin.h"
 
 namespace brastel {
 
@@ -16,37 +14,57 @@ const QString InitialCode = QStringLiteral(
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : GeneratorWindow(parent, MediumGrayColor), ui(new Ui::TForm3)
+TForm3::TForm3(QWidget* parent) : GeneratorWindowFor(parent, MediumGrayColor), ui_(new Ui::TForm3)
 {
-    ui->setupUi(this);
-    ui->Memo1->SetBufferText(InitialCode);
-    collectRows();
-    connectHandlers();
-    finishFrame(ui->Memo1);
+    ui_->setupUi(this);
+    CollectRows();
+    ConnectHandlers();
+    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button4, BoundControls()});
 }
 
 TForm3::~TForm3() = default;
 
-void TForm3::collectRows()
+void TForm3::CollectRows()
 {
     rows_ = {{
-        {ui->LabeledEdit3, ui->LabeledEdit4, ui->ComboBox2, ui->CheckBox9, ui->ch1, ui->vl1, nullptr},
-        {ui->LabeledEdit5, ui->LabeledEdit6, ui->ComboBox3, ui->CheckBox10, ui->ch2, ui->vl2, ui->CheckBox1},
-        {ui->LabeledEdit7, ui->LabeledEdit8, ui->ComboBox4, ui->Checkboxa3, ui->ch3, ui->vl3, ui->CheckBox2},
-        {ui->LabeledEdit9, ui->LabeledEdit10, ui->ComboBox5, ui->Checboxa4, ui->ch4, ui->vl4, ui->CheckBox3},
-        {ui->LabeledEdit11, ui->LabeledEdit12, ui->ComboBox6, ui->CheckBox13, ui->ch5, ui->vl5, ui->CheckBox4},
-        {ui->LabeledEdit13, ui->LabeledEdit14, ui->ComboBox7, ui->CheckBox14, ui->ch6, ui->vl6, ui->CheckBox5},
-        {ui->LabeledEdit15, ui->LabeledEdit16, ui->ComboBox8, ui->CheckBox15, ui->ch7, ui->vl7, ui->CheckBox6},
-        {ui->LabeledEdit17, ui->LabeledEdit19, ui->ComboBox9, ui->CheckBox16, ui->ch8, ui->vl8, ui->CheckBox7},
-        {ui->LabeledEdit18, ui->LabeledEdit20, ui->ComboBox10, ui->CheckBox17, ui->ch9, ui->vl9, ui->CheckBox8},
+        {ui_->LabeledEdit3, ui_->LabeledEdit4, ui_->ComboBox2, ui_->CheckBox9, ui_->ch1, ui_->vl1, nullptr},
+        {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->ComboBox3, ui_->CheckBox10, ui_->ch2, ui_->vl2, ui_->CheckBox1},
+        {ui_->LabeledEdit7, ui_->LabeledEdit8, ui_->ComboBox4, ui_->Checkboxa3, ui_->ch3, ui_->vl3, ui_->CheckBox2},
+        {ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->ComboBox5, ui_->Checboxa4, ui_->ch4, ui_->vl4, ui_->CheckBox3},
+        {ui_->LabeledEdit11, ui_->LabeledEdit12, ui_->ComboBox6, ui_->CheckBox13, ui_->ch5, ui_->vl5, ui_->CheckBox4},
+        {ui_->LabeledEdit13, ui_->LabeledEdit14, ui_->ComboBox7, ui_->CheckBox14, ui_->ch6, ui_->vl6, ui_->CheckBox5},
+        {ui_->LabeledEdit15, ui_->LabeledEdit16, ui_->ComboBox8, ui_->CheckBox15, ui_->ch7, ui_->vl7, ui_->CheckBox6},
+        {ui_->LabeledEdit17, ui_->LabeledEdit19, ui_->ComboBox9, ui_->CheckBox16, ui_->ch8, ui_->vl8, ui_->CheckBox7},
+        {ui_->LabeledEdit18, ui_->LabeledEdit20, ui_->ComboBox10, ui_->CheckBox17, ui_->ch9, ui_->vl9, ui_->CheckBox8},
     }};
 }
 
-void TForm3::connectHandlers()
+ControlMap TForm3::BoundControls() const
 {
-    ConnectHandler(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    ConnectHandler(ui->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    ConnectHandler(ui->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    ControlMap controls;
+    BindControls(controls, QString(), {
+        {"pluginName", ui_->LabeledEdit21}, {"version", ui_->LabeledEdit22}, {"author", ui_->LabeledEdit23},
+        {"accessFlag", ui_->adminlvl}, {"command", ui_->LabeledEdit1}, {"menuTitle", ui_->LabeledEdit2},
+        {"titleColor", ui_->ComboBox1}, {"autoBind", ui_->CheckBox11}, {"bindKey", ui_->Edit1},
+        {"hudMessage", ui_->CheckBox12}, {"hudText", ui_->Edit2},
+    });
+    // Row 1 has no show box: it is always part of the menu.
+    for (int index = 0; index < MenuRowCount; ++index) {
+        const RowControls& row = rows_[index];
+        BindControls(controls, QStringLiteral("rows[%1].").arg(index), {
+            {"enabled", row.showBox}, {"itemText", row.item}, {"color", row.color},
+            {"itemCommand", row.command}, {"adminOnly", row.adminOnly}, {"toggle", row.toggle},
+            {"offCommand", row.offCommand},
+        });
+    }
+    return controls;
+}
+
+void TForm3::ConnectHandlers()
+{
+    ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    ConnectHandler(ui_->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 
     using Handler = void (TForm3::*)();
     static constexpr std::array<Handler, MenuRowCount> showBoxHandlers = {
@@ -69,28 +87,9 @@ void TForm3::connectHandlers()
     }
 }
 
-void TForm3::Button1Click()
-{
-    const MenuSettings settings = ReadMenuSettings(*this);
-    CodeBuffer buffer;
-    buffer.Clear();
-    GenerateMenuPlugin(settings, buffer);
-    showCode(buffer);
-}
-
-void TForm3::Button3Click()
-{
-    close();
-}
-
-void TForm3::Button4Click()
-{
-    saveAsSma();
-}
-
 // The test is on the row's own visibility, not on the show box's state; hiding a row hides
 // the next row's show box but leaves the next row itself as it is.
-void TForm3::showOrHideRow(int rowNumber)
+void TForm3::ShowOrHideRow(int rowNumber)
 {
     const RowControls& row = rows_[rowNumber - 1];
     QCheckBox* nextShowBox = rowNumber < MenuRowCount ? rows_[rowNumber].showBox : nullptr;
@@ -106,39 +105,14 @@ void TForm3::showOrHideRow(int rowNumber)
         row.adminOnly->setChecked(false);
 }
 
-void TForm3::revealOffCommand(int rowNumber)
+void TForm3::RevealOffCommand(int rowNumber)
 {
     rows_[rowNumber - 1].offCommand->show();
 }
 
 MenuSettings ReadMenuSettings(const TForm3& window)
 {
-    const Ui::TForm3& ui = *window.ui;
-    MenuSettings settings;
-    settings.pluginName = TextOf(ui.LabeledEdit21);
-    settings.version = TextOf(ui.LabeledEdit22);
-    settings.author = TextOf(ui.LabeledEdit23);
-    settings.accessFlag = TextOf(ui.adminlvl);
-    settings.command = TextOf(ui.LabeledEdit1);
-    settings.menuTitle = TextOf(ui.LabeledEdit2);
-    settings.titleColor = TextOf(ui.ComboBox1);
-    settings.autoBind = ui.CheckBox11->isChecked();
-    settings.bindKey = TextOf(ui.Edit1);
-    settings.hudMessage = ui.CheckBox12->isChecked();
-    settings.hudText = TextOf(ui.Edit2);
-
-    for (int index = 0; index < MenuRowCount; ++index) {
-        const auto& controls = window.rows_[index];
-        MenuRow& row = settings.rows[index];
-        row.enabled = controls.showBox ? controls.showBox->isChecked() : true;
-        row.itemText = TextOf(controls.item);
-        row.color = TextOf(controls.color);
-        row.itemCommand = TextOf(controls.command);
-        row.adminOnly = controls.adminOnly->isChecked();
-        row.toggle = controls.toggle->isChecked();
-        row.offCommand = TextOf(controls.offCommand);
-    }
-    return settings;
+    return window.ReadSettings();
 }
 
 } // namespace brastel

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/PluginKind.h"
 #include "modes/DeathRunSettings.h"
 
 namespace brastel {
 
+class TForm5;
+
 // Appends the whole DeathRun plugin to a cleared buffer.
 void GenerateDeathRunPlugin(const DeathRunSettings& settings, CodeBuffer& buffer);
+
+// The deathrun plugin kind (see core/PluginKind.h).
+struct DeathRunPluginKind {
+    static constexpr std::string_view Name = "deathrun";
+    using Settings = DeathRunSettings;
+    using Window = TForm5;  // modes/Unit5.h
+    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateDeathRunPlugin, settings); }
+};
 
 } // namespace brastel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PluginKind.h"
+
 #include <string>
 
 namespace brastel {
@@ -29,5 +31,29 @@ struct DeathRunSettings {
 
     bool operator==(const DeathRunSettings&) const = default;
 };
+
+template <RecordOf<DeathRunTeamOptions> Team, typename Visitor>
+void VisitFields(Team& team, Visitor& visit)
+{
+    visit("stripWeapons", team.stripWeapons);
+    visit("health", team.health);
+    visit("speed", team.speed);
+    visit("gravity", team.gravity);
+    visit("giveItems", team.giveItems);
+    visit("weaponCode", team.weaponCode);
+    visit("ammoCode", team.ammoCode);
+}
+
+template <RecordOf<DeathRunSettings> Settings, typename Visitor>
+void VisitFields(Settings& settings, Visitor& visit)
+{
+    visit("pluginName", settings.pluginName);
+    visit("author", settings.author);
+    visit("version", settings.version);
+    visit("command", settings.command);
+    visit("terrorists", settings.terrorists);
+    visit("counterTerrorists", settings.counterTerrorists);
+    visit("dhudText", settings.dhudText);
+}
 
 } // namespace brastel

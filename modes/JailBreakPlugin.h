@@ -1,11 +1,22 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/PluginKind.h"
 #include "modes/JailBreakSettings.h"
 
 namespace brastel {
 
+class TForm6;
+
 // Appends the whole JailBreak plugin to a cleared buffer.
 void GenerateJailBreakPlugin(const JailBreakSettings& settings, CodeBuffer& buffer);
+
+// The jailbreak plugin kind (see core/PluginKind.h).
+struct JailBreakPluginKind {
+    static constexpr std::string_view Name = "jailbreak";
+    using Settings = JailBreakSettings;
+    using Window = TForm6;  // modes/Unit6.h
+    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateJailBreakPlugin, settings); }
+};
 
 } // namespace brastel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PluginKind.h"
+
 #include <string>
 
 namespace brastel {
@@ -35,5 +37,28 @@ struct JailBreakSettings {
         return options;
     }
 };
+
+template <RecordOf<JailBreakTeamOptions> Team, typename Visitor>
+void VisitFields(Team& team, Visitor& visit)
+{
+    visit("stripWeapons", team.stripWeapons);
+    visit("speed", team.speed);
+    visit("gravity", team.gravity);
+    visit("invisibility", team.invisibility);
+    visit("health", team.health);
+    visit("armor", team.armor);
+    visit("giveWeapon", team.giveWeapon);
+    visit("weaponName", team.weaponName);
+}
+
+template <RecordOf<JailBreakSettings> Settings, typename Visitor>
+void VisitFields(Settings& settings, Visitor& visit)
+{
+    visit("pluginName", settings.pluginName);
+    visit("command", settings.command);
+    visit("author", settings.author);
+    visit("terrorists", settings.terrorists);
+    visit("counterTerrorists", settings.counterTerrorists);
+}
 
 } // namespace brastel

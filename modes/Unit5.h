@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GeneratorWindow.h"
-#include "modes/DeathRunSettings.h"
+#include "modes/DeathRunPlugin.h"
 
 #include <QUrl>
 
@@ -18,21 +18,21 @@ namespace brastel {
 QUrl WeaponCodesPage();
 
 // The DeathRun window.
-class TForm5 : public GeneratorWindow {
+class TForm5 : public GeneratorWindowFor<DeathRunPluginKind> {
     Q_OBJECT
 
 public:
     explicit TForm5(QWidget* parent = nullptr);
     ~TForm5() override;
 
-    void Button1Click();  // "Создать"
-    void Button2Click();  // "Сохранить sma"
-    void Button3Click();  // "Коды оружий и патронов"
+    void Button1Click() { CreatePlugin(); }  // "Создать"
+    void Button2Click() { SavePlugin(); }    // "Сохранить sma"
+    void Button3Click();                     // "Коды оружий и патронов"
 
 private:
-    friend DeathRunSettings ReadDeathRunSettings(const TForm5& window);
+    ControlMap BoundControls() const;
 
-    std::unique_ptr<Ui::TForm5> ui;
+    std::unique_ptr<Ui::TForm5> ui_;
 };
 
 DeathRunSettings ReadDeathRunSettings(const TForm5& window);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GeneratorWindow.h"
-#include "modes/JailBreakSettings.h"
+#include "modes/JailBreakPlugin.h"
 
 #include <memory>
 
@@ -12,22 +12,23 @@ class TForm6;
 namespace brastel {
 
 // The JailBreak window.
-class TForm6 : public GeneratorWindow {
+class TForm6 : public GeneratorWindowFor<JailBreakPluginKind> {
     Q_OBJECT
 
 public:
     explicit TForm6(QWidget* parent = nullptr);
     ~TForm6() override;
 
-    void Button2Click();  // "Сохранить"
-    void Button3Click();  // "Создать"
+    void Button2Click() { SavePlugin(); }    // "Сохранить"
+    void Button3Click() { CreatePlugin(); }  // "Создать"
 
 private:
-    friend JailBreakSettings ReadJailBreakSettings(const TForm6& window);
+    ControlMap BoundControls() const;
 
-    std::unique_ptr<Ui::TForm6> ui;
+    std::unique_ptr<Ui::TForm6> ui_;
 };
 
+// The weapon lists count by the text they show.
 JailBreakSettings ReadJailBreakSettings(const TForm6& window);
 
 } // namespace brastel

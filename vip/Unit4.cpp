@@ -2,9 +2,7 @@
 
 #include "ui_Unit4.h"
 
-#include "core/CodeBuffer.h"
 #include "core/FailureReport.h"
-#include "vip/VipMenuPlugin.h"
 #include "vip/VipTables.h"
 
 #include <vector>
@@ -47,64 +45,46 @@ std::vector<std::string_view> AbilityCaptions()
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : GeneratorWindow(parent, ButtonShadowColor), ui(new Ui::TForm4)
+TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColor), ui_(new Ui::TForm4)
 {
-    ui->setupUi(this);
-    PaintBackground(ui->GroupBox1, MediumGrayColor);
+    ui_->setupUi(this);
+    PaintBackground(ui_->GroupBox1, MediumGrayColor);
     const std::vector<std::string_view> abilities = AbilityCaptions();
-    for (const RowControls& row : RowsOf(*ui)) {
+    for (const RowControls& row : RowsOf(*ui_)) {
         InitChoiceList(row.ability, abilities);
         InitChoiceList(row.weapon, VipWeaponList);
     }
-    ui->Memo1->SetBufferText(InitialCode);
 
-    ConnectHandler(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    ConnectHandler(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    ConnectHandler(ui->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    finishFrame(ui->Memo1);
-    placeAtScreenTopLeft();
+    ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(), Placement::ScreenTopLeft});
 }
 
 TForm4::~TForm4() = default;
 
-void TForm4::Button1Click()
+// The weapon list counts twice: by the index of its chosen entry and by the text it shows.
+ControlMap TForm4::BoundControls() const
 {
-    const VipMenuSettings settings = ReadVipMenuSettings(*this);
-    CodeBuffer buffer;
-    buffer.Clear();
-    GenerateVipMenuPlugin(settings, buffer);
-    showCode(buffer);
-}
-
-void TForm4::Button2Click()
-{
-    saveAsSma();
-}
-
-void TForm4::Button3Click()
-{
-    close();
+    ControlMap controls;
+    BindControls(controls, QString(), {
+        {"command", ui_->LabeledEdit1}, {"accessFlag", ui_->LabeledEdit2},
+        {"menuTitle", ui_->LabeledEdit3}, {"deniedMessage", ui_->LabeledEdit4},
+    });
+    const auto rows = RowsOf(*ui_);
+    for (int index = 0; index < VipMenuRowCount; ++index) {
+        BindControls(controls, QStringLiteral("rows[%1].").arg(index), {
+            {"itemText", rows[index].item}, {"enabled", rows[index].enabled},
+            {"ability", rows[index].ability}, {"weaponIndex", rows[index].weapon},
+            {"weaponText", rows[index].weapon},
+        });
+    }
+    return controls;
 }
 
 VipMenuSettings ReadVipMenuSettings(const TForm4& window)
 {
-    const Ui::TForm4& ui = *window.ui;
-    VipMenuSettings settings;
-    settings.command = TextOf(ui.LabeledEdit1);
-    settings.accessFlag = TextOf(ui.LabeledEdit2);
-    settings.menuTitle = TextOf(ui.LabeledEdit3);
-    settings.deniedMessage = TextOf(ui.LabeledEdit4);
-
-    const auto controls = RowsOf(ui);
-    for (int index = 0; index < VipMenuRowCount; ++index) {
-        VipMenuRow& row = settings.rows[index];
-        row.itemText = TextOf(controls[index].item);
-        row.enabled = controls[index].enabled->isChecked();
-        row.ability = controls[index].ability->currentIndex();
-        row.weaponIndex = controls[index].weapon->currentIndex();
-        row.weaponText = TextOf(controls[index].weapon);
-    }
-    return settings;
+    return window.ReadSettings();
 }
 
 } // namespace brastel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GeneratorWindow.h"
-#include "vip/VipMenuSettings.h"
+#include "vip/VipMenuPlugin.h"
 
 #include <memory>
 
@@ -12,21 +12,21 @@ class TForm4;
 namespace brastel {
 
 // The VIP menu designer window.
-class TForm4 : public GeneratorWindow {
+class TForm4 : public GeneratorWindowFor<VipMenuPluginKind> {
     Q_OBJECT
 
 public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
 
-    void Button1Click();  // "Создать"
-    void Button2Click();  // "Сохранить sma"
-    void Button3Click();  // "Выход"
+    void Button1Click() { CreatePlugin(); }  // "Создать"
+    void Button2Click() { SavePlugin(); }    // "Сохранить sma"
+    void Button3Click() { close(); }         // "Выход"
 
 private:
-    friend VipMenuSettings ReadVipMenuSettings(const TForm4& window);
+    ControlMap BoundControls() const;
 
-    std::unique_ptr<Ui::TForm4> ui;
+    std::unique_ptr<Ui::TForm4> ui_;
 };
 
 // Row N reads the N-th edit, check box, ability list and weapon list; a list counts by the

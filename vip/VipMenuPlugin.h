@@ -1,11 +1,22 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"
 
 namespace brastel {
 
+class TForm4;
+
 // Appends the whole VIP menu plugin to a cleared buffer.
 void GenerateVipMenuPlugin(const VipMenuSettings& settings, CodeBuffer& buffer);
+
+// The vip plugin kind (see core/PluginKind.h).
+struct VipMenuPluginKind {
+    static constexpr std::string_view Name = "vip";
+    using Settings = VipMenuSettings;
+    using Window = TForm4;  // vip/Unit4.h
+    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
+};
 
 } // namespace brastel

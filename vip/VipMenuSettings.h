@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PluginKind.h"
+
 #include <array>
 #include <string>
 
@@ -36,5 +38,25 @@ struct VipMenuSettings {
         return result;
     }
 };
+
+template <RecordOf<VipMenuRow> Row, typename Visitor>
+void VisitFields(Row& row, Visitor& visit)
+{
+    visit("itemText", row.itemText);
+    visit("enabled", row.enabled);
+    visit("ability", row.ability, IntRange{-1, 9});
+    visit("weaponIndex", row.weaponIndex, IntRange{-1, 24});
+    visit("weaponText", row.weaponText);
+}
+
+template <RecordOf<VipMenuSettings> Settings, typename Visitor>
+void VisitFields(Settings& settings, Visitor& visit)
+{
+    visit("command", settings.command);
+    visit("accessFlag", settings.accessFlag);
+    visit("menuTitle", settings.menuTitle);
+    visit("deniedMessage", settings.deniedMessage);
+    visit("rows", settings.rows);
+}
 
 } // namespace brastel

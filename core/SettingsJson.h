@@ -1,0 +1,226 @@
+#pragma once
+
+#include "core/Error.h"
+#include "core/PluginKind.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace brastel {
+
+// Settings JSON: one object whose keys are the record's field names (its VisitFields list); a
+// key that is left out keeps its default, at every level, and a missing row is an untouched
+// row. Paths in messages count rows from 0, as JSON arrays do: "rows[3].color" is row 4.
+// Every problem throws Error of kind Settings naming the place: malformed JSON (line and
+// column), an unknown key, a value of the wrong type or out of range, too many rows.
+
+template <typename Settings>
+Settings ReadSettingsJson(const QByteArray& json);
+
+// The whole record as indented UTF-8 JSON, every field in record order, ready to edit.
+// (Written by hand: QJsonDocument would sort the keys.)
+template <typename Settings>
+QByteArray SettingsToJson(const Settings& settings);
+
+// The settings of a kind as read from outside a window: ReadSettingsJson, then the kind's
+// Normalize where it has one.
+template <typename Kind>
+typename Kind::Settings ReadKindSettingsJson(const QByteArray& json)
+{
+    auto settings = ReadSettingsJson<typename Kind::Settings>(json);
+    if constexpr (requires { Kind::Normalize(settings); })
+        Kind::Normalize(settings);
+    return settings;
+}
+
+// ---- implementation ------------------------------------------------------------------------
+
+namespace settings_json {
+
+Error WrongType(const QString& path, const QString& expected, const QJsonValue& actual);
+Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed);
+Error UnknownKey(const QString& path);
+QString ChildPath(const QString& parent, const char* key);
+int ReadInteger(const QJsonValue& value, const QString& path, IntRange range);
+// The document's root value; throws for malformed or empty JSON.
+QJsonValue ParseDocument(const QByteArray& json);
+void AppendIndent(QByteArray& out, int depth);
+void AppendJsonString(QByteArray& out, const std::string& text);
+
+template <typename T>
+concept NestedRecord = std::is_class_v<T>;
+
+template <typename Record>
+void ReadObjectInto(const QJsonValue& value, const QString& path, Record& record);
+
+// Reads the fields of one JSON object into a record; afterwards every key of the object must
+// have been a field.
+class ObjectReader {
+public:
+    ObjectReader(QJsonObject object, QString path) : object_(std::move(object)), path_(std::move(path)) {}
+
+    void operator()(const char* key, bool& field)
+    {
+        if (const auto value = Take(key)) {
+            if (!value->isBool())
+                throw WrongType(ChildPath(path_, key), QStringLiteral("a boolean (true or false)"), *value);
+            field = value->toBool();
+        }
+    }
+
+    void operator()(const char* key, std::string& field)
+    {
+        if (const auto value = Take(key)) {
+            if (!value->isString())
+                throw WrongType(ChildPath(path_, key), QStringLiteral("a string"), *value);
+            field = value->toString().toStdString();
+        }
+    }
+
+    void operator()(const char* key, int& field, IntRange range)
+    {
+        if (const auto value = Take(key))
+            field = ReadInteger(*value, ChildPath(path_, key), range);
+    }
+
+    template <typename Row, std::size_t Count>
+    void operator()(const char* key, std::array<Row, Count>& rows)
+    {
+        const auto value = Take(key);
+        if (!value)
+            return;
+        const QString path = ChildPath(path_, key);
+        if (!value->isArray())
+            throw WrongType(path, QStringLiteral("an array of row objects"), *value);
+        const QJsonArray array = value->toArray();
+        if (array.size() > qsizetype(Count))
+            throw TooManyRows(path, array.size(), Count);
+        for (qsizetype index = 0; index < array.size(); ++index)
+            ReadObjectInto(array.at(index), QStringLiteral("%1[%2]").arg(path).arg(index), rows[index]);
+    }
+
+    template <NestedRecord Record>
+    void operator()(const char* key, Record& record)
+    {
+        if (const auto value = Take(key))
+            ReadObjectInto(*value, ChildPath(path_, key), record);
+    }
+
+    void RejectUnknownKeys() const;
+
+private:
+    std::optional<QJsonValue> Take(const char* key);
+
+    QJsonObject object_;
+    QString path_;
+    QSet<QString> known_;
+};
+
+template <typename Record>
+void ReadObjectInto(const QJsonValue& value, const QString& path, Record& record)
+{
+    if (!value.isObject())
+        throw WrongType(path, QStringLiteral("an object"), value);
+    ObjectReader reader(value.toObject(), path);
+    VisitFields(record, reader);
+    reader.RejectUnknownKeys();
+}
+
+template <typename Record>
+void PrintObject(QByteArray& out, int depth, const Record& record);
+
+class ObjectPrinter {
+public:
+    ObjectPrinter(QByteArray& out, int depth) : out_(out), depth_(depth) {}
+
+    void operator()(const char* key, const bool& field)
+    {
+        Key(key);
+        out_ += field ? "true" : "false";
+    }
+
+    void operator()(const char* key, const std::string& field)
+    {
+        Key(key);
+        AppendJsonString(out_, field);
+    }
+
+    void operator()(const char* key, const int& field, IntRange)
+    {
+        Key(key);
+        out_ += QByteArray::number(field);
+    }
+
+    template <typename Row, std::size_t Count>
+    void operator()(const char* key, const std::array<Row, Count>& rows)
+    {
+        Key(key);
+        out_ += '[';
+        for (std::size_t index = 0; index < Count; ++index) {
+            out_ += index == 0 ? "\n" : ",\n";
+            AppendIndent(out_, depth_ + 2);
+            PrintObject(out_, depth_ + 2, rows[index]);
+        }
+        out_ += '\n';
+        AppendIndent(out_, depth_ + 1);
+        out_ += ']';
+    }
+
+    template <NestedRecord Record>
+    void operator()(const char* key, const Record& record)
+    {
+        Key(key);
+        PrintObject(out_, depth_ + 1, record);
+    }
+
+private:
+    void Key(const char* key);
+
+    QByteArray& out_;
+    int depth_;
+    bool first_ = true;
+};
+
+template <typename Record>
+void PrintObject(QByteArray& out, int depth, const Record& record)
+{
+    out += '{';
+    ObjectPrinter printer(out, depth);
+    VisitFields(record, printer);
+    out += '\n';
+    AppendIndent(out, depth);
+    out += '}';
+}
+
+} // namespace settings_json
+
+template <typename Settings>
+Settings ReadSettingsJson(const QByteArray& json)
+{
+    Settings settings;
+    const QJsonValue root = settings_json::ParseDocument(json);
+    if (!root.isObject())
+        throw settings_json::WrongType(QStringLiteral("the settings"), QStringLiteral("a JSON object"), root);
+    settings_json::ReadObjectInto(root, QString(), settings);
+    return settings;
+}
+
+template <typename Settings>
+QByteArray SettingsToJson(const Settings& settings)
+{
+    QByteArray out;
+    settings_json::PrintObject(out, 0, settings);
+    out += '\n';
+    return out;
+}
+
+} // namespace brastel
