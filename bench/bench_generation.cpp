@@ -1,13 +1,11 @@
-// Generation speed of the four emitters on full records (all nine rows enabled, every option
+// Generation speed of every plugin kind's emitter on full records (all nine rows enabled, every option
 // on) whose text fields all have the benchmark's size, against copying the same number of
 // output bytes. Also the cost of AppendFragment over the number of fragments.
 
 #include "bench/BenchSupport.h"
 
-#include "menu/MenuPlugin.h"
-#include "modes/DeathRunPlugin.h"
-#include "modes/JailBreakPlugin.h"
-#include "vip/VipMenuPlugin.h"
+#include "core/PluginKinds.h"
+#include "tests/FullSettings.h"
 
 #include <chrono>
 #include <string>
@@ -28,96 +26,24 @@ std::string FieldText(std::size_t bytes)
     return text;
 }
 
-MenuSettings FullMenu(std::size_t fieldBytes)
-{
-    const std::string text = FieldText(fieldBytes);
-    MenuSettings s;
-    for (std::string* field : {&s.pluginName, &s.version, &s.author, &s.accessFlag, &s.command,
-                               &s.menuTitle, &s.titleColor, &s.bindKey, &s.hudText})
-        *field = text;
-    s.autoBind = true;
-    s.hudMessage = true;
-    for (MenuRow& row : s.rows) {
-        row.enabled = row.adminOnly = row.toggle = true;
-        for (std::string* field : {&row.itemText, &row.color, &row.itemCommand, &row.offCommand})
-            *field = text;
-    }
-    return s;
-}
-
-VipMenuSettings FullVip(std::size_t fieldBytes)
-{
-    const std::string text = FieldText(fieldBytes);
-    VipMenuSettings s;
-    for (std::string* field : {&s.command, &s.accessFlag, &s.menuTitle, &s.deniedMessage})
-        *field = text;
-    for (int index = 0; index < VipMenuRowCount; ++index) {
-        VipMenuRow& row = s.rows[index];
-        row.enabled = true;
-        row.ability = index;
-        row.weaponIndex = index;
-        row.itemText = row.weaponText = text;
-    }
-    return s;
-}
-
-void FillTeam(DeathRunTeamOptions& team, const std::string& text)
-{
-    team.stripWeapons = team.speed = team.gravity = team.giveItems = true;
-    team.health = team.weaponCode = team.ammoCode = text;
-}
-
-DeathRunSettings FullDeathRun(std::size_t fieldBytes)
-{
-    const std::string text = FieldText(fieldBytes);
-    DeathRunSettings s;
-    s.pluginName = s.author = s.version = s.command = s.dhudText = text;
-    FillTeam(s.terrorists, text);
-    FillTeam(s.counterTerrorists, text);
-    return s;
-}
-
-void FillTeam(JailBreakTeamOptions& team, const std::string& text)
-{
-    team.stripWeapons = team.speed = team.gravity = team.invisibility = team.giveWeapon = true;
-    team.health = team.armor = team.weaponName = text;
-}
-
-JailBreakSettings FullJailBreak(std::size_t fieldBytes)
-{
-    const std::string text = FieldText(fieldBytes);
-    JailBreakSettings s;
-    s.pluginName = s.command = s.author = text;
-    FillTeam(s.terrorists, text);
-    FillTeam(s.counterTerrorists, text);
-    return s;
-}
-
-template <typename Settings>
-void RunGeneration(benchmark::State& state, Settings (*makeRecord)(std::size_t),
-                   void (*generate)(const Settings&, CodeBuffer&))
+template <typename Kind>
+void RunGeneration(benchmark::State& state)
 {
     const auto fieldBytes = static_cast<std::size_t>(state.range(0));
-    const Settings settings = makeRecord(fieldBytes);
-    CodeBuffer buffer;
+    const auto settings = brastel_test::FullSettings<typename Kind::Settings>(FieldText(fieldBytes));
+    std::string text;
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        buffer.Clear();
-        generate(settings, buffer);
-        benchmark::DoNotOptimize(buffer.Text().data());
+        text = Kind::Generate(settings);
+        benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     state.SetComplexityN(state.range(0));
-    ReportAgainstCopy(state, seconds, buffer.Text().size());
+    ReportAgainstCopy(state, seconds, text.size());
 }
-
-void BM_GenerateMenu(benchmark::State& state) { RunGeneration(state, FullMenu, GenerateMenuPlugin); }
-void BM_GenerateVipMenu(benchmark::State& state) { RunGeneration(state, FullVip, GenerateVipMenuPlugin); }
-void BM_GenerateDeathRun(benchmark::State& state) { RunGeneration(state, FullDeathRun, GenerateDeathRunPlugin); }
-void BM_GenerateJailBreak(benchmark::State& state) { RunGeneration(state, FullJailBreak, GenerateJailBreakPlugin); }
 
 // Field sizes 10 B, 1 KiB, 64 KiB and 1 MiB.
 void FieldSizes(benchmark::internal::Benchmark* b)
@@ -127,10 +53,14 @@ void FieldSizes(benchmark::internal::Benchmark* b)
     b->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
-BENCHMARK(BM_GenerateMenu)->Apply(FieldSizes);
-BENCHMARK(BM_GenerateVipMenu)->Apply(FieldSizes);
-BENCHMARK(BM_GenerateDeathRun)->Apply(FieldSizes);
-BENCHMARK(BM_GenerateJailBreak)->Apply(FieldSizes);
+// BM_Generate_menu, BM_Generate_vip, ...: one per plugin kind.
+const bool GenerationRegistered = [] {
+    ForEachPluginKind([]<typename Kind>() {
+        const std::string name = "BM_Generate_" + std::string(Kind::Name);
+        benchmark::RegisterBenchmark(name.c_str(), RunGeneration<Kind>)->Apply(FieldSizes);
+    });
+    return true;
+}();
 
 // N fragments of one short line each: linear in N only if AppendFragment costs time in
 // proportion to the fragment, not to the text already in the buffer.

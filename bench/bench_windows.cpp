@@ -9,11 +9,9 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "core/CodeMemo.h"
-#include "menu/Unit3.h"
-#include "modes/Unit5.h"
-#include "modes/Unit6.h"
+#include "app/GeneratorWindows.h"
+#include "core/PluginKinds.h"
 #include "tests/WindowInput.h"
-#include "vip/Unit4.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,12 +85,13 @@ void FillMaximally(QWidget& window)
     PasteIntoEveryVisibleEdit(window, text);
 }
 
-void RunCreateClick(benchmark::State& state, std::function<QWidget*()> create, const char* createButton)
+template <typename Kind>
+void RunCreateClick(benchmark::State& state)
 {
-    std::unique_ptr<QWidget> window(create());
+    auto window = std::make_unique<typename Kind::Window>();
     window->show();
     FillMaximally(*window);
-    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(createButton));
+    QPushButton* button = window->CreateButton();
     auto* memo = window->findChild<CodeMemo*>(QStringLiteral("Memo1"));
     if (!button || !memo) {
         state.SkipWithError("create button or Memo1 not found");
@@ -130,14 +129,14 @@ void RunCreateClick(benchmark::State& state, std::function<QWidget*()> create, c
     state.counters["x_bare_text_area"] = total / bareTotal;
 }
 
-void BM_CreateClickMenu(benchmark::State& state) { RunCreateClick(state, [] { return new TForm3; }, "Button1"); }
-void BM_CreateClickVipMenu(benchmark::State& state) { RunCreateClick(state, [] { return new TForm4; }, "Button1"); }
-void BM_CreateClickDeathRun(benchmark::State& state) { RunCreateClick(state, [] { return new TForm5; }, "Button1"); }
-void BM_CreateClickJailBreak(benchmark::State& state) { RunCreateClick(state, [] { return new TForm6; }, "Button3"); }
-BENCHMARK(BM_CreateClickMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateClickVipMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateClickDeathRun)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateClickJailBreak)->UseManualTime()->Unit(benchmark::kMillisecond);
+// BM_CreateClick_menu, BM_CreateClick_vip, ...: one per plugin kind.
+const bool CreateClicksRegistered = [] {
+    ForEachPluginKind([]<typename Kind>() {
+        const std::string name = "BM_CreateClick_" + std::string(Kind::Name);
+        benchmark::RegisterBenchmark(name.c_str(), RunCreateClick<Kind>)->UseManualTime()->Unit(benchmark::kMillisecond);
+    });
+    return true;
+}();
 
 } // namespace
 } // namespace brastel_bench

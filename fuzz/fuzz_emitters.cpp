@@ -1,4 +1,4 @@
-// Drives CodeBuffer and the four emitters with inputs decoded from the fuzzer's bytes.
+// Drives CodeBuffer and every plugin kind's emitter with inputs decoded from the fuzzer's bytes.
 //
 // The emitters here are linked against the recording CodeBuffer (RecordingCodeBuffer.cpp),
 // which builds the text with the reference append rule and keeps every fragment. Each run
@@ -12,16 +12,14 @@
 #include "fuzz/RealCodeBuffer.h"
 #include "fuzz/ReferenceBuffer.h"
 
-#include "menu/MenuPlugin.h"
-#include "modes/DeathRunPlugin.h"
-#include "modes/JailBreakPlugin.h"
-#include "vip/VipMenuPlugin.h"
+#include "core/PluginKinds.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 
 namespace brastel_fuzz {
 namespace {
@@ -41,36 +39,84 @@ bool EndsWithLineBreak(const std::string& text)
     return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
 }
 
-bool NoLineBreakIn(std::initializer_list<const std::string*> texts)
+// Runs a kind's emitter, then checks the text against the project's CodeBuffer fed the same
+// fragments and against a second run on a copy of the record.
+template <typename Kind>
+std::string EmitAndCompare(const typename Kind::Settings& settings)
 {
-    for (const std::string* text : texts) {
-        if (HasLineBreak(*text))
-            return false;
-    }
-    return true;
-}
-
-// Runs one emitter, then checks the text against the project's CodeBuffer fed the same
-// fragments and against a second run on a copy of the record in a reused buffer.
-template <typename Settings, typename Emitter>
-std::string EmitAndCompare(const Settings& settings, Emitter emit)
-{
-    CodeBuffer buffer;
-    buffer.Clear();
-    emit(settings, buffer);
-    const std::string reference = buffer.Text();
+    const std::string reference = Kind::Generate(settings);
 
     RealBuffer real;
     for (const std::string& fragment : RecordedFragments())
         real.Append({fragment});
     Require(real.Text() == reference, "CodeBuffer builds the text the reference append rule builds");
 
-    const Settings copy = settings;
-    buffer.SetText("left over from an earlier run\r\n");
-    buffer.Clear();
-    emit(copy, buffer);
-    Require(buffer.Text() == reference, "equal records give equal text");
+    const typename Kind::Settings copy = settings;
+    Require(Kind::Generate(copy) == reference, "equal records give equal text");
     return reference;
+}
+
+// A record decoded from the fuzzer's bytes through its field list. A list index is mostly a
+// real entry or "nothing chosen", now and then a value no list can hold.
+class FieldConsumer {
+public:
+    explicit FieldConsumer(FuzzedDataProvider& in) : in_(in) {}
+
+    void operator()(const char*, bool& field) { field = in_.ConsumeBool(); }
+    void operator()(const char*, std::string& field) { field = ConsumeText(in_); }
+    void operator()(const char*, int& field, IntRange range)
+    {
+        switch (in_.ConsumeIntegralInRange(0, 7)) {
+        case 0: field = in_.ConsumeIntegral<int>(); break;
+        case 1: case 2: field = -1; break;
+        default: field = in_.ConsumeIntegralInRange(0, range.maximum);
+        }
+    }
+    template <typename Row, std::size_t Count>
+    void operator()(const char*, std::array<Row, Count>& rows)
+    {
+        for (Row& row : rows)
+            VisitFields(row, *this);
+    }
+    template <typename Record>
+        requires std::is_class_v<Record>
+    void operator()(const char*, Record& record)
+    {
+        VisitFields(record, *this);
+    }
+
+private:
+    FuzzedDataProvider& in_;
+};
+
+// True when no text field of the record holds a line break.
+class LineBreakFinder {
+public:
+    void operator()(const char*, const std::string& field) { found = found || HasLineBreak(field); }
+    void operator()(const char*, const bool&) {}
+    void operator()(const char*, const int&, IntRange) {}
+    template <typename Row, std::size_t Count>
+    void operator()(const char*, const std::array<Row, Count>& rows)
+    {
+        for (const Row& row : rows)
+            VisitFields(row, *this);
+    }
+    template <typename Record>
+        requires std::is_class_v<Record>
+    void operator()(const char*, const Record& record)
+    {
+        VisitFields(record, *this);
+    }
+
+    bool found = false;
+};
+
+template <typename Settings>
+bool TextsWithoutLineBreaks(const Settings& settings)
+{
+    LineBreakFinder finder;
+    VisitFields(settings, finder);
+    return !finder.found;
 }
 
 bool Contains(const std::string& text, const std::string& field)
@@ -123,32 +169,6 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
 
 // --- menu ------------------------------------------------------------------------------------
 
-MenuSettings ConsumeMenuSettings(FuzzedDataProvider& in)
-{
-    MenuSettings s;
-    for (std::string* text : {&s.pluginName, &s.version, &s.author, &s.accessFlag, &s.command,
-                              &s.menuTitle, &s.titleColor, &s.bindKey, &s.hudText})
-        *text = ConsumeText(in);
-    s.autoBind = in.ConsumeBool();
-    s.hudMessage = in.ConsumeBool();
-    for (MenuRow& row : s.rows) {
-        row.enabled = in.ConsumeBool();
-        row.adminOnly = in.ConsumeBool();
-        row.toggle = in.ConsumeBool();
-        for (std::string* text : {&row.itemText, &row.color, &row.itemCommand, &row.offCommand})
-            *text = ConsumeText(in);
-    }
-    return s;
-}
-
-bool MenuTextsWithoutLineBreaks(const MenuSettings& s)
-{
-    bool result = NoLineBreakIn({&s.pluginName, &s.version, &s.author, &s.accessFlag, &s.command,
-                                 &s.menuTitle, &s.titleColor, &s.bindKey, &s.hudText});
-    for (const MenuRow& row : s.rows)
-        result = result && NoLineBreakIn({&row.itemText, &row.color, &row.itemCommand, &row.offCommand});
-    return result;
-}
 
 // Every fragment after the first adds one line: 39 fixed ones, one declaration per switch row,
 // 13 for the HUD message, 5 for the key bind, and per enabled row its item and case blocks.
@@ -171,45 +191,18 @@ std::size_t MenuLineCount(const MenuSettings& s)
     return lines;
 }
 
-void CheckMenu(FuzzedDataProvider& in)
+void CheckPlugin(const MenuSettings& s, const std::string& text)
 {
-    const MenuSettings s = ConsumeMenuSettings(in);
-    const std::string text = EmitAndCompare(s, GenerateMenuPlugin);
     for (const std::string* field : {&s.pluginName, &s.version, &s.author, &s.command, &s.menuTitle})
         Require(Contains(text, *field), "menu fields go into the plugin unchanged");
     Require(Contains(text, s.rows[0].itemText), "row 1 is always part of the menu");
-    if (MenuTextsWithoutLineBreaks(s)) {
+    if (TextsWithoutLineBreaks(s)) {
         Require(EndsWithLineBreak(text), "the menu plugin ends with CR LF");
         Require(CountLineBreaks(text) == MenuLineCount(s), "menu plugin line count");
     }
 }
 
 // --- VIP menu --------------------------------------------------------------------------------
-
-int ConsumeListIndex(FuzzedDataProvider& in, int entries)
-{
-    // Mostly a real entry or "nothing chosen", now and then a value no list can hold.
-    switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0: return in.ConsumeIntegral<int>();
-    case 1: case 2: return -1;
-    default: return in.ConsumeIntegralInRange(0, entries - 1);
-    }
-}
-
-VipMenuSettings ConsumeVipSettings(FuzzedDataProvider& in)
-{
-    VipMenuSettings s;
-    for (std::string* text : {&s.command, &s.accessFlag, &s.menuTitle, &s.deniedMessage})
-        *text = ConsumeText(in);
-    for (VipMenuRow& row : s.rows) {
-        row.enabled = in.ConsumeBool();
-        row.ability = ConsumeListIndex(in, 10);
-        row.weaponIndex = ConsumeListIndex(in, 25);
-        row.itemText = ConsumeText(in);
-        row.weaponText = ConsumeText(in);
-    }
-    return s;
-}
 
 // 61 lines with no row; an enabled row adds its item, three case lines (`case N:` and the
 // braces), and a line each for an ability from the table and a chosen weapon.
@@ -228,35 +221,21 @@ std::size_t VipLineCount(const VipMenuSettings& s)
     return lines;
 }
 
-void CheckVip(FuzzedDataProvider& in)
+void CheckPlugin(const VipMenuSettings& s, const std::string& text)
 {
-    const VipMenuSettings s = ConsumeVipSettings(in);
-    const std::string text = EmitAndCompare(s, GenerateVipMenuPlugin);
     for (const std::string* field : {&s.command, &s.accessFlag, &s.menuTitle, &s.deniedMessage})
         Require(Contains(text, *field), "VIP menu fields go into the plugin unchanged");
-    bool withoutLineBreaks = NoLineBreakIn({&s.command, &s.accessFlag, &s.menuTitle, &s.deniedMessage});
     for (const VipMenuRow& row : s.rows) {
         if (row.enabled)
             Require(Contains(text, row.itemText), "an enabled row's item text goes into the plugin");
-        withoutLineBreaks = withoutLineBreaks && NoLineBreakIn({&row.itemText, &row.weaponText});
     }
-    if (withoutLineBreaks) {
+    if (TextsWithoutLineBreaks(s)) {
         Require(EndsWithLineBreak(text), "the VIP menu plugin ends with CR LF");
         Require(CountLineBreaks(text) == VipLineCount(s), "VIP menu plugin line count");
     }
 }
 
 // --- DeathRun --------------------------------------------------------------------------------
-
-void ConsumeTeam(FuzzedDataProvider& in, DeathRunTeamOptions& team)
-{
-    team.stripWeapons = in.ConsumeBool();
-    team.speed = in.ConsumeBool();
-    team.gravity = in.ConsumeBool();
-    team.giveItems = in.ConsumeBool();
-    for (std::string* text : {&team.health, &team.weaponCode, &team.ammoCode})
-        *text = ConsumeText(in);
-}
 
 std::size_t DeathRunOptionLines(const DeathRunTeamOptions& team)
 {
@@ -271,22 +250,12 @@ std::size_t DeathRunLineCount(const DeathRunSettings& s)
     return 66 + 4 + DeathRunOptionLines(s.terrorists) + DeathRunOptionLines(s.counterTerrorists);
 }
 
-void CheckDeathRun(FuzzedDataProvider& in)
+void CheckPlugin(const DeathRunSettings& s, const std::string& text)
 {
-    DeathRunSettings s;
-    for (std::string* text : {&s.pluginName, &s.author, &s.version, &s.command, &s.dhudText})
-        *text = ConsumeText(in);
-    ConsumeTeam(in, s.terrorists);
-    ConsumeTeam(in, s.counterTerrorists);
-
-    const std::string text = EmitAndCompare(s, GenerateDeathRunPlugin);
     for (const std::string* field : {&s.pluginName, &s.author, &s.version, &s.command, &s.dhudText,
                                      &s.terrorists.health, &s.counterTerrorists.health})
         Require(Contains(text, *field), "DeathRun fields go into the plugin unchanged");
-    if (NoLineBreakIn({&s.pluginName, &s.author, &s.version, &s.command, &s.dhudText,
-                       &s.terrorists.health, &s.terrorists.weaponCode, &s.terrorists.ammoCode,
-                       &s.counterTerrorists.health, &s.counterTerrorists.weaponCode,
-                       &s.counterTerrorists.ammoCode})) {
+    if (TextsWithoutLineBreaks(s)) {
         Require(EndsWithLineBreak(text), "the DeathRun plugin ends with CR LF");
         Require(CountLineBreaks(text) == DeathRunLineCount(s), "DeathRun plugin line count");
     }
@@ -294,44 +263,36 @@ void CheckDeathRun(FuzzedDataProvider& in)
 
 // --- JailBreak -------------------------------------------------------------------------------
 
-void ConsumeTeam(FuzzedDataProvider& in, JailBreakTeamOptions& team)
-{
-    team.stripWeapons = in.ConsumeBool();
-    team.speed = in.ConsumeBool();
-    team.gravity = in.ConsumeBool();
-    team.invisibility = in.ConsumeBool();
-    team.giveWeapon = in.ConsumeBool();
-    for (std::string* text : {&team.health, &team.armor, &team.weaponName})
-        *text = ConsumeText(in);
-}
-
 std::size_t JailBreakOptionLines(const JailBreakTeamOptions& team)
 {
     return (team.stripWeapons ? 1 : 0) + (team.speed ? 1 : 0) + (team.gravity ? 1 : 0) +
            (team.invisibility ? 1 : 0) + (team.giveWeapon ? 1 : 0);
 }
 
-void CheckJailBreak(FuzzedDataProvider& in)
+void CheckPlugin(const JailBreakSettings& s, const std::string& text)
 {
-    JailBreakSettings s;
-    for (std::string* text : {&s.pluginName, &s.command, &s.author})
-        *text = ConsumeText(in);
-    ConsumeTeam(in, s.terrorists);
-    ConsumeTeam(in, s.counterTerrorists);
-
-    const std::string text = EmitAndCompare(s, GenerateJailBreakPlugin);
     for (const std::string* field : {&s.pluginName, &s.command, &s.author, &s.terrorists.health,
                                      &s.terrorists.armor, &s.counterTerrorists.health,
                                      &s.counterTerrorists.armor})
         Require(Contains(text, *field), "JailBreak fields go into the plugin unchanged");
-    if (NoLineBreakIn({&s.pluginName, &s.command, &s.author, &s.terrorists.health, &s.terrorists.armor,
-                       &s.terrorists.weaponName, &s.counterTerrorists.health,
-                       &s.counterTerrorists.armor, &s.counterTerrorists.weaponName})) {
+    if (TextsWithoutLineBreaks(s)) {
         Require(EndsWithLineBreak(text), "the JailBreak plugin ends with CR LF");
         Require(CountLineBreaks(text) ==
                     40 + JailBreakOptionLines(s.terrorists) + JailBreakOptionLines(s.counterTerrorists),
                 "JailBreak plugin line count");
     }
+}
+
+// --- every plugin kind ------------------------------------------------------------------------
+
+// Decodes a record of the kind, emits it and checks the properties of its plugin text.
+template <typename Kind>
+void CheckKind(FuzzedDataProvider& in)
+{
+    typename Kind::Settings settings;
+    FieldConsumer consume(in);
+    VisitFields(settings, consume);
+    CheckPlugin(settings, EmitAndCompare<Kind>(settings));
 }
 
 } // namespace
@@ -341,12 +302,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace brastel_fuzz;
     FuzzedDataProvider in(data, size);
-    switch (in.ConsumeIntegralInRange(0, 4)) {
-    case 0: CheckCodeBuffer(in); break;
-    case 1: CheckMenu(in); break;
-    case 2: CheckVip(in); break;
-    case 3: CheckDeathRun(in); break;
-    case 4: CheckJailBreak(in); break;
+    const int choice = in.ConsumeIntegralInRange<int>(0, int(PluginKindNames().size()));
+    if (choice == 0) {
+        CheckCodeBuffer(in);
+        return 0;
     }
+    int index = 0;
+    ForEachPluginKind([&]<typename Kind>() {
+        if (++index == choice)
+            CheckKind<Kind>(in);
+    });
     return 0;
 }

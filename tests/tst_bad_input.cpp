@@ -3,17 +3,12 @@
 // hang, each text must reach the plugin unchanged, and the file must hold exactly the
 // windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
 
-#include "core/CodeBuffer.h"
+#include "app/GeneratorWindows.h"
 #include "core/CodeMemo.h"
 #include "core/PluginFile.h"
-#include "menu/MenuPlugin.h"
-#include "menu/Unit3.h"
-#include "modes/DeathRunPlugin.h"
-#include "modes/JailBreakPlugin.h"
-#include "modes/Unit5.h"
-#include "modes/Unit6.h"
-#include "vip/Unit4.h"
-#include "vip/VipMenuPlugin.h"
+#include "core/PluginKinds.h"
+
+#include "FullSettings.h"
 
 #include "WindowInput.h"
 #include "WindowTestSupport.h"
@@ -39,6 +34,7 @@
 #include <unordered_map>
 
 using namespace brastel;
+using brastel_test::FullSettings;
 
 namespace {
 
@@ -132,80 +128,25 @@ QByteArray FirstDifference(const QByteArray& expected, const QByteArray& actual)
         QVERIFY2(actualBytes == expectedBytes, FirstDifference(expectedBytes, actualBytes).constData()); \
     } while (false)
 
-// --- the four plugin kinds with every text field set to one text and every option on ------
+// --- the plugin kinds with every text field set to one text and every option on ----------
 
-MenuSettings FullMenu(const std::string& text)
-{
-    MenuSettings s;
-    for (std::string* field : {&s.pluginName, &s.version, &s.author, &s.accessFlag, &s.command,
-                               &s.menuTitle, &s.titleColor, &s.bindKey, &s.hudText})
-        *field = text;
-    s.autoBind = s.hudMessage = true;
-    for (MenuRow& row : s.rows) {
-        row.enabled = row.adminOnly = row.toggle = true;
-        for (std::string* field : {&row.itemText, &row.color, &row.itemCommand, &row.offCommand})
-            *field = text;
-    }
-    return s;
-}
-
-VipMenuSettings FullVip(const std::string& text)
-{
-    VipMenuSettings s;
-    for (std::string* field : {&s.command, &s.accessFlag, &s.menuTitle, &s.deniedMessage})
-        *field = text;
-    for (int index = 0; index < VipMenuRowCount; ++index) {
-        VipMenuRow& row = s.rows[index];
-        row.enabled = true;
-        row.ability = row.weaponIndex = index;
-        row.itemText = row.weaponText = text;
-    }
-    return s;
-}
-
-DeathRunSettings FullDeathRun(const std::string& text)
-{
-    DeathRunSettings s;
-    s.pluginName = s.author = s.version = s.command = s.dhudText = text;
-    for (DeathRunTeamOptions* team : {&s.terrorists, &s.counterTerrorists}) {
-        team->stripWeapons = team->speed = team->gravity = team->giveItems = true;
-        team->health = team->weaponCode = team->ammoCode = text;
-    }
-    return s;
-}
-
-JailBreakSettings FullJailBreak(const std::string& text)
-{
-    JailBreakSettings s;
-    s.pluginName = s.command = s.author = text;
-    for (JailBreakTeamOptions* team : {&s.terrorists, &s.counterTerrorists}) {
-        team->stripWeapons = team->speed = team->gravity = team->invisibility = team->giveWeapon = true;
-        team->health = team->armor = team->weaponName = text;
-    }
-    return s;
-}
-
-template <typename Settings>
-std::string Generate(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&))
-{
-    CodeBuffer buffer;
-    emitter(settings, buffer);
-    return buffer.Text();
-}
-
-struct PluginKind {
+struct PluginKindCase {
     QString name;  // brastel-gen's KIND
     std::function<std::string(const std::string& fieldText)> generateFull;
 };
 
-const QList<PluginKind>& PluginKinds()
+const QList<PluginKindCase>& PluginKindCases()
 {
-    static const QList<PluginKind> kinds = {
-        {"menu", [](const std::string& t) { return Generate(FullMenu(t), GenerateMenuPlugin); }},
-        {"vip", [](const std::string& t) { return Generate(FullVip(t), GenerateVipMenuPlugin); }},
-        {"deathrun", [](const std::string& t) { return Generate(FullDeathRun(t), GenerateDeathRunPlugin); }},
-        {"jailbreak", [](const std::string& t) { return Generate(FullJailBreak(t), GenerateJailBreakPlugin); }},
-    };
+    static const QList<PluginKindCase> kinds = [] {
+        QList<PluginKindCase> cases;
+        ForEachPluginKind([&]<typename Kind>() {
+            cases.append({QString::fromUtf8(Kind::Name.data(), qsizetype(Kind::Name.size())),
+                          [](const std::string& text) {
+                              return Kind::Generate(FullSettings<typename Kind::Settings>(text));
+                          }});
+        });
+        return cases;
+    }();
     return kinds;
 }
 
@@ -248,37 +189,41 @@ QString NastyLongText()
 
 struct WindowCase {
     std::function<std::unique_ptr<GeneratorWindow>()> create;
-    const char* createButton;
-    const char* saveButton;
-    // The emitter's text for what the window holds now, and one field typed into LabeledEdit1.
-    std::function<std::string(const GeneratorWindow&)> generateFromWindow;
-    std::function<std::string(const GeneratorWindow&)> firstFieldOf;
+    // The text of the record's first text field as the window reads it now.
+    std::function<std::string(const GeneratorWindow&)> firstTextField;
+};
+
+// The first text field of a record in its field list.
+class FirstTextField {
+public:
+    void operator()(const char*, const std::string& field)
+    {
+        if (!found)
+            text = field, found = true;
+    }
+    template <typename Field, typename... Range>
+    void operator()(const char*, const Field&, Range...) {}
+
+    std::string text;
+    bool found = false;
 };
 
 const QList<WindowCase>& WindowCases()
 {
-    static const QList<WindowCase> cases = {
-        {[] { return std::make_unique<TForm3>(); }, "Button1", "Button4",
-         [](const GeneratorWindow& w) {
-             return Generate(ReadMenuSettings(static_cast<const TForm3&>(w)), GenerateMenuPlugin);
-         },
-         [](const GeneratorWindow& w) { return ReadMenuSettings(static_cast<const TForm3&>(w)).pluginName; }},
-        {[] { return std::make_unique<TForm4>(); }, "Button1", "Button2",
-         [](const GeneratorWindow& w) {
-             return Generate(ReadVipMenuSettings(static_cast<const TForm4&>(w)), GenerateVipMenuPlugin);
-         },
-         [](const GeneratorWindow& w) { return ReadVipMenuSettings(static_cast<const TForm4&>(w)).command; }},
-        {[] { return std::make_unique<TForm5>(); }, "Button1", "Button2",
-         [](const GeneratorWindow& w) {
-             return Generate(ReadDeathRunSettings(static_cast<const TForm5&>(w)), GenerateDeathRunPlugin);
-         },
-         [](const GeneratorWindow& w) { return ReadDeathRunSettings(static_cast<const TForm5&>(w)).pluginName; }},
-        {[] { return std::make_unique<TForm6>(); }, "Button3", "Button2",
-         [](const GeneratorWindow& w) {
-             return Generate(ReadJailBreakSettings(static_cast<const TForm6&>(w)), GenerateJailBreakPlugin);
-         },
-         [](const GeneratorWindow& w) { return ReadJailBreakSettings(static_cast<const TForm6&>(w)).pluginName; }},
-    };
+    static const QList<WindowCase> cases = [] {
+        QList<WindowCase> windows;
+        ForEachPluginKind([&]<typename Kind>() {
+            using Window = typename Kind::Window;
+            windows.append({[] { return std::make_unique<Window>(); },
+                            [](const GeneratorWindow& window) {
+                                FirstTextField first;
+                                const auto settings = static_cast<const Window&>(window).ReadSettings();
+                                VisitFields(settings, first);
+                                return first.text;
+                            }});
+        });
+        return windows;
+    }();
     return cases;
 }
 
@@ -341,7 +286,7 @@ void TestBadInput::emittersInsertTheTextUnchanged()
     // Each field goes in as typed: the plugin equals the one made with a marker in every
     // field, with each marker then replaced by the text.
     const std::string marker = "\x01";
-    for (const PluginKind& kind : PluginKinds()) {
+    for (const PluginKindCase& kind : PluginKindCases()) {
         const std::string withMarkers = kind.generateFull(marker);
         const std::string typed = Utf8(text);
         std::string expected;
@@ -358,7 +303,7 @@ void TestBadInput::emittersInsertTheTextUnchanged()
 void TestBadInput::pluginFileHoldsTheCodePageBytes()
 {
     QFETCH(QString, text);
-    for (const PluginKind& kind : PluginKinds()) {
+    for (const PluginKindCase& kind : PluginKindCases()) {
         const QString plugin = FromUtf8(kind.generateFull(Utf8(text)));
         const QString path = folder_->filePath(kind.name + ".sma");
         const PluginFileWriteResult written = WritePluginFile(path, plugin, CodePage);
@@ -371,7 +316,7 @@ void TestBadInput::pluginFileHoldsTheCodePageBytes()
 void TestBadInput::brastelGenWritesTheSamePlugin()
 {
     QFETCH(QString, text);
-    for (const PluginKind& kind : PluginKinds()) {
+    for (const PluginKindCase& kind : PluginKindCases()) {
         QProcess defaults;
         defaults.start(BRASTEL_GEN_PATH, {kind.name, "--print-defaults"});
         QVERIFY(defaults.waitForFinished(30000));
@@ -400,17 +345,17 @@ void TestBadInput::windowsTakeTheTextIntoTheSavedPlugin()
         window->show();
         TickEveryVisibleBox(*window);
         PasteIntoEveryVisibleEdit(*window, text);
-        Child<QPushButton>(window.get(), windowCase.createButton)->click();
+        window->CreateButton()->click();
 
-        QCOMPARE(FromUtf8(windowCase.firstFieldOf(*window)).size(), text.size());
+        QCOMPARE(FromUtf8(windowCase.firstTextField(*window)).size(), text.size());
 
-        const QString plugin = FromUtf8(windowCase.generateFromWindow(*window));
+        const QString plugin = FromUtf8(window->GeneratePluginText());
         COMPARE_BYTES(Child<CodeMemo>(window.get(), "Memo1")->BufferText().toUtf8(), plugin.toUtf8());
 
         const QString path = folder_->filePath("plugin.sma");
         SaveDialogAnswer dialog(path);
         MessageBoxRecorder boxes(QMessageBox::Yes);
-        Child<QPushButton>(window.get(), windowCase.saveButton)->click();
+        window->SaveButton()->click();
         COMPARE_BYTES(FileBytes(path), EncodeByReference(plugin).bytes);
     }
 }
