@@ -11,7 +11,7 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
 {
     std::size_t fragmentSize = 0;
     for (const Piece& piece : pieces)
-        fragmentSize += piece.text().size();
+        fragmentSize += piece.Text().size();
     if (fragmentSize == 0)
         return;
 
@@ -21,7 +21,7 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
     if (endsWithLineBreak)
         text_.resize(text_.size() - CRLF.size());
     for (const Piece& piece : pieces)
-        text_.append(piece.text());
+        text_.append(piece.Text());
     if (endsWithLineBreak)
         text_.append(CRLF);
 }

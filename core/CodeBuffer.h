@@ -17,7 +17,7 @@ public:
     Piece(const char* text) : text_(text ? std::string_view(text) : std::string_view()) {}
     Piece(std::nullptr_t) {}
 
-    std::string_view text() const { return text_; }
+    std::string_view Text() const { return text_; }
 
 private:
     std::string_view text_;

@@ -15,7 +15,7 @@ LabeledEdit::LabeledEdit(QWidget* parent)
     edit_->setObjectName("edit");
     label_->setBuddy(edit_);
     setFocusProxy(edit_);
-    placeChildren();
+    PlaceChildren();
 }
 
 QString LabeledEdit::caption() const
@@ -63,10 +63,10 @@ QSize LabeledEdit::sizeHint() const
 void LabeledEdit::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeChildren();
+    PlaceChildren();
 }
 
-void LabeledEdit::placeChildren()
+void LabeledEdit::PlaceChildren()
 {
     const int editHeight = qMin(EditHeight, height());
     edit_->setGeometry(0, height() - editHeight, width(), editHeight);

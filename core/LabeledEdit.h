@@ -40,7 +40,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void placeChildren();
+    void PlaceChildren();
 
     QLabel* label_;
     QLineEdit* edit_;

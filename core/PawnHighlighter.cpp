@@ -80,7 +80,7 @@ void PawnHighlighter::highlightBlock(const QString& text)
     setCurrentBlockState(Normal);
     qsizetype position = 0;
     if (previousBlockState() == InBlockComment)
-        position = highlightBlockComment(text, 0);
+        position = HighlightBlockComment(text, 0);
     else if (IsPreprocessorLine(text))
         setFormat(0, text.size(), FormatOf(Kind::Preprocessor));
 
@@ -91,13 +91,13 @@ void PawnHighlighter::highlightBlock(const QString& text)
             return;
         }
         if (text.mid(position, 2) == u"/*")
-            position = highlightBlockComment(text, position);
+            position = HighlightBlockComment(text, position);
         else if (c == u'"')
-            position = highlightString(text, position);
+            position = HighlightString(text, position);
         else if (IsWordStart(c))
-            position = highlightWord(text, position);
+            position = HighlightWord(text, position);
         else if (c.isDigit())
-            position = highlightNumber(text, position);
+            position = HighlightNumber(text, position);
         else
             ++position;
     }
@@ -105,7 +105,7 @@ void PawnHighlighter::highlightBlock(const QString& text)
 
 // From a position inside a block comment (or at its "/*") to just after its end, or to the
 // end of the line with the comment still open.
-qsizetype PawnHighlighter::highlightBlockComment(const QString& text, qsizetype from)
+qsizetype PawnHighlighter::HighlightBlockComment(const QString& text, qsizetype from)
 {
     const qsizetype searchFrom = text.mid(from, 2) == u"/*" ? from + 2 : from;
     const qsizetype end = text.indexOf(u"*/", searchFrom);
@@ -120,7 +120,7 @@ qsizetype PawnHighlighter::highlightBlockComment(const QString& text, qsizetype 
 
 // Pawn's escape character is '^'; a backslash is an ordinary character, which is what lets
 // the menu colour codes stand in strings as written.
-qsizetype PawnHighlighter::highlightString(const QString& text, qsizetype from)
+qsizetype PawnHighlighter::HighlightString(const QString& text, qsizetype from)
 {
     qsizetype position = from + 1;
     while (position < text.size() && text[position] != u'"')
@@ -135,7 +135,7 @@ qsizetype PawnHighlighter::highlightString(const QString& text, qsizetype from)
     return end;
 }
 
-qsizetype PawnHighlighter::highlightWord(const QString& text, qsizetype from)
+qsizetype PawnHighlighter::HighlightWord(const QString& text, qsizetype from)
 {
     qsizetype end = from + 1;
     while (end < text.size() && IsWordPart(text[end]))
@@ -145,7 +145,7 @@ qsizetype PawnHighlighter::highlightWord(const QString& text, qsizetype from)
     return end;
 }
 
-qsizetype PawnHighlighter::highlightNumber(const QString& text, qsizetype from)
+qsizetype PawnHighlighter::HighlightNumber(const QString& text, qsizetype from)
 {
     qsizetype end = from;
     while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'.'))

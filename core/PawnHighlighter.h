@@ -24,10 +24,10 @@ protected:
 private:
     enum BlockState { Normal = 0, InBlockComment = 1 };
 
-    qsizetype highlightBlockComment(const QString& text, qsizetype from);
-    qsizetype highlightString(const QString& text, qsizetype from);
-    qsizetype highlightWord(const QString& text, qsizetype from);
-    qsizetype highlightNumber(const QString& text, qsizetype from);
+    qsizetype HighlightBlockComment(const QString& text, qsizetype from);
+    qsizetype HighlightString(const QString& text, qsizetype from);
+    qsizetype HighlightWord(const QString& text, qsizetype from);
+    qsizetype HighlightNumber(const QString& text, qsizetype from);
 };
 
 } // namespace brastel

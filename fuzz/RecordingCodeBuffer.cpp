@@ -26,7 +26,7 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
 {
     std::string fragment;
     for (const Piece& piece : pieces)
-        fragment += piece.text();
+        fragment += piece.Text();
     brastel_fuzz::RecordedFragments().push_back(fragment);
     text_ = brastel_fuzz::ReferenceAppend(text_, fragment);
 }

@@ -22,7 +22,7 @@ public:
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
-    void answerWith(QMessageBox::StandardButton answer) { answer_ = answer; }
+    void AnswerWith(QMessageBox::StandardButton answer) { answer_ = answer; }
 
     QList<brastel::MessageBoxRequest> boxes;
 
@@ -45,7 +45,7 @@ public:
     SaveDialogAnswer(const SaveDialogAnswer&) = delete;
     SaveDialogAnswer& operator=(const SaveDialogAnswer&) = delete;
 
-    void answerWith(std::optional<QString> path) { path_ = std::move(path); }
+    void AnswerWith(std::optional<QString> path) { path_ = std::move(path); }
 
     QList<brastel::SaveDialogRequest> requests;
 

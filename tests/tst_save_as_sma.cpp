@@ -169,7 +169,7 @@ void TestSaveAsSma::dialogOpensWithTheLastPathOfItsWindow()
     SaveDialog menuDialog;
     SaveDialog vipDialog;
     SaveAsSma(nullptr, menuDialog, QStringLiteral("a"));
-    answer.answerWith(folder_->filePath("second.sma"));
+    answer.AnswerWith(folder_->filePath("second.sma"));
     SaveAsSma(nullptr, menuDialog, QStringLiteral("b"));
     SaveAsSma(nullptr, vipDialog, QStringLiteral("c"));
 
@@ -290,7 +290,7 @@ void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()
 
     // The window still works: it generates, and a save to a good place succeeds.
     Child<QPushButton>(&form, "Button1")->click();
-    answer.answerWith(folder_->filePath("vip"));
+    answer.AnswerWith(folder_->filePath("vip"));
     Child<QPushButton>(&form, "Button2")->click();
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(fileBytes("vip.sma"), EncodePluginText(Child<CodeMemo>(&form, "Memo1")->BufferText(), "windows-1251").bytes);
