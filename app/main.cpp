@@ -2,9 +2,11 @@
 #include "app/Unit2.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,10 +21,25 @@ bool HasDisplay()
 #endif
 }
 
+// The program's icon in every size it is drawn in, from the resource compiled into the program.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
+// BRASTEL_VERSION and BRASTEL_APP_ID come from the build (packaging/CMakeLists.txt).
 int main(int argc, char* argv[])
 {
+    // Answered before anything needs a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("brastel " BRASTEL_VERSION);
+        return EXIT_SUCCESS;
+    }
     if (!HasDisplay()) {
         std::fputs("brastel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
                    "without one, use the headless generator brastel-gen.\n",
@@ -32,6 +49,10 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brastel"));
+    QApplication::setApplicationVersion(QStringLiteral(BRASTEL_VERSION));
+    // Lets desktops match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRASTEL_APP_ID));
+    QApplication::setWindowIcon(ProgramIcon());
     // The program ends with the main window, whatever generator windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 

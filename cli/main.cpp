@@ -2,6 +2,7 @@
 //
 //     brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]
 //     brastel-gen KIND --print-defaults
+//     brastel-gen --help | --version
 //
 // Exit status: 0 success, 1 the output could not be written, 2 bad input.
 
@@ -37,6 +38,7 @@ struct Options {
     std::optional<QString> codePage;
     bool printDefaults = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 Error UsageError(const QString& message)
@@ -55,6 +57,7 @@ QString KindNames()
 const QString UsageText = QStringLiteral(
     "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
     "       brastel-gen KIND --print-defaults\n"
+    "       brastel-gen --help | --version\n"
     "\n"
     "Writes the AMX Mod X plugin source of KIND (menu, vip, deathrun, jailbreak) from the\n"
     "settings in SETTINGS, a JSON object whose keys are the settings' field names (standard\n"
@@ -65,6 +68,7 @@ const QString UsageText = QStringLiteral(
     "  --codepage NAME     code page of the plugin (default: BRASTEL_CODEPAGE, else windows-1251)\n"
     "  --print-defaults    print the default settings of KIND as JSON\n"
     "  -h, --help          show this help\n"
+    "  --version           show the version of Brastel\n"
     "\n"
     "Exit status: 0 success, 1 the output could not be written, 2 bad input.\n");
 
@@ -118,7 +122,8 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption codePage(QStringLiteral("codepage"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption printDefaults(QStringLiteral("print-defaults"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({output, codePage, printDefaults, help});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({output, codePage, printDefaults, help, version});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
@@ -127,6 +132,10 @@ Options ParseArguments(const QStringList& arguments)
     Options options;
     if (parser.isSet(help)) {
         options.showHelp = true;
+        return options;
+    }
+    if (parser.isSet(version)) {
+        options.showVersion = true;
         return options;
     }
 
@@ -227,6 +236,10 @@ int Run(const QStringList& arguments)
             WriteStandardOutput(UsageText.toUtf8());
             return ExitSuccess;
         }
+        if (options.showVersion) {
+            WriteStandardOutput(QByteArrayLiteral("brastel-gen " BRASTEL_VERSION "\n"));
+            return ExitSuccess;
+        }
         if (options.printDefaults) {
             WriteStandardOutput(DefaultSettingsJson(options.kind));
             return ExitSuccess;
@@ -247,5 +260,6 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brastel-gen"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRASTEL_VERSION));  // from the build
     return Run(QCoreApplication::arguments());
 }

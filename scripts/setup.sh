@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
+    dpkg-dev file desktop-file-utils
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libcpp-httplib-dev
     fonts-dejavu-core

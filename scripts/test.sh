@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the same suite under AddressSanitizer and
+# Builds everything and runs every test: the suite (with the Debian package that
+# scripts/package.sh builds), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,7 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default
 cmake --build --preset default
-ctest --preset default
+scripts/package.sh
+debs=(dist/brastel_*.deb)
+BRASTEL_PACKAGE_DEB="$PWD/${debs[0]}" ctest --preset default
 
 cmake --preset asan
 cmake --build --preset asan

@@ -104,6 +104,8 @@ private slots:
     void menuRowOneIsAlwaysEnabled();
     void workedExamplesMatchByteForByte_data();
     void workedExamplesMatchByteForByte();
+    void helpAndVersionAnswerAlone_data();
+    void helpAndVersionAnswerAlone();
 };
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
@@ -395,6 +397,38 @@ void TestBrastelGen::workedExamplesMatchByteForByte()
                                      QString::fromLatin1(expectedLines.value(line).toHex(' ')))));
     }
     QCOMPARE(run.out, expected);
+}
+
+void TestBrastelGen::helpAndVersionAnswerAlone_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("outputStart");
+
+    const QByteArray version = "brastel-gen " BRASTEL_VERSION "\n";
+    const QByteArray usage = "Usage: brastel-gen KIND";
+    QTest::newRow("--version") << QStringList{"--version"} << version;
+    QTest::newRow("--version after a kind") << QStringList{"menu", "--version"} << version;
+    QTest::newRow("--version with a missing settings file") << QStringList{"vip", "/nonexistent.json", "--version"}
+                                                            << version;
+    QTest::newRow("--help") << QStringList{"--help"} << usage;
+    QTest::newRow("-h after a kind") << QStringList{"deathrun", "-h"} << usage;
+}
+
+// Neither reads settings nor waits for standard input, and nothing else is written.
+void TestBrastelGen::helpAndVersionAnswerAlone()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, outputStart);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Run run = RunGen(arguments, "{not json", folder.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.startsWith(outputStart), run.out.constData());
+    if (outputStart.endsWith('\n'))
+        QCOMPARE(run.out, outputStart);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBrastelGen)
