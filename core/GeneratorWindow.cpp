@@ -20,16 +20,6 @@ QFont ProgramFont()
     return font;
 }
 
-void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries)
-{
-    list->clear();
-    for (std::string_view entry : entries)
-        list->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->setCurrentIndex(-1);
-    list->setEditText(ChoiceListPrompt);
-}
-
 std::string TextOf(const LabeledEdit* edit)
 {
     return edit->text().toStdString();

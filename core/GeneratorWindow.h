@@ -19,12 +19,6 @@ class CodeBuffer;
 class CodeMemo;
 class LabeledEdit;
 
-// What an ability or weapon list shows while nothing is chosen.
-inline const QString ChoiceListPrompt = QStringLiteral("Выберите");
-
-// Fills an editable list with its entries and leaves nothing chosen, showing the prompt.
-void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries);
-
 // The text a control holds, exactly as typed, for a settings record.
 std::string TextOf(const LabeledEdit* edit);
 std::string TextOf(const QLineEdit* edit);
