@@ -2,7 +2,6 @@
 
 #include "core/CodeMemo.h"
 
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -17,16 +16,6 @@ QFont ProgramFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
-}
-
-void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries)
-{
-    list->clear();
-    for (std::string_view entry : entries)
-        list->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->setCurrentIndex(-1);
-    list->setEditText(ChoiceListPrompt);
 }
 
 void PaintBackground(QWidget* window, const QColor& color)

@@ -7,23 +7,14 @@
 #include <QFont>
 #include <QWidget>
 
-#include <span>
 #include <string>
-#include <string_view>
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace brastel {
 
 class CodeMemo;
 
-// What an ability or weapon list shows while nothing is chosen.
-inline const QString ChoiceListPrompt = QStringLiteral("Выберите");
-
-// Fills an editable list with its entries and leaves nothing chosen, showing the prompt.
-void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries);
 
 // "Segoe UI" 11 pixels high, or the system's sans-serif font where it is not installed.
 QFont ProgramFont();

@@ -2,6 +2,7 @@
 
 #include "ui_Unit6.h"
 
+#include "core/ChoiceList.h"
 #include "core/FailureReport.h"
 #include "core/WeaponList.h"
 

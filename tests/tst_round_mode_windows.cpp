@@ -69,6 +69,8 @@ private slots:
     void jailBreakStartsWithTheDefaults();
     void jailBreakReadsEveryControl();
     void jailBreakCreateGivesWhatTheEmitterGives();
+    void jailBreakWeaponListsReadTheShownText_data();
+    void jailBreakWeaponListsReadTheShownText();
 
 private:
     QList<QUrl> openedPages;
@@ -250,6 +252,46 @@ void TestRoundModeWindows::jailBreakCreateGivesWhatTheEmitterGives()
     GenerateJailBreakPlugin(ReadJailBreakSettings(form), expected);
     QVERIFY(QString::fromStdString(expected.Text()).contains("weapon_ak47"));
     CheckCreateButton(&form, "Button3", expected.Text());
+}
+
+void TestRoundModeWindows::jailBreakWeaponListsReadTheShownText_data()
+{
+    QTest::addColumn<int>("pick");      // chosen with the arrow keys; -1: none
+    QTest::addColumn<int>("cursorAt");  // where the user then clicks; -1: selects all
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("picked") << 17 << 0 << "" << "weapon_awp";
+    QTest::newRow("picked, then typed over") << 17 << -1 << "weapon_knife" << "weapon_knife";
+    QTest::newRow("picked, then edited") << 17 << 7 << "x" << "weapon_xawp";
+    QTest::newRow("picked, then another name typed") << 17 << -1 << "weapon_ak47" << "weapon_ak47";
+    QTest::newRow("typed without a pick") << -1 << -1 << "weapon_AWP" << "weapon_AWP";
+}
+
+// The JailBreak window reads its weapon lists as the text they show, whatever was chosen.
+void TestRoundModeWindows::jailBreakWeaponListsReadTheShownText()
+{
+    QFETCH(int, pick);
+    QFETCH(int, cursorAt);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    TForm6 form;
+    form.show();
+    for (const char* name : {"orrT", "ComboBox1"}) {
+        auto* weapons = Child<QComboBox>(&form, name);
+        for (int press = 0; press <= pick; ++press)
+            QTest::keyClick(weapons, Qt::Key_Down);
+        if (cursorAt < 0)
+            weapons->lineEdit()->selectAll();
+        else
+            weapons->lineEdit()->setCursorPosition(cursorAt);
+        QTest::keyClicks(weapons->lineEdit(), typed);
+        QCOMPARE(weapons->currentText(), shown);
+    }
+    const JailBreakSettings settings = ReadJailBreakSettings(form);
+    QCOMPARE(settings.terrorists.weaponName, shown.toStdString());
+    QCOMPARE(settings.counterTerrorists.weaponName, shown.toStdString());
 }
 
 QTEST_MAIN(TestRoundModeWindows)

@@ -9,8 +9,10 @@
 
 #include "WindowTestSupport.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -40,6 +42,7 @@ private slots:
     void saveButtonWritesTheTextBeforeAnyCreate_data();
     void saveButtonWritesTheTextBeforeAnyCreate();
     void saveButtonWritesHandEdits();
+    void handTypedLineBreaksAreSavedAsCrLf();
     void failedSaveShowsTheBoxAndTheWindowGoesOn();
 
 private:
@@ -271,6 +274,26 @@ void TestSaveAsSma::saveButtonWritesHandEdits()
     QCOMPARE(fileBytes("plugin.sma"), QByteArray("\xca\xee\xe4\r\nnew x"));
     // Saving leaves the text as it was.
     QCOMPARE(memo->BufferText(), QStringLiteral("Код\r\nnew x"));
+}
+
+// Line breaks made with Shift+Enter, Ctrl+Enter or a paste are written as CR LF, with no "?"
+// and no warning about replaced characters.
+void TestSaveAsSma::handTypedLineBreaksAreSavedAsCrLf()
+{
+    TForm4 form;
+    auto* memo = Child<CodeMemo>(&form, "Memo1");
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("a"));
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(memo, QStringLiteral("b"));
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("c\u2028d"));
+    memo->paste();
+    SaveDialogAnswer answer(folder_->filePath("plugin"));
+    MessageBoxRecorder boxes;
+    Child<QPushButton>(&form, "Button2")->click();
+    QCOMPARE(fileBytes("plugin.sma"), QByteArray("\xca\xee\xe4\r\na\r\nb\r\nc\r\nd"));
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()

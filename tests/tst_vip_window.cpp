@@ -8,11 +8,24 @@
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
 using namespace brastel;
+
+namespace {
+
+// Types text key by key, Cyrillic letters included, which QTest::keyClicks cannot send.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+} // namespace
 
 // The VIP menu designer: its lists, how it is read and what "Создать" gives.
 class TestVipWindow : public QObject {
@@ -23,6 +36,10 @@ private slots:
     void listsStartWithNothingChosen();
     void readsEachRowFromItsOwnControls();
     void typedTextIsNoChoice();
+    void editingAChoiceLeavesNothingChosen_data();
+    void editingAChoiceLeavesNothingChosen();
+    void onlyAnEntrysExactTextChoosesIt_data();
+    void onlyAnEntrysExactTextChoosesIt();
     void createGivesWhatTheEmitterGives();
 
 private:
@@ -97,6 +114,118 @@ void TestVipWindow::typedTextIsNoChoice()
     QCOMPARE(row.ability, -1);
     QCOMPARE(row.weaponIndex, -1);
     QCOMPARE(row.weaponText, std::string("weapon_knife"));
+}
+
+void TestVipWindow::editingAChoiceLeavesNothingChosen_data()
+{
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<int>("pick");          // the entry chosen with the arrow keys
+    QTest::addColumn<int>("cursorAt");      // where the user then clicks; -1: selects all
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("typed");     // typed, or pasted when it starts with "paste:"
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursorAfter");
+
+    QTest::newRow("ability typed over") << "ComboBox2" << 0 << -1 << 0 << "xyz" << "xyz" << 3;
+    QTest::newRow("ability with a letter added") << "ComboBox2" << 1 << 6 << 0 << "!" << "Noclip!" << 7;
+    QTest::newRow("ability shortened") << "ComboBox2" << 1 << 6 << 1 << "" << "Nocli" << 5;
+    QTest::newRow("ability emptied") << "ComboBox2" << 0 << -1 << 1 << "" << "" << 0;
+    QTest::newRow("weapon typed over") << "or2" << 17 << -1 << 0 << "xyz" << "xyz" << 3;
+    QTest::newRow("weapon edited in the middle") << "or2" << 17 << 7 << 0 << "x" << "weapon_xawp" << 8;
+    QTest::newRow("weapon pasted over") << "or2" << 3 << -1 << 0 << "paste:weapon_knife" << "weapon_knife" << 12;
+}
+
+// Once the text a list shows is no longer its chosen entry's text, nothing is chosen, and the
+// text stays as the user left it: the ability gives no statement and the weapon no give line.
+void TestVipWindow::editingAChoiceLeavesNothingChosen()
+{
+    QFETCH(QString, listName);
+    QFETCH(int, pick);
+    QFETCH(int, cursorAt);
+    QFETCH(int, backspaces);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, cursorAfter);
+
+    Child<QCheckBox>(form_.get(), "CheckBox2")->setChecked(true);
+    QComboBox* combo = list(listName);
+    for (int press = 0; press <= pick; ++press)
+        QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), pick);
+
+    QLineEdit* edit = combo->lineEdit();
+    if (cursorAt < 0)
+        edit->selectAll();
+    else
+        edit->setCursorPosition(cursorAt);
+    for (int press = 0; press < backspaces; ++press)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    if (typed.startsWith("paste:")) {
+        QGuiApplication::clipboard()->setText(typed.mid(6));
+        edit->paste();
+    } else {
+        QTest::keyClicks(edit, typed);
+    }
+
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->currentText(), shown);
+    QCOMPARE(edit->cursorPosition(), cursorAfter);
+    QVERIFY(!edit->hasSelectedText());
+
+    VipMenuSettings expected;
+    expected.rows[1].enabled = true;
+    if (listName.startsWith("or"))
+        expected.rows[1].weaponText = shown.toStdString();
+    QCOMPARE(ReadVipMenuSettings(*form_), expected);
+
+    // The plugin has row 2's item without the statement or weapon that was picked before.
+    Child<QPushButton>(form_.get(), "Button1")->click();
+    CodeBuffer plugin;
+    GenerateVipMenuPlugin(expected, plugin);
+    QCOMPARE(Child<CodeMemo>(form_.get(), "Memo1")->BufferText(), QString::fromStdString(plugin.Text()));
+}
+
+void TestVipWindow::onlyAnEntrysExactTextChoosesIt_data()
+{
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chosen");
+
+    QTest::newRow("ability caption") << "ComboBox4" << "Noclip" << 1;
+    QTest::newRow("Cyrillic ability caption") << "ComboBox4" << "Зеленое свечение" << 9;
+    QTest::newRow("ability caption in other case") << "ComboBox4" << "noclip" << -1;
+    QTest::newRow("start of an ability caption") << "ComboBox4" << "Ско" << -1;
+    QTest::newRow("weapon name") << "or4" << "weapon_awp" << 17;
+    QTest::newRow("weapon name with a blank") << "or4" << "weapon_awp " << -1;
+    QTest::newRow("weapon name in capitals") << "or4" << "WEAPON_AWP" << -1;
+}
+
+// Typed text chooses nothing unless it is exactly an entry's text, before and after Enter,
+// and it stays exactly as typed.
+void TestVipWindow::onlyAnEntrysExactTextChoosesIt()
+{
+    QFETCH(QString, listName);
+    QFETCH(QString, typed);
+    QFETCH(int, chosen);
+
+    QComboBox* combo = list(listName);
+    QTest::keyClick(combo, Qt::Key_Down);
+    combo->lineEdit()->selectAll();
+    TypeText(combo->lineEdit(), typed);
+    QCOMPARE(combo->currentIndex(), chosen);
+    QCOMPARE(combo->currentText(), typed);
+
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCOMPARE(combo->currentIndex(), chosen);
+    QCOMPARE(combo->currentText(), typed);
+
+    const VipMenuRow row = ReadVipMenuSettings(*form_).rows[3];
+    if (listName.startsWith("or")) {
+        QCOMPARE(row.weaponIndex, chosen);
+        QCOMPARE(row.weaponText, typed.toStdString());
+    } else {
+        QCOMPARE(row.ability, chosen);
+    }
 }
 
 void TestVipWindow::createGivesWhatTheEmitterGives()

@@ -6,11 +6,15 @@
 
 #include "WindowTestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QMimeData>
 #include <QTimer>
 
 #include <stdexcept>
@@ -33,6 +37,11 @@ private slots:
     void memoReadsBackTheBufferText_data();
     void memoReadsBackTheBufferText();
     void memoKeepsHandEdits();
+    void memoLineBreakKeysGiveCrLf_data();
+    void memoLineBreakKeysGiveCrLf();
+    void memoTypedSeparatorsGiveCrLf();
+    void memoPastesPlainTextWithCrLf_data();
+    void memoPastesPlainTextWithCrLf();
 
     void highlightingMarksPawnSyntax_data();
     void highlightingMarksPawnSyntax();
@@ -166,6 +175,84 @@ void TestWindowFrame::memoKeepsHandEdits()
     QCOMPARE(memo.BufferText(), QStringLiteral("a\r\nb\r\nc\r\nd"));
     QCOMPARE(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void TestWindowFrame::memoLineBreakKeysGiveCrLf_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int keypad = int(Qt::KeypadModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("keypad Shift+Enter") << int(Qt::Key_Enter) << (keypad | int(Qt::ShiftModifier));
+    QTest::newRow("keypad Ctrl+Enter") << int(Qt::Key_Enter) << (keypad | int(Qt::ControlModifier));
+}
+
+// Every way of pressing Enter starts a new line, which reads back as CR LF and nothing else.
+void TestWindowFrame::memoLineBreakKeysGiveCrLf()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    CodeMemo memo;
+    memo.SetBufferText(QStringLiteral("Код\r\n"));
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, QStringLiteral("a"));
+    QTest::keyClick(&memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClicks(&memo, QStringLiteral("b"));
+    QTest::keyClick(&memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(memo.BufferText().toUtf8(), QByteArray("\xd0\x9a\xd0\xbe\xd0\xb4\r\na\r\nb\r\n"));
+    QCOMPARE(memo.document()->blockCount(), 4);
+}
+
+// A keyboard layout or an input method that types a line or paragraph separator starts a new
+// line too.
+void TestWindowFrame::memoTypedSeparatorsGiveCrLf()
+{
+    CodeMemo memo;
+    memo.SetBufferText(QString());
+    QTest::keyClicks(&memo, QStringLiteral("a"));
+    QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, QString(QChar::LineSeparator), Qt::NoModifier);
+    QTest::keyClicks(&memo, QStringLiteral("b"));
+    QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, QString(QChar::ParagraphSeparator), Qt::NoModifier);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("c\u2028d\u2029e"));
+    QCoreApplication::sendEvent(&memo, &composed);
+    QCOMPARE(memo.BufferText(), QStringLiteral("a\r\nb\r\nc\r\nd\r\ne"));
+}
+
+void TestWindowFrame::memoPastesPlainTextWithCrLf_data()
+{
+    QTest::addColumn<QString>("format");  // the clipboard's first format, besides plain text
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("Unicode separators") << QString() << QStringLiteral("one\u2028two\u2029three")
+                                        << QStringLiteral("one\r\ntwo\r\nthree");
+    QTest::newRow("CR, LF and CR LF") << QString() << QStringLiteral("a\rb\nc\r\nd") << QStringLiteral("a\r\nb\r\nc\r\nd");
+    // A Markdown hard line break would otherwise come in as a line separator.
+    QTest::newRow("Markdown source") << QStringLiteral("text/markdown") << QStringLiteral("new x  \n**y**")
+                                     << QStringLiteral("new x  \r\n**y**");
+}
+
+// A paste inserts the clipboard's plain text, each line break of it a CR LF.
+void TestWindowFrame::memoPastesPlainTextWithCrLf()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, pasted);
+    QFETCH(QString, readBack);
+    auto* data = new QMimeData;
+    if (!format.isEmpty())
+        data->setData(format, pasted.toUtf8());
+    data->setText(pasted);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    CodeMemo memo;
+    memo.SetBufferText(QStringLiteral("x"));
+    memo.moveCursor(QTextCursor::End);
+    memo.paste();
+    QCOMPARE(memo.BufferText(), QStringLiteral("x") + readBack);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "ui_Unit4.h"
 
+#include "core/ChoiceList.h"
 #include "core/FailureReport.h"
 #include "vip/VipTables.h"
 
