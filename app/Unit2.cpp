@@ -119,13 +119,16 @@ void TForm2::BindUpdatePanels()
     ui->Label2->setTextFormat(Qt::PlainText);
     ui->Label1->setTextFormat(Qt::PlainText);
     updates_ = new UpdateService(this);
-    connect(updates_, &UpdateService::StatusChanged, this, [this](const QString& text) { ShowPlainText(ui->Label2, text); });
-    connect(updates_, &UpdateService::NewsChanged, this, [this](const QString& text) { ShowPlainText(ui->Label1, text); });
+    connect(updates_, &UpdateService::StatusChanged, this,
+            [this](const QString& text) { ShowPlainText(ui->Label2, text); });
+    connect(updates_, &UpdateService::NewsChanged, this,
+            [this](const QString& text) { ShowPlainText(ui->Label1, text); });
     connect(updates_, &UpdateService::DownloadAvailableChanged, ui->Button3, &QPushButton::setEnabled);
     connect(updates_, &UpdateService::DownloadProgress, this,
             [this](qint64 received, qint64 total) { ShowProgress(ui->ProgressBar1, received, total); });
     connect(updates_, &UpdateService::DownloadStopped, ui->ProgressBar1, &QWidget::hide);
-    connect(updates_, &UpdateService::Failed, this, [this](const Error& error) { ReportFailure(this, error.Message()); });
+    connect(updates_, &UpdateService::Failed, this,
+            [this](const Error& error) { ReportFailure(this, error.Message()); });
 }
 
 void TForm2::CentreInWorkArea()

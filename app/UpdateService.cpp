@@ -19,7 +19,8 @@ const QString ArchiveFile = QStringLiteral("program.rar");
 std::optional<Error> VersionProblem(const QString& trimmedVersion, const QString& server)
 {
     if (trimmedVersion.isEmpty())
-        return Error(ErrorKind::Network, QStringLiteral("The update server %1 sent an empty version text").arg(server));
+        return Error(ErrorKind::Network,
+                     QStringLiteral("The update server %1 sent an empty version text").arg(server));
     if (trimmedVersion.contains(u'\r') || trimmedVersion.contains(u'\n'))
         return Error(ErrorKind::Network,
                      QStringLiteral("The update server %1 sent a version text of several lines").arg(server));
@@ -86,9 +87,9 @@ void UpdateService::CheckForUpdate()
     if (server_.isEmpty())
         return EndCheck();
     try {
-        client_.GetText(
-            ServerUrl(QStringLiteral("/upd/vers.txt")), TextBodyLimit,
-            [this](const QString& text) { OnVersionReceived(text); }, [this](const Error& error) { FailCheck(error); });
+        client_.GetText(ServerUrl(QStringLiteral("/upd/vers.txt")), TextBodyLimit,
+                        [this](const QString& text) { OnVersionReceived(text); },
+                        [this](const Error& error) { FailCheck(error); });
     } catch (const Error& error) {
         FailCheck(error);
     }
@@ -112,9 +113,9 @@ void UpdateService::OnVersionReceived(const QString& text)
     SetDownloadAvailable(!found);
 
     try {
-        client_.GetText(
-            ServerUrl(QStringLiteral("/upd/news.txt")), TextBodyLimit,
-            [this](const QString& news) { OnNewsReceived(news); }, [this](const Error& error) { FailCheck(error); });
+        client_.GetText(ServerUrl(QStringLiteral("/upd/news.txt")), TextBodyLimit,
+                        [this](const QString& news) { OnNewsReceived(news); },
+                        [this](const Error& error) { FailCheck(error); });
     } catch (const Error& error) {
         FailCheck(error);
     }

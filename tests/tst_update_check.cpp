@@ -73,7 +73,7 @@ void VerifyOutcome(const ServiceRun& run, Outcome outcome)
     switch (outcome) {
     case Outcome::NoUpdate:
         QCOMPARE(run.statuses, QStringList{UpdateService::NoUpdateText()});
-        QCOMPARE(run.service->Status(), QStringLiteral("Обновления не обнаружены\r\u000FВаша версия - последняя"));
+        QCOMPARE(run.service->Status(), QStringLiteral("Обновления не обнаружены\r\x0F" "Ваша версия - последняя"));
         QVERIFY(!run.service->IsDownloadAvailable());
         QCOMPARE(run.availability, QList<bool>());
         break;
@@ -255,7 +255,7 @@ void TestUpdateCheck::newsPassedOnAsDecoded_data()
         << QString::fromLatin1(QStringLiteral("Привет").toUtf8());
     QTest::newRow("CR LF, lone CR and lone LF kept") << QByteArray("text/plain") << QByteArray("a\r\nb\rc\nd\r\n")
                                                      << QStringLiteral("a\r\nb\rc\nd\r\n");
-    QTest::newRow("U+000F kept") << QByteArray("text/plain") << QByteArray("a\x0F" "b") << QStringLiteral("a\u000Fb");
+    QTest::newRow("U+000F kept") << QByteArray("text/plain") << QByteArray("a\x0F" "b") << QStringLiteral("a\x0F" "b");
     QTest::newRow("empty news") << QByteArray("text/plain") << QByteArray() << QString();
 }
 
