@@ -1,5 +1,7 @@
 #include "app/HttpClient.h"
 
+#include "core/PluginFile.h"
+
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -8,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace brastel {
@@ -30,14 +33,39 @@ QByteArray CharsetOf(const QByteArray& contentType)
     return {};
 }
 
-QString DescribeStatus(const QUrl& url, int status, const QByteArray& reason)
+std::optional<QString> DecodeValidUtf8(const QByteArray& body)
+{
+    // Stateless: a sequence cut off at the end is an error too, not kept for more input.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The plugin file functions report PluginFileError; the update check reports Error only.
+QString DecodeInCodePage(const QByteArray& body, const QString& codePage)
+{
+    try {
+        return DecodePluginText(body, codePage);
+    } catch (const PluginFileError& error) {
+        throw Error(ErrorKind::File, error.message());
+    }
+}
+
+Error NetworkError(const QString& message)
+{
+    return Error(ErrorKind::Network, message);
+}
+
+Error StatusError(const QUrl& url, int status, const QByteArray& reason)
 {
     QString text = QStringLiteral("The server answered \"%1 %2\" for %3")
                        .arg(status)
                        .arg(QString::fromLatin1(reason), url.toDisplayString());
     if (status >= 300 && status < 400)
         text += QStringLiteral("; redirections are not followed");
-    return text;
+    return NetworkError(text);
 }
 
 // One request: watches the status, the length, the time without progress, and hands the
@@ -58,137 +86,139 @@ public:
     {
         idle_.setSingleShot(true);
         idle_.setInterval(timeLimit);
-        connect(&idle_, &QTimer::timeout, this, &Transfer::onIdle);
-        connect(reply_, &QNetworkReply::metaDataChanged, this, &Transfer::onHeaders);
-        connect(reply_, &QNetworkReply::readyRead, this, &Transfer::onReadyRead);
-        connect(reply_, &QNetworkReply::downloadProgress, this, &Transfer::onProgress);
-        connect(reply_, &QNetworkReply::finished, this, &Transfer::onFinished);
+        connect(&idle_, &QTimer::timeout, this, &Transfer::OnIdle);
+        connect(reply_, &QNetworkReply::metaDataChanged, this, &Transfer::OnHeaders);
+        connect(reply_, &QNetworkReply::readyRead, this, &Transfer::OnReadyRead);
+        connect(reply_, &QNetworkReply::downloadProgress, this, &Transfer::OnProgress);
+        connect(reply_, &QNetworkReply::finished, this, &Transfer::OnFinished);
         idle_.start();
     }
 
-    const QByteArray& body() const { return body_; }
-    const QString& failure() const { return failure_; }
-    QByteArray contentType() const { return reply_->rawHeader("Content-Type"); }
+    const QByteArray& Body() const { return body_; }
+    // Set when the request failed.
+    const std::optional<Error>& Failure() const { return failure_; }
+    QByteArray ContentType() const { return reply_->rawHeader("Content-Type"); }
 
 private:
-    void onHeaders()
+    void OnHeaders()
     {
         idle_.start();
-        if (const QString problem = headerProblem(); !problem.isEmpty())
-            fail(problem);
+        if (std::optional<Error> problem = HeaderProblem())
+            Finish(std::move(problem));
     }
 
-    void onReadyRead()
+    void OnReadyRead()
     {
         idle_.start();
         if (done_)
             return;
-        if (const QString problem = headerProblem(); !problem.isEmpty())
-            return fail(problem);
+        if (std::optional<Error> problem = HeaderProblem())
+            return Finish(std::move(problem));
         const QByteArray chunk = reply_->readAll();
         received_ += chunk.size();
         if (maxBytes_ >= 0 && received_ > maxBytes_)
-            return fail(tooLong());
+            return Finish(TooLong());
         if (!sink_) {
             body_ += chunk;
         } else if (sink_->write(chunk) != chunk.size()) {
-            fail(QStringLiteral("Cannot write the answer from %1. %2").arg(address(), sink_->errorString()));
+            Finish(NetworkError(
+                QStringLiteral("Cannot write the answer from %1. %2").arg(Address(), sink_->errorString())));
         }
     }
 
-    void onProgress(qint64 received, qint64 total)
+    void OnProgress(qint64 received, qint64 total)
     {
         idle_.start();
         if (!done_ && progress_)
             progress_(received, total > 0 ? total : -1);
     }
 
-    void onIdle()
+    void OnIdle()
     {
-        fail(QStringLiteral("No answer from %1 within %2 s")
-                 .arg(address(), QString::number(timeLimit_.count() / 1000.0)));
+        Finish(NetworkError(QStringLiteral("No answer from %1 within %2 s")
+                                .arg(Address(), QString::number(timeLimit_.count() / 1000.0))));
     }
 
-    void onFinished()
+    void OnFinished()
     {
         if (done_)
             return;
-        onReadyRead();
+        OnReadyRead();
         if (done_)
             return;
-        QString problem = statusProblem();
-        if (problem.isEmpty())
-            problem = errorProblem();
-        if (problem.isEmpty())
-            problem = truncationProblem();
-        finish(problem);
+        std::optional<Error> problem = StatusProblem();
+        if (!problem)
+            problem = ErrorProblem();
+        if (!problem)
+            problem = TruncationProblem();
+        Finish(std::move(problem));
     }
 
     // Qt may end a reply without an error when the server closes the connection before the
     // announced length has arrived; a body cut short must never count as complete.
-    QString truncationProblem() const
+    std::optional<Error> TruncationProblem() const
     {
         if (!reply_->rawHeader("Content-Encoding").isEmpty())
-            return {};  // decoded bytes are not comparable with the announced length
+            return std::nullopt;  // decoded bytes are not comparable with the announced length
         bool known = false;
         const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (!known || received_ == announced)
-            return {};
-        return QStringLiteral("The answer from %1 ended after %2 of %3 bytes")
-            .arg(address())
-            .arg(received_)
-            .arg(announced);
+            return std::nullopt;
+        return NetworkError(QStringLiteral("The answer from %1 ended after %2 of %3 bytes")
+                                .arg(Address())
+                                .arg(received_)
+                                .arg(announced));
     }
 
-    QString headerProblem() const
+    std::optional<Error> HeaderProblem() const
     {
         if (!reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            return {};
-        if (QString problem = statusProblem(); !problem.isEmpty())
+            return std::nullopt;
+        if (std::optional<Error> problem = StatusProblem())
             return problem;
         bool known = false;
         const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && maxBytes_ >= 0 && announced > maxBytes_)
-            return tooLong();
-        return {};
+            return TooLong();
+        return std::nullopt;
     }
 
-    QString statusProblem() const
+    std::optional<Error> StatusProblem() const
     {
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
-            return {};
+            return std::nullopt;
         const int code = status.toInt();
         if (code >= 200 && code <= 299)
-            return {};
-        return DescribeStatus(reply_->url(), code,
-                              reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+            return std::nullopt;
+        return StatusError(reply_->url(), code,
+                           reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     }
 
-    QString errorProblem() const
+    std::optional<Error> ErrorProblem() const
     {
         if (reply_->error() != QNetworkReply::NoError)
-            return QStringLiteral("Cannot get %1: %2").arg(address(), reply_->errorString());
+            return NetworkError(QStringLiteral("Cannot get %1: %2").arg(Address(), reply_->errorString()));
         if (!reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            return QStringLiteral("No HTTP answer from %1").arg(address());
-        return {};
+            return NetworkError(QStringLiteral("No HTTP answer from %1").arg(Address()));
+        return std::nullopt;
     }
 
-    QString tooLong() const
+    Error TooLong() const
     {
-        return QStringLiteral("The answer from %1 is longer than %2 bytes").arg(address()).arg(maxBytes_);
+        return NetworkError(
+            QStringLiteral("The answer from %1 is longer than %2 bytes").arg(Address()).arg(maxBytes_));
     }
 
-    QString address() const { return reply_->url().toDisplayString(); }
+    QString Address() const { return reply_->url().toDisplayString(); }
 
-    void fail(const QString& problem) { finish(problem); }
-
-    void finish(const QString& problem)
+    // Ends the request, with success when problem is empty.
+    void Finish(std::optional<Error> problem)
     {
         if (done_)
             return;
         done_ = true;
-        failure_ = problem;
+        failure_ = std::move(problem);
         idle_.stop();
         disconnect(reply_, nullptr, this, nullptr);
         // Not aborted right here: this may run inside one of the reply's own signals, which
@@ -213,37 +243,9 @@ private:
     Finished finished_;
     QByteArray body_;
     qint64 received_ = 0;
-    QString failure_;
+    std::optional<Error> failure_;
     bool done_ = false;
 };
-
-} // namespace
-
-QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType)
-{
-    const QByteArray charset = CharsetOf(contentType);
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid())
-            return decoder.decode(body);
-    }
-    return QString::fromLatin1(body);
-}
-
-HttpClient::HttpClient(QObject* parent)
-    : QObject(parent), manager_(new QNetworkAccessManager(this))
-{
-    manager_->setProxy(QNetworkProxy::NoProxy);
-    manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    // authenticationRequired stays unconnected: a server that asks for credentials fails with its 401.
-}
-
-void HttpClient::setTimeLimit(std::chrono::milliseconds limit)
-{
-    timeLimit_ = limit;
-}
-
-namespace {
 
 QNetworkRequest PlainRequest(QUrl url)
 {
@@ -258,23 +260,65 @@ QNetworkRequest PlainRequest(QUrl url)
 
 } // namespace
 
-void HttpClient::getText(const QUrl& url, qint64 maxBytes, TextHandler done)
+QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType, const QString& codePage)
 {
-    QNetworkReply* reply = manager_->get(PlainRequest(url));
-    new Transfer(reply, timeLimit_, maxBytes, nullptr, {}, [done = std::move(done)](Transfer& transfer) {
-        HttpTextResult result;
-        result.failure = transfer.failure();
-        if (result.ok())
-            result.text = DecodeHttpText(transfer.body(), transfer.contentType());
-        done(result);
-    });
+    const QByteArray charset = CharsetOf(contentType);
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+        return QString::fromLatin1(body);
+    }
+    if (std::optional<QString> text = DecodeValidUtf8(body))
+        return *text;
+    return DecodeInCodePage(body, codePage);
 }
 
-void HttpClient::getIntoDevice(const QUrl& url, QIODevice* sink, ProgressHandler progress, DoneHandler done)
+QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType)
+{
+    return DecodeHttpText(body, contentType, PluginCodePage());
+}
+
+HttpClient::HttpClient(QObject* parent)
+    : QObject(parent), manager_(new QNetworkAccessManager(this))
+{
+    manager_->setProxy(QNetworkProxy::NoProxy);
+    manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // authenticationRequired stays unconnected: a server that asks for credentials fails with its 401.
+}
+
+void HttpClient::SetTimeLimit(std::chrono::milliseconds limit)
+{
+    timeLimit_ = limit;
+}
+
+void HttpClient::GetText(const QUrl& url, qint64 maxBytes, TextHandler received, FailureHandler failed)
+{
+    QNetworkReply* reply = manager_->get(PlainRequest(url));
+    new Transfer(reply, timeLimit_, maxBytes, nullptr, {},
+                 [received = std::move(received), failed = std::move(failed)](Transfer& transfer) {
+                     if (transfer.Failure())
+                         return failed(*transfer.Failure());
+                     QString text;
+                     try {
+                         text = DecodeHttpText(transfer.Body(), transfer.ContentType());
+                     } catch (const Error& error) {
+                         return failed(error);
+                     }
+                     received(text);
+                 });
+}
+
+void HttpClient::GetIntoDevice(const QUrl& url, QIODevice* sink, ProgressHandler progress, DoneHandler done,
+                               FailureHandler failed)
 {
     QNetworkReply* reply = manager_->get(PlainRequest(url));
     new Transfer(reply, timeLimit_, -1, sink, std::move(progress),
-                 [done = std::move(done)](Transfer& transfer) { done(transfer.failure()); });
+                 [done = std::move(done), failed = std::move(failed)](Transfer& transfer) {
+                     if (transfer.Failure())
+                         return failed(*transfer.Failure());
+                     done();
+                 });
 }
 
 } // namespace brastel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -12,45 +14,45 @@ class QNetworkAccessManager;
 
 namespace brastel {
 
-// Outcome of a request for a text: failure is empty exactly when the request succeeded.
-struct HttpTextResult {
-    QString text;
-    QString failure;
-    bool ok() const { return failure.isEmpty(); }
-};
-
 // Plain GET requests on the event loop of the calling thread, never blocking it.
 // HTTP/1.1, no proxy, no credentials, redirects not followed. Every status outside 200..299,
-// a broken connection and a time limit without any progress are failures, each described
-// in one sentence naming the address.
+// a broken connection and a time limit without any progress are failures: an Error of kind
+// Network, described in one sentence naming the address.
 class HttpClient : public QObject {
     Q_OBJECT
 
 public:
-    using TextHandler = std::function<void(const HttpTextResult&)>;
+    using TextHandler = std::function<void(const QString& text)>;
     using ProgressHandler = std::function<void(qint64 received, qint64 total)>;  // total -1: unknown
-    using DoneHandler = std::function<void(const QString& failure)>;             // empty: success
+    using DoneHandler = std::function<void()>;
+    using FailureHandler = std::function<void(const Error& error)>;
 
     explicit HttpClient(QObject* parent = nullptr);
 
     // A request fails when nothing arrives for this long: not connected, no answer, a stall.
-    void setTimeLimit(std::chrono::milliseconds limit);
-    std::chrono::milliseconds timeLimit() const { return timeLimit_; }
+    void SetTimeLimit(std::chrono::milliseconds limit);
+    std::chrono::milliseconds TimeLimit() const { return timeLimit_; }
 
-    // The body decoded by the charset of its Content-Type, ISO-8859-1 when it names none or
-    // an unknown one. Bodies longer than maxBytes fail as soon as that is known.
-    void getText(const QUrl& url, qint64 maxBytes, TextHandler done);
+    // The body decoded as DecodeHttpText does. Bodies longer than maxBytes fail as soon as that
+    // is known. Exactly one of received and failed is called, once.
+    void GetText(const QUrl& url, qint64 maxBytes, TextHandler received, FailureHandler failed);
 
-    // Writes the body into sink as it arrives. done is called once; on failure sink may hold
-    // part of the body, and the caller throws it away.
-    void getIntoDevice(const QUrl& url, QIODevice* sink, ProgressHandler progress, DoneHandler done);
+    // Writes the body into sink as it arrives. Exactly one of done and failed is called, once;
+    // on failure sink may hold part of the body, and the caller throws it away.
+    void GetIntoDevice(const QUrl& url, QIODevice* sink, ProgressHandler progress, DoneHandler done,
+                       FailureHandler failed);
 
 private:
     QNetworkAccessManager* manager_;
     std::chrono::milliseconds timeLimit_{std::chrono::seconds(10)};
 };
 
-// The body decoded as getText does, for a Content-Type header value.
-QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType);
+// A text body for its Content-Type header value. A character set named there and known wins;
+// without one the body is UTF-8 when its bytes are valid UTF-8 (a leading byte-order mark
+// dropped), else it is in codePage, so that a file saved by a Russian text editor and served
+// as plain "text/plain" reads right. A named but unknown character set reads as ISO-8859-1.
+// Throws Error (kind File) when the body needs codePage and no converter knows it.
+QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType, const QString& codePage);
+QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType);  // in PluginCodePage()
 
 } // namespace brastel

@@ -19,7 +19,7 @@ ProgramWindows CreateProgramWindows()
     windows.form4 = new TForm4(owner);
     windows.form5 = new TForm5(owner);
     windows.form6 = new TForm6(owner);
-    owner->setGeneratorWindows(windows.form3, windows.form4, windows.form5, windows.form6);
+    owner->SetGeneratorWindows(windows.form3, windows.form4, windows.form5, windows.form6);
     return windows;
 }
 

@@ -3,7 +3,7 @@
 #include "ui_Unit2.h"
 
 #include "app/MainWindowArt.h"
-#include "app/UpdateCheck.h"
+#include "app/UpdateService.h"
 #include "core/FailureReport.h"
 #include "core/GeneratorWindow.h"
 
@@ -13,7 +13,48 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <climits>
+
 namespace brastel {
+
+namespace {
+
+// A label breaks lines at CR LF, a lone CR or a lone LF and draws U+000F as nothing; a plain
+// text QLabel only knows LF, so the text is brought into that form for display.
+QString LabelDisplayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(u'\r'), QChar(u'\n'));
+    text.remove(QChar(0x000F));
+    return text;
+}
+
+void ShowPlainText(QLabel* label, const QString& text)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(LabelDisplayText(text));
+    label->adjustSize();
+}
+
+void ShowProgress(QProgressBar* bar, qint64 received, qint64 total)
+{
+    bar->show();
+    if (total <= 0) {
+        bar->setRange(0, 0);
+        if (received == 0)
+            bar->setValue(0);
+        return;
+    }
+    // QProgressBar counts in int: larger archives are shown in coarser units.
+    int shift = 0;
+    while ((total >> shift) > INT_MAX)
+        ++shift;
+    bar->setRange(0, int(total >> shift));
+    bar->setValue(int(std::min(received, total) >> shift));
+}
+
+} // namespace
 
 void OpenWindow(QWidget* window)
 {
@@ -41,17 +82,15 @@ TForm2::TForm2(QWidget* parent)
     titlePalette.setColor(QPalette::WindowText, Qt::white);
     ui->Label3->setPalette(titlePalette);
 
-    drawPictures();
-    updateCheck_ = new UpdateCheck(
-        UpdatePanelWidgets{ui->Label2, ui->Button3, ui->Label1, ui->ProgressBar1},
-        [this](const QString& description) { ReportFailure(this, description); }, this);
-    connectHandlers();
-    centreInWorkArea();
+    DrawPictures();
+    BindUpdatePanels();
+    ConnectHandlers();
+    CentreInWorkArea();
 }
 
 TForm2::~TForm2() = default;
 
-void TForm2::drawPictures()
+void TForm2::DrawPictures()
 {
     ui->Image1->setPixmap(HorizontalBar(ui->Image1->size()));
     ui->Image2->setPixmap(HorizontalBar(ui->Image2->size()));
@@ -62,7 +101,7 @@ void TForm2::drawPictures()
     ui->Image6->setPixmap(CloseCross(ui->Image6->size(), HighlightedCrossColor));
 }
 
-void TForm2::connectHandlers()
+void TForm2::ConnectHandlers()
 {
     ConnectHandler(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectHandler(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -74,7 +113,25 @@ void TForm2::connectHandlers()
         picture->installEventFilter(this);
 }
 
-void TForm2::centreInWorkArea()
+// The panels show what the update service decides; its failures get the one error box.
+void TForm2::BindUpdatePanels()
+{
+    ui->Label2->setTextFormat(Qt::PlainText);
+    ui->Label1->setTextFormat(Qt::PlainText);
+    updates_ = new UpdateService(this);
+    connect(updates_, &UpdateService::StatusChanged, this,
+            [this](const QString& text) { ShowPlainText(ui->Label2, text); });
+    connect(updates_, &UpdateService::NewsChanged, this,
+            [this](const QString& text) { ShowPlainText(ui->Label1, text); });
+    connect(updates_, &UpdateService::DownloadAvailableChanged, ui->Button3, &QPushButton::setEnabled);
+    connect(updates_, &UpdateService::DownloadProgress, this,
+            [this](qint64 received, qint64 total) { ShowProgress(ui->ProgressBar1, received, total); });
+    connect(updates_, &UpdateService::DownloadStopped, ui->ProgressBar1, &QWidget::hide);
+    connect(updates_, &UpdateService::Failed, this,
+            [this](const Error& error) { ReportFailure(this, error.Message()); });
+}
+
+void TForm2::CentreInWorkArea()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -84,7 +141,7 @@ void TForm2::centreInWorkArea()
     move(frame.topLeft());
 }
 
-void TForm2::setGeneratorWindows(QWidget* form3, QWidget* form4, QWidget* form5, QWidget* form6)
+void TForm2::SetGeneratorWindows(QWidget* form3, QWidget* form4, QWidget* form5, QWidget* form6)
 {
     form3_ = form3;
     form4_ = form4;
@@ -114,22 +171,22 @@ void TForm2::Button5Click()
 
 void TForm2::Button3Click()
 {
-    updateCheck_->Button3Click();
+    updates_->Download();
 }
 
 void TForm2::FormShow()
 {
-    updateCheck_->FormShow();
+    updates_->CheckForUpdate();
 }
 
 void TForm2::Image1MouseDown(QPoint globalPosition)
 {
-    startMove(globalPosition);
+    StartMove(globalPosition);
 }
 
 void TForm2::Label3MouseDown(QPoint globalPosition)
 {
-    startMove(globalPosition);
+    StartMove(globalPosition);
 }
 
 void TForm2::Image5MouseEnter()
@@ -156,7 +213,7 @@ void TForm2::Image6DblClick()
 
 // The window system moves the window as if its title bar were dragged; where it cannot,
 // the window follows the pointer until the button is released.
-void TForm2::startMove(QPoint globalPosition)
+void TForm2::StartMove(QPoint globalPosition)
 {
     QWindow* window = windowHandle();
     if (window && window->startSystemMove())
@@ -164,7 +221,7 @@ void TForm2::startMove(QPoint globalPosition)
     dragOffset_ = globalPosition - frameGeometry().topLeft();
 }
 
-bool TForm2::followDrag(QObject* watched, QEvent* event)
+bool TForm2::FollowDrag(QObject* watched, QEvent* event)
 {
     if (!dragOffset_ || (watched != ui->Image1 && watched != ui->Label3))
         return false;
@@ -181,7 +238,7 @@ bool TForm2::followDrag(QObject* watched, QEvent* event)
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (followDrag(watched, event))
+    if (FollowDrag(watched, event))
         return true;
 
     const bool visibleCross = (watched == ui->Image5 && !ui->Image5->isHidden())
@@ -229,7 +286,7 @@ void TForm2::showEvent(QShowEvent* event)
 void TForm2::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    emit closed();
+    emit Closed();
 }
 
 } // namespace brastel

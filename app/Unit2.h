@@ -12,7 +12,7 @@ class TForm2;
 
 namespace brastel {
 
-class UpdateCheck;
+class UpdateService;
 
 // The main window: a borderless launcher with the four generator buttons, the update panel
 // and the news panel.
@@ -24,7 +24,10 @@ public:
     ~TForm2() override;
 
     // The generator windows that Button1, Button2, Button4 and Button5 open.
-    void setGeneratorWindows(QWidget* form3, QWidget* form4, QWidget* form5, QWidget* form6);
+    void SetGeneratorWindows(QWidget* form3, QWidget* form4, QWidget* form5, QWidget* form6);
+
+    // The update check and download behind the update and news panels.
+    UpdateService& Updates() const { return *updates_; }
 
     void Button1Click();
     void Button2Click();
@@ -42,7 +45,7 @@ public:
 
 signals:
     // The main window was closed: the program ends.
-    void closed();
+    void Closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,14 +53,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void drawPictures();
-    void connectHandlers();
-    void centreInWorkArea();
-    void startMove(QPoint globalPosition);
-    bool followDrag(QObject* watched, QEvent* event);
+    void DrawPictures();
+    void ConnectHandlers();
+    void BindUpdatePanels();
+    void CentreInWorkArea();
+    void StartMove(QPoint globalPosition);
+    bool FollowDrag(QObject* watched, QEvent* event);
 
     std::unique_ptr<Ui::TForm2> ui;
-    UpdateCheck* updateCheck_ = nullptr;
+    UpdateService* updates_ = nullptr;
     QWidget* form3_ = nullptr;
     QWidget* form4_ = nullptr;
     QWidget* form5_ = nullptr;

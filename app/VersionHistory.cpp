@@ -1,11 +1,12 @@
 #include "app/VersionHistory.h"
 
-#include <QDir>
+#include "core/Error.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace brastel {
 
@@ -17,15 +18,21 @@ struct ByteOrderMark {
 };
 
 // Tested in this order, so FF FE wins over any longer mark that starts with it.
-constexpr ByteOrderMark kByteOrderMarks[] = {
+constexpr ByteOrderMark ByteOrderMarks[] = {
     {"\xFF\xFE", QStringConverter::Utf16LE},
     {"\xFE\xFF", QStringConverter::Utf16BE},
     {"\xEF\xBB\xBF", QStringConverter::Utf8},
 };
 
-QString FullPath(const QString& path)
+// The plugin file functions report PluginFileError; the version history reports Error only.
+template <typename Action>
+auto WithFileError(Action&& action)
 {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    try {
+        return std::forward<Action>(action)();
+    } catch (const PluginFileError& error) {
+        throw Error(ErrorKind::File, error.message());
+    }
 }
 
 } // namespace
@@ -51,26 +58,23 @@ QStringList SplitLines(QStringView text)
 QString DecodeVersionHistory(const QByteArray& bytes, const QString& codePage)
 {
     // The mark is cut off here; the decoders must keep any further U+FEFF as text.
-    for (const ByteOrderMark& mark : kByteOrderMarks) {
+    for (const ByteOrderMark& mark : ByteOrderMarks) {
         if (bytes.startsWith(mark.bytes)) {
             QStringDecoder decoder(mark.encoding, QStringConverter::Flag::ConvertInitialBom);
             return decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
         }
     }
-    return DecodePluginText(bytes, codePage);
+    return WithFileError([&] { return DecodePluginText(bytes, codePage); });
 }
 
 QStringList ReadVersionHistory(const QString& path, const QString& codePage)
 {
     QFile file(path);
-    const auto cannotOpen = [&] {
-        return PluginFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(path), file.errorString()));
-    };
     if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen();
+        throw FileError(FileAction::Open, path, file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw cannotOpen();
+        throw FileError(FileAction::Open, path, file.errorString());
     return SplitLines(DecodeVersionHistory(bytes, codePage));
 }
 
@@ -84,7 +88,7 @@ QString JoinVersionHistory(const QStringList& items)
 
 void WriteVersionHistory(const QString& path, const QStringList& items, const QString& codePage)
 {
-    WritePluginFile(path, JoinVersionHistory(items), codePage);
+    WithFileError([&] { WritePluginFile(path, JoinVersionHistory(items), codePage); });
 }
 
 bool HistoryContains(const QStringList& lines, const QString& version)

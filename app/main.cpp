@@ -57,6 +57,6 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     brastel::ProgramWindows windows = brastel::CreateProgramWindows();
-    QObject::connect(windows.form2.get(), &brastel::TForm2::closed, &application, &QCoreApplication::quit);
+    QObject::connect(windows.form2.get(), &brastel::TForm2::Closed, &application, &QCoreApplication::quit);
     return application.exec();
 }

@@ -1,9 +1,11 @@
 // Text from outside the program: "version.txt" in every byte-order-mark form, with odd line
-// ends and invalid bytes, and HTTP text bodies decoded by their Content-Type charset.
+// ends and invalid bytes, and HTTP text bodies decoded by their Content-Type charset, or without
+// one as UTF-8 or in the code page.
 
 #include "fuzz/FuzzCheck.h"
 #include "app/HttpClient.h"
 #include "app/VersionHistory.h"
+#include "core/Error.h"
 #include "core/PluginFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -37,8 +39,8 @@ void CheckVersionHistory(FuzzedDataProvider& in)
     QString text;
     try {
         text = DecodeVersionHistory(bytes, codePage);
-    } catch (const PluginFileError& error) {
-        Require(!error.message().isEmpty(), "a code page error says what is wrong");
+    } catch (const Error& error) {
+        Require(error.Kind() == ErrorKind::File && !error.Message().isEmpty(), "a code page error says what is wrong");
         return;
     }
 
@@ -76,6 +78,7 @@ constexpr std::array<const char*, 10> ContentTypes = {
 
 void CheckHttpText(FuzzedDataProvider& in)
 {
+    const QString codePage = QString::fromLatin1(CodePages[in.ConsumeIntegralInRange<std::size_t>(0, CodePages.size() - 1)]);
     QByteArray contentType;
     if (in.ConsumeBool())
         contentType = ContentTypes[in.ConsumeIntegralInRange<std::size_t>(0, ContentTypes.size() - 1)];
@@ -83,9 +86,25 @@ void CheckHttpText(FuzzedDataProvider& in)
         contentType = QByteArray::fromStdString(in.ConsumeRandomLengthString(64));
     const QByteArray body = QByteArray::fromStdString(in.ConsumeRemainingBytesAsString());
 
-    const QString text = DecodeHttpText(body, contentType);
-    if (!contentType.toLower().contains("charset"))
-        Require(text == QString::fromLatin1(body), "a body without a charset reads as ISO-8859-1");
+    // Without a charset: valid UTF-8 (after a byte-order mark) is read as UTF-8, anything else
+    // in the code page. Valid UTF-8 is what survives the trip to text and back unchanged.
+    const bool namesNoCharset = !contentType.toLower().contains("charset");
+    const QByteArray unmarked = body.startsWith("\xEF\xBB\xBF") ? body.mid(3) : body;
+    const bool validUtf8 = QString::fromUtf8(unmarked).toUtf8() == unmarked;
+
+    QString text;
+    try {
+        text = DecodeHttpText(body, contentType, codePage);
+    } catch (const Error& error) {
+        Require(error.Kind() == ErrorKind::File && !error.Message().isEmpty(), "a code page error says what is wrong");
+        Require(!validUtf8 && codePage == QLatin1String("no-such-code-page"),
+                "only a body that needs an unknown code page fails");
+        return;
+    }
+    if (namesNoCharset && validUtf8)
+        Require(text == QString::fromUtf8(unmarked), "a valid UTF-8 body without a charset reads as UTF-8");
+    if (namesNoCharset && !validUtf8)
+        Require(text == DecodePluginText(body, codePage), "any other body without a charset reads in the code page");
     if (contentType.endsWith("no-such-charset"))
         Require(text == QString::fromLatin1(body), "a body with an unknown charset reads as ISO-8859-1");
 }

@@ -335,7 +335,7 @@ void TestStartup::doubleClickOnTheVisibleCrossCloses()
     QFETCH(bool, highlighted);
     TForm2* form2 = program_.form2.get();
     Child<QPushButton>(form2, "Button1")->click();
-    QSignalSpy closed(form2, &TForm2::closed);
+    QSignalSpy closed(form2, &TForm2::Closed);
     auto* cross = Child<QLabel>(form2, highlighted ? "Image6" : "Image5");
     if (highlighted)
         form2->Image5MouseEnter();

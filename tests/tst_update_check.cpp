@@ -1,141 +1,94 @@
-#include "app/UpdateCheck.h"
+#include "app/HttpClient.h"
+#include "app/UpdateService.h"
 #include "app/UpdateSettings.h"
 
-#include "UpdateTestServer.h"
+#include "UpdateTestSupport.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QStringEncoder>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 
-#include <algorithm>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace brastel;
+using namespace update_test;
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString kNoConnection = QStringLiteral("Обновление...Нет соединения");
-const QString kNoNews = QStringLiteral("Новости...Нет соединения");
-const QString kNoUpdate = QStringLiteral("Обновления не обнаружены\nВаша версия - последняя");
-const QString kUpdateFound = QStringLiteral("Обнаружено обновление");
-
-const std::string kVersionPath = "/upd/vers.txt";
-const std::string kNewsPath = "/upd/news.txt";
-const std::string kArchivePath = "/upd/program.rar";
-const std::string kUtf8Text = "text/plain; charset=utf-8";
-constexpr qsizetype kMiB = 1024 * 1024;
-
 enum class Outcome { NoUpdate, UpdateFound, NoConnection };
 
-QByteArray Encoded(QStringConverter::Encoding encoding, const QString& text)
-{
-    QStringEncoder encoder(encoding);
-    return encoder.encode(text);
-}
-
-QByteArray Cp1251(const QString& text)
-{
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
-}
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList FilesHere()
-{
-    return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-QByteArray ArchiveBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(4711);
-    for (char& byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
-}
-
-// The update and news panels as the main window builds them, with their design texts.
-struct Panels {
-    QWidget window;
-    QLabel* label2 = new QLabel(kNoConnection, &window);
-    QPushButton* button3 = new QPushButton(QStringLiteral("Обновить"), &window);
-    QLabel* label1 = new QLabel(kNoNews, &window);
-    QProgressBar* progress = new QProgressBar(&window);
-    QStringList failures;
+// An update service with everything it announces recorded.
+struct ServiceRun {
+    std::unique_ptr<UpdateService> service;
+    QStringList statuses;                      // StatusChanged
+    QList<bool> availability;                  // DownloadAvailableChanged
+    QStringList news;                          // NewsChanged
+    QList<std::pair<qint64, qint64>> progress; // DownloadProgress
+    int stops = 0;                             // DownloadStopped
+    QStringList failures;                      // Failed
+    QList<ErrorKind> failureKinds;
     std::function<void()> onFailure;  // runs inside the report, as a modal box would
-    std::unique_ptr<UpdateCheck> check;
 
-    explicit Panels(const std::optional<QString>& server, std::chrono::milliseconds timeLimit = 10s)
+    explicit ServiceRun(const std::optional<QString>& server, std::chrono::milliseconds timeLimit = 10s)
+        : service(std::make_unique<UpdateService>())
     {
-        button3->setEnabled(false);
-        progress->hide();
-        check = std::make_unique<UpdateCheck>(UpdatePanelWidgets{label2, button3, label1, progress},
-                                              [this](const QString& failure) {
-                                                  failures << failure;
-                                                  if (onFailure)
-                                                      onFailure();
-                                              });
+        UpdateService* updates = service.get();
+        QObject::connect(updates, &UpdateService::StatusChanged, [this](const QString& text) { statuses << text; });
+        QObject::connect(updates, &UpdateService::DownloadAvailableChanged,
+                         [this](bool available) { availability << available; });
+        QObject::connect(updates, &UpdateService::NewsChanged, [this](const QString& text) { news << text; });
+        QObject::connect(updates, &UpdateService::DownloadProgress,
+                         [this](qint64 received, qint64 total) { progress.append({received, total}); });
+        QObject::connect(updates, &UpdateService::DownloadStopped, [this] { ++stops; });
+        QObject::connect(updates, &UpdateService::Failed, [this](const Error& error) {
+            failures << error.Message();
+            failureKinds << error.Kind();
+            if (onFailure)
+                onFailure();
+        });
         if (server)
-            check->setServer(*server);
-        check->setTimeLimit(timeLimit);
+            service->SetServer(*server);
+        service->SetTimeLimit(timeLimit);
     }
 
-    ~Panels() { check.reset(); }
-
-    bool runCheck() { return runUntil(&UpdateCheck::checkFinished, [this] { check->FormShow(); }); }
-    bool download() { return runUntil(&UpdateCheck::downloadFinished, [this] { check->Button3Click(); }); }
+    bool runCheck() { return runUntil(&UpdateService::CheckFinished, [this] { service->CheckForUpdate(); }); }
+    bool download() { return runUntil(&UpdateService::DownloadFinished, [this] { service->Download(); }); }
 
     template <typename Signal, typename Action>
     bool runUntil(Signal signal, Action action)
     {
-        QSignalSpy finished(check.get(), signal);
+        QSignalSpy finished(service.get(), signal);
         action();
         return !finished.isEmpty() || finished.wait(20000);
     }
 };
 
-void VerifyUpdatePanel(const Panels& panels, Outcome outcome)
+// What the update panel is told after the check.
+void VerifyOutcome(const ServiceRun& run, Outcome outcome)
 {
     switch (outcome) {
     case Outcome::NoUpdate:
-        QCOMPARE(panels.label2->text(), kNoUpdate);
-        QVERIFY(!panels.button3->isEnabled());
+        QCOMPARE(run.statuses, QStringList{UpdateService::NoUpdateText()});
+        QCOMPARE(run.service->Status(), QStringLiteral("Обновления не обнаружены\r\x0F" "Ваша версия - последняя"));
+        QVERIFY(!run.service->IsDownloadAvailable());
+        QCOMPARE(run.availability, QList<bool>());
         break;
     case Outcome::UpdateFound:
-        QCOMPARE(panels.label2->text(), kUpdateFound);
-        QVERIFY(panels.button3->isEnabled());
+        QCOMPARE(run.statuses, QStringList{UpdateService::UpdateFoundText()});
+        QCOMPARE(run.service->Status(), QStringLiteral("Обнаружено обновление"));
+        QVERIFY(run.service->IsDownloadAvailable());
+        QCOMPARE(run.availability, QList<bool>{true});
         break;
     case Outcome::NoConnection:
-        QCOMPARE(panels.label2->text(), kNoConnection);
-        QVERIFY(!panels.button3->isEnabled());
-        QCOMPARE(panels.label1->text(), kNoNews);
+        QCOMPARE(run.statuses, QStringList());
+        QVERIFY(run.service->Status().isEmpty());
+        QVERIFY(!run.service->IsDownloadAvailable());
+        QCOMPARE(run.availability, QList<bool>());
+        QCOMPARE(run.news, QStringList());
         break;
     }
 }
@@ -156,8 +109,11 @@ private slots:
     void versionComparison();
     void versionFileEncodings_data();
     void versionFileEncodings();
-    void newsShownAsPlainText_data();
-    void newsShownAsPlainText();
+    void newsPassedOnAsDecoded_data();
+    void newsPassedOnAsDecoded();
+    void decodeHttpText_data();
+    void decodeHttpText();
+    void decodingNeedsAKnownCodePage();
     void versionRequestFailures_data();
     void versionRequestFailures();
     void newsRequestFailures_data();
@@ -174,8 +130,7 @@ private slots:
     void versionFileCannotBeWritten();
 
 private:
-    std::optional<QTemporaryDir> workDir_;
-    QString previousDir_;
+    std::optional<WorkingFolder> workingFolder_;
 };
 
 void TestUpdateCheck::initTestCase()
@@ -185,16 +140,12 @@ void TestUpdateCheck::initTestCase()
 
 void TestUpdateCheck::init()
 {
-    workDir_.emplace();
-    QVERIFY(workDir_->isValid());
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(workDir_->path()));
+    workingFolder_.emplace();
 }
 
 void TestUpdateCheck::cleanup()
 {
-    QDir::setCurrent(previousDir_);
-    workDir_.reset();
+    workingFolder_.reset();
 }
 
 void TestUpdateCheck::versionComparison_data()
@@ -210,7 +161,12 @@ void TestUpdateCheck::versionComparison_data()
     QTest::newRow("last line without break") << QByteArray("1.2") << QByteArray("1.0\r\n1.2") << Outcome::NoUpdate;
     QTest::newRow("lines broken at lone CR and LF") << QByteArray("1.2") << QByteArray("1.0\r1.2\n1.1") << Outcome::NoUpdate;
     QTest::newRow("1 MiB with blanks is still read")
-        << QByteArray("1.2").append(QByteArray(kMiB - 3, ' ')) << QByteArray("1.2\r\n") << Outcome::NoUpdate;
+        << QByteArray("1.2").append(QByteArray(MiB - 3, ' ')) << QByteArray("1.2\r\n") << Outcome::NoUpdate;
+    // Served as plain "text/plain", as static servers do.
+    QTest::newRow("windows-1251 without a charset") << Cp1251(QStringLiteral("2.0-бета"))
+                                                    << Cp1251(QStringLiteral("2.0-бета\r\n")) << Outcome::NoUpdate;
+    QTest::newRow("UTF-8 without a charset") << QStringLiteral("2.0-бета").toUtf8()
+                                             << Cp1251(QStringLiteral("2.0-бета\r\n")) << Outcome::NoUpdate;
     QTest::newRow("inside a longer line") << QByteArray("1.2") << QByteArray("11.23\r\n") << Outcome::UpdateFound;
     QTest::newRow("prefix of a line") << QByteArray("1.2") << QByteArray("1.2.1\r\n") << Outcome::UpdateFound;
     QTest::newRow("across two lines") << QByteArray("1.0") << QByteArray("1.\r\n0\r\n") << Outcome::UpdateFound;
@@ -229,20 +185,22 @@ void TestUpdateCheck::versionComparison()
     QFETCH(Outcome, outcome);
     WriteFile(QStringLiteral("version.txt"), history);
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", remote);
-    server.serve(kNewsPath, 200, kUtf8Text, QByteArray("Новости дня"));
+    server.serve(VersionPath, 200, "text/plain", remote);
+    server.serve(NewsPath, 200, Utf8Text, QByteArray("Новости дня"));
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
 
-    VerifyUpdatePanel(panels, outcome);
+    VerifyOutcome(run, outcome);
     if (outcome == Outcome::NoConnection) {
-        QCOMPARE(panels.failures.size(), 1);
-        QCOMPARE(server.hits(kNewsPath), 0);
+        QCOMPARE(run.failures.size(), 1);
+        QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::Network});
+        QCOMPARE(server.hits(NewsPath), 0);
     } else {
-        QCOMPARE(panels.failures, QStringList());
-        QCOMPARE(panels.label1->text(), QStringLiteral("Новости дня"));
+        QCOMPARE(run.failures, QStringList());
+        QCOMPARE(run.news, QStringList{QStringLiteral("Новости дня")});
+        QCOMPARE(run.service->NewsText(), QStringLiteral("Новости дня"));
     }
 }
 
@@ -267,126 +225,117 @@ void TestUpdateCheck::versionFileEncodings()
     QFETCH(Outcome, outcome);
     WriteFile(QStringLiteral("version.txt"), history);
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, kUtf8Text, QStringLiteral("2.0-бета").toUtf8());
-    server.serve(kNewsPath, 200, "text/plain", "news");
+    server.serve(VersionPath, 200, Utf8Text, QStringLiteral("2.0-бета").toUtf8());
+    server.serve(NewsPath, 200, "text/plain", "news");
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
 
-    QCOMPARE(panels.failures, QStringList());
-    VerifyUpdatePanel(panels, outcome);
+    QCOMPARE(run.failures, QStringList());
+    VerifyOutcome(run, outcome);
 }
 
-void TestUpdateCheck::newsShownAsPlainText_data()
+// The news goes on exactly as decoded: line breaks and control characters are the panel's concern.
+void TestUpdateCheck::newsPassedOnAsDecoded_data()
 {
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("news");
 
-    const QByteArray cp1251 = Cp1251(QStringLiteral("Привет"));
-    QTest::newRow("no charset: bytes as ISO-8859-1")
-        << QByteArray("text/plain") << cp1251 << QString::fromLatin1(cp1251);
+    const QByteArray cp1251 = Cp1251(QStringLiteral("Вышла версия 1.1!"));
+    QTest::newRow("no charset: windows-1251 bytes in the code page")
+        << QByteArray("text/plain") << cp1251 << QStringLiteral("Вышла версия 1.1!");
+    QTest::newRow("no charset: UTF-8") << QByteArray("text/plain") << QStringLiteral("Вышла версия 1.1!").toUtf8()
+                                       << QStringLiteral("Вышла версия 1.1!");
     QTest::newRow("windows-1251 named") << QByteArray("text/plain; charset=windows-1251") << cp1251
-                                        << QStringLiteral("Привет");
-    QTest::newRow("quoted koi8-r") << QByteArray("text/plain; charset=\"KOI8-R\"")
-                                   << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4") << QStringLiteral("Привет");
-    QTest::newRow("unknown charset as ISO-8859-1")
-        << QByteArray("text/plain; charset=x-no-such-set") << cp1251 << QString::fromLatin1(cp1251);
-    QTest::newRow("HTML shown literally")
-        << QByteArray("text/html; charset=utf-8")
-        << QByteArray("<b>Жирный</b> &amp; <a href=\"http://x\">ссылка</a><br><img src=x>")
-        << QStringLiteral("<b>Жирный</b> &amp; <a href=\"http://x\">ссылка</a><br><img src=x>");
-    QTest::newRow("CR LF, lone CR and lone LF break lines")
-        << QByteArray("text/plain") << QByteArray("a\r\nb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n");
-    QTest::newRow("U+000F drawn as nothing") << QByteArray("text/plain") << QByteArray("a\x0F" "b")
-                                             << QStringLiteral("ab");
+                                        << QStringLiteral("Вышла версия 1.1!");
+    QTest::newRow("ISO-8859-1 named wins over valid UTF-8")
+        << QByteArray("text/plain; charset=ISO-8859-1") << QStringLiteral("Привет").toUtf8()
+        << QString::fromLatin1(QStringLiteral("Привет").toUtf8());
+    QTest::newRow("CR LF, lone CR and lone LF kept") << QByteArray("text/plain") << QByteArray("a\r\nb\rc\nd\r\n")
+                                                     << QStringLiteral("a\r\nb\rc\nd\r\n");
+    QTest::newRow("U+000F kept") << QByteArray("text/plain") << QByteArray("a\x0F" "b") << QStringLiteral("a\x0F" "b");
     QTest::newRow("empty news") << QByteArray("text/plain") << QByteArray() << QString();
 }
 
-void TestUpdateCheck::newsShownAsPlainText()
+void TestUpdateCheck::newsPassedOnAsDecoded()
 {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
-    QFETCH(QString, shown);
+    QFETCH(QString, news);
     WriteFile(QStringLiteral("version.txt"), "1.0\r\n");
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", "1.0");
-    server.serve(kNewsPath, 200, contentType.toStdString(), body);
+    server.serve(VersionPath, 200, "text/plain", "1.0");
+    server.serve(NewsPath, 200, contentType.toStdString(), body);
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
 
-    QCOMPARE(panels.failures, QStringList());
-    QCOMPARE(panels.label1->text(), shown);
-    QCOMPARE(panels.label1->textFormat(), Qt::PlainText);
+    QCOMPARE(run.failures, QStringList());
+    QCOMPARE(run.news, QStringList{news});
+    QCOMPARE(run.service->NewsText(), news);
 }
 
-namespace {
-
-enum class Misbehaviour {
-    Status404,
-    Status500,
-    Redirect301,
-    Redirect302,
-    LongerThanMiB,
-    ChunkedLongerThanMiB,
-    NothingListens,
-    NotHttp,
-};
-
-QString AddressFor(const UpdateTestServer& server, Misbehaviour misbehaviour)
+void TestUpdateCheck::decodeHttpText_data()
 {
-    if (misbehaviour == Misbehaviour::NotHttp)
-        return QStringLiteral("ftp://127.0.0.1");
-    if (misbehaviour != Misbehaviour::NothingListens)
-        return server.address();
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("text");
+
+    const QString russian = QStringLiteral("Вышла версия 1.1!");
+    const QByteArray cp1251 = Cp1251(russian);
+    const QByteArray koi8r("\xF0\xD2\xC9\xD7\xC5\xD4");  // "Привет"
+    QTest::newRow("no charset: windows-1251") << QByteArray("text/plain") << cp1251 << "windows-1251" << russian;
+    QTest::newRow("no charset: UTF-8") << QByteArray("text/plain") << russian.toUtf8() << "windows-1251" << russian;
+    QTest::newRow("no charset: UTF-8 mark dropped")
+        << QByteArray("text/plain") << QByteArray("\xEF\xBB\xBF").append(russian.toUtf8()) << "windows-1251" << russian;
+    QTest::newRow("no charset: the given code page")
+        << QByteArray("text/plain") << koi8r << "koi8-r" << QStringLiteral("Привет");
+    QTest::newRow("no charset: UTF-8 cut off inside a character is not UTF-8")
+        << QByteArray("text/plain") << QByteArray("1.1 \xD0") << "windows-1251" << QStringLiteral("1.1 Р");
+    QTest::newRow("no Content-Type at all") << QByteArray() << cp1251 << "windows-1251" << russian;
+    QTest::newRow("empty charset") << QByteArray("text/plain; charset=") << cp1251 << "windows-1251" << russian;
+    QTest::newRow("windows-1251 named") << QByteArray("text/plain; charset=windows-1251") << cp1251 << "koi8-r"
+                                        << russian;
+    QTest::newRow("quoted koi8-r named") << QByteArray("text/plain; charset=\"KOI8-R\"") << koi8r << "windows-1251"
+                                         << QStringLiteral("Привет");
+    QTest::newRow("ISO-8859-1 named wins over valid UTF-8")
+        << QByteArray("text/plain; charset=ISO-8859-1") << russian.toUtf8() << "windows-1251"
+        << QString::fromLatin1(russian.toUtf8());
+    QTest::newRow("unknown charset as ISO-8859-1")
+        << QByteArray("text/plain; charset=x-no-such-set") << cp1251 << "windows-1251" << QString::fromLatin1(cp1251);
+    QTest::newRow("HTML kept literally")
+        << QByteArray("text/html; charset=utf-8")
+        << QByteArray("<b>Жирный</b> &amp; <a href=\"http://x\">ссылка</a><br><img src=x>") << "windows-1251"
+        << QStringLiteral("<b>Жирный</b> &amp; <a href=\"http://x\">ссылка</a><br><img src=x>");
 }
 
-void Misbehave(UpdateTestServer& server, const std::string& path, Misbehaviour misbehaviour)
+void TestUpdateCheck::decodeHttpText()
 {
-    switch (misbehaviour) {
-    case Misbehaviour::Status404:
-        return server.serve(path, 404, "text/plain", "1.0");
-    case Misbehaviour::Status500:
-        return server.serve(path, 500, "text/plain", "1.0");
-    case Misbehaviour::Redirect301:
-    case Misbehaviour::Redirect302:
-        // The target would answer well: following it would hide the failure.
-        server.serve("/elsewhere.txt", 200, "text/plain", "1.0");
-        server.routes().Get(path, [misbehaviour](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/elsewhere.txt", misbehaviour == Misbehaviour::Redirect301 ? 301 : 302);
-        });
-        return;
-    case Misbehaviour::LongerThanMiB:
-        return server.serve(path, 200, "text/plain", QByteArray("1.0").append(QByteArray(kMiB - 2, ' ')));
-    case Misbehaviour::ChunkedLongerThanMiB:
-        server.routes().Get(path, [](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-                const std::string blanks(64 * 1024, ' ');
-                if (offset > size_t(kMiB))
-                    sink.done();
-                else
-                    sink.write(blanks.data(), blanks.size());
-                return true;
-            });
-        });
-        return;
-    case Misbehaviour::NothingListens:
-    case Misbehaviour::NotHttp:
-        return;
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, codePage);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeHttpText(body, contentType, codePage), text);
+}
+
+void TestUpdateCheck::decodingNeedsAKnownCodePage()
+{
+    // Valid UTF-8 and a named character set never need the code page.
+    QCOMPARE(DecodeHttpText("1.1", "text/plain", QStringLiteral("no-such-code-page")), QStringLiteral("1.1"));
+    QCOMPARE(DecodeHttpText("\xE1", "text/plain; charset=windows-1251", QStringLiteral("no-such-code-page")),
+             QStringLiteral("б"));
+    try {
+        DecodeHttpText("\xE1", "text/plain", QStringLiteral("no-such-code-page"));
+        QFAIL("a body in an unknown code page was decoded");
+    } catch (const Error& error) {
+        QCOMPARE(error.Kind(), ErrorKind::File);
+        QVERIFY2(error.Message().contains(QStringLiteral("no-such-code-page")), qPrintable(error.Message()));
     }
 }
-
-} // namespace
-
-Q_DECLARE_METATYPE(Misbehaviour)
 
 void TestUpdateCheck::versionRequestFailures_data()
 {
@@ -409,17 +358,18 @@ void TestUpdateCheck::versionRequestFailures()
     QFETCH(QString, mentioned);
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     UpdateTestServer server;
-    Misbehave(server, kVersionPath, misbehaviour);
-    server.serve(kNewsPath, 200, "text/plain", "news");
+    Misbehave(server, VersionPath, misbehaviour);
+    server.serve(NewsPath, 200, "text/plain", "news");
     server.start();
 
-    Panels panels(AddressFor(server, misbehaviour));
-    QVERIFY(panels.runCheck());
+    ServiceRun run(AddressFor(server, misbehaviour));
+    QVERIFY(run.runCheck());
 
-    QCOMPARE(panels.failures.size(), 1);
-    QVERIFY2(panels.failures[0].contains(mentioned), qPrintable(panels.failures[0]));
-    VerifyUpdatePanel(panels, Outcome::NoConnection);
-    QCOMPARE(server.hits(kNewsPath), 0);
+    QCOMPARE(run.failures.size(), 1);
+    QVERIFY2(run.failures[0].contains(mentioned), qPrintable(run.failures[0]));
+    QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::Network});
+    VerifyOutcome(run, Outcome::NoConnection);
+    QCOMPARE(server.hits(NewsPath), 0);
 }
 
 void TestUpdateCheck::newsRequestFailures_data()
@@ -437,75 +387,78 @@ void TestUpdateCheck::newsRequestFailures()
     QFETCH(Misbehaviour, misbehaviour);
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", "1.0");
-    Misbehave(server, kNewsPath, misbehaviour);
+    server.serve(VersionPath, 200, "text/plain", "1.0");
+    Misbehave(server, NewsPath, misbehaviour);
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
 
-    QCOMPARE(panels.failures.size(), 1);
-    VerifyUpdatePanel(panels, Outcome::UpdateFound);
-    QCOMPARE(panels.label1->text(), kNoNews);
+    QCOMPARE(run.failures.size(), 1);
+    QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::Network});
+    VerifyOutcome(run, Outcome::UpdateFound);
+    QCOMPARE(run.news, QStringList());
+    QVERIFY(run.service->NewsText().isEmpty());
 }
 
 void TestUpdateCheck::silentServerFailsWhileEventsRun()
 {
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     UpdateTestServer server;
-    server.routes().Get(kVersionPath, [&server](const httplib::Request&, httplib::Response&) { server.stall(); });
+    server.routes().Get(VersionPath, [&server](const httplib::Request&, httplib::Response&) { server.stall(); });
     server.start();
 
-    Panels panels(server.address(), 300ms);
+    ServiceRun run(server.address(), 300ms);
     bool timerFired = false;
     bool timerFiredBeforeFailure = false;
-    panels.onFailure = [&] { timerFiredBeforeFailure = timerFired; };
+    run.onFailure = [&] { timerFiredBeforeFailure = timerFired; };
     QTimer::singleShot(20ms, [&] { timerFired = true; });
 
-    QSignalSpy finished(panels.check.get(), &UpdateCheck::checkFinished);
-    panels.check->FormShow();
-    QVERIFY(panels.failures.isEmpty());  // FormShow came back without waiting for the server
+    QSignalSpy finished(run.service.get(), &UpdateService::CheckFinished);
+    run.service->CheckForUpdate();
+    QVERIFY(run.failures.isEmpty());  // CheckForUpdate came back without waiting for the server
     QVERIFY(finished.wait(20000));
 
     QVERIFY(timerFiredBeforeFailure);
-    QCOMPARE(panels.failures.size(), 1);
-    QVERIFY2(panels.failures[0].contains(QStringLiteral("No answer")), qPrintable(panels.failures[0]));
-    VerifyUpdatePanel(panels, Outcome::NoConnection);
+    QCOMPARE(run.failures.size(), 1);
+    QVERIFY2(run.failures[0].contains(QStringLiteral("No answer")), qPrintable(run.failures[0]));
+    VerifyOutcome(run, Outcome::NoConnection);
 }
 
 void TestUpdateCheck::missingVersionFile()
 {
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", "1.0");
-    server.serve(kNewsPath, 200, "text/plain", "news");
+    server.serve(VersionPath, 200, "text/plain", "1.0");
+    server.serve(NewsPath, 200, "text/plain", "news");
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
 
-    QCOMPARE(panels.failures.size(), 1);
+    QCOMPARE(run.failures.size(), 1);
+    QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
     const QString expectedStart = QStringLiteral("Cannot open file \"%1\". ")
                                       .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("version.txt")));
-    QVERIFY2(panels.failures[0].startsWith(expectedStart), qPrintable(panels.failures[0]));
-    QVERIFY(panels.failures[0].size() > expectedStart.size());  // the system's reason follows
-    VerifyUpdatePanel(panels, Outcome::NoConnection);
-    QCOMPARE(server.hits(kNewsPath), 0);
+    QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
+    QVERIFY(run.failures[0].size() > expectedStart.size());  // the system's reason follows
+    VerifyOutcome(run, Outcome::NoConnection);
+    QCOMPARE(server.hits(NewsPath), 0);
 }
 
 void TestUpdateCheck::noServerMeansNoRequest()
 {
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     qputenv("BRASTEL_UPDATE_SERVER", "");
-    Panels panels(std::nullopt);
+    ServiceRun run(std::nullopt);
     qunsetenv("BRASTEL_UPDATE_SERVER");
-    QCOMPARE(panels.check->server(), QString());
+    QCOMPARE(run.service->Server(), QString());
 
-    QVERIFY(panels.runCheck());
+    QVERIFY(run.runCheck());
     QTest::qWait(50);  // nothing may come in later either
 
-    QCOMPARE(panels.failures, QStringList());
-    VerifyUpdatePanel(panels, Outcome::NoConnection);
-    panels.check->Button3Click();
+    QCOMPARE(run.failures, QStringList());
+    VerifyOutcome(run, Outcome::NoConnection);
+    run.service->Download();
     QVERIFY(!QFile::exists(QStringLiteral("program.rar")));
 }
 
@@ -513,8 +466,10 @@ void TestUpdateCheck::serverFromEnvironment()
 {
     qputenv("BRASTEL_UPDATE_SERVER", "http://updates.example.org:8080");
     const QString server = UpdateServer();
+    UpdateService service;
     qunsetenv("BRASTEL_UPDATE_SERVER");
     QCOMPARE(server, QStringLiteral("http://updates.example.org:8080"));
+    QCOMPARE(service.Server(), QStringLiteral("http://updates.example.org:8080"));
 }
 
 void TestUpdateCheck::successfulDownload_data()
@@ -535,85 +490,41 @@ void TestUpdateCheck::successfulDownload()
     WriteFile(QStringLiteral("program.rar"), "OLD");
     const QByteArray archive = ArchiveBytes(3 * 256 * 1024 + 17);
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", "2.0\r\n");
-    server.serve(kNewsPath, 200, "text/plain", "news");
-    server.serve(kArchivePath, 200, "application/octet-stream", archive);
+    server.serve(VersionPath, 200, "text/plain", "2.0\r\n");
+    server.serve(NewsPath, 200, "text/plain", "news");
+    server.serve(ArchivePath, 200, "application/octet-stream", archive);
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
-    VerifyUpdatePanel(panels, Outcome::UpdateFound);
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
+    VerifyOutcome(run, Outcome::UpdateFound);
 
-    bool shownWhileRunning = true;
-    QObject::connect(panels.progress, &QProgressBar::valueChanged, [&] {
-        shownWhileRunning = shownWhileRunning && !panels.progress->isHidden();
-    });
-    QSignalSpy finished(panels.check.get(), &UpdateCheck::downloadFinished);
-    panels.check->Button3Click();
-    QVERIFY(!panels.button3->isEnabled());
-    QVERIFY(!panels.progress->isHidden());
+    bool progressBeforeStop = true;
+    QObject::connect(run.service.get(), &UpdateService::DownloadProgress,
+                     [&] { progressBeforeStop = progressBeforeStop && run.stops == 0; });
+    QSignalSpy finished(run.service.get(), &UpdateService::DownloadFinished);
+    run.service->Download();
+    QVERIFY(!run.service->IsDownloadAvailable());
+    QCOMPARE(run.progress.value(0), std::make_pair(qint64(0), qint64(-1)));  // started, size not known yet
     QVERIFY(finished.wait(20000));
 
-    QCOMPARE(panels.failures, QStringList());
+    QCOMPARE(run.failures, QStringList());
     QCOMPARE(ReadFile(QStringLiteral("program.rar")), archive);
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), Cp1251(QStringLiteral("1.0\r\nбета\r\n2.0\r\n")));
     QCOMPARE(FilesHere(), QStringList({QStringLiteral("program.rar"), QStringLiteral("version.txt")}));
-    QCOMPARE(panels.label2->text(), kUpdateFound);
-    QVERIFY(!panels.button3->isEnabled());
-    QVERIFY(shownWhileRunning);
-    QVERIFY(panels.progress->isHidden());
-    QCOMPARE(panels.progress->maximum(), int(archive.size()));
-    QCOMPARE(panels.progress->value(), int(archive.size()));
+    QCOMPARE(run.statuses, QStringList{UpdateService::UpdateFoundText()});  // the status stays
+    QCOMPARE(run.availability, QList<bool>({true, false}));
+    QVERIFY(!run.service->IsDownloadAvailable());
+    QVERIFY(progressBeforeStop);
+    QCOMPARE(run.stops, 1);
+    QCOMPARE(run.progress.last(), std::make_pair(qint64(archive.size()), qint64(archive.size())));
+    QCOMPARE(run.service->LocalVersions().last(), QStringLiteral("2.0"));
 
-    Panels nextStart(server.address());
+    ServiceRun nextStart(server.address());
     QVERIFY(nextStart.runCheck());
     QCOMPARE(nextStart.failures, QStringList());
-    VerifyUpdatePanel(nextStart, Outcome::NoUpdate);
+    VerifyOutcome(nextStart, Outcome::NoUpdate);
 }
-
-namespace {
-
-enum class BrokenArchive { ConnectionDrops, StallsMidway, Status404, Redirect302 };
-
-void ServeHalfThenBreak(UpdateTestServer& server, BrokenArchive broken, const std::string& bytes,
-                        httplib::Response& response);
-
-// Serves half of body and then misbehaves, until fixed is set: then the whole body.
-void ServeBrokenArchive(UpdateTestServer& server, BrokenArchive broken, const QByteArray& body,
-                        const std::shared_ptr<std::atomic<bool>>& fixed)
-{
-    server.routes().Get(kArchivePath, [&server, broken, body, fixed](const httplib::Request&, httplib::Response& response) {
-        const std::string bytes = body.toStdString();
-        if (*fixed) {
-            response.set_content(bytes, "application/octet-stream");
-        } else if (broken == BrokenArchive::Status404) {
-            response.status = 404;
-            response.set_content("not here", "text/plain");
-        } else if (broken == BrokenArchive::Redirect302) {
-            response.set_redirect("/upd/program.rar?again", 302);
-        } else {
-            ServeHalfThenBreak(server, broken, bytes, response);
-        }
-    });
-}
-
-void ServeHalfThenBreak(UpdateTestServer& server, BrokenArchive broken, const std::string& bytes,
-                        httplib::Response& response)
-{
-        response.set_content_provider(bytes.size(), "application/octet-stream",
-                                      [&server, broken, bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-                                          const size_t half = bytes.size() / 2;
-                                          if (offset < half)
-                                              return sink.write(bytes.data() + offset, std::min(length, half - offset));
-                                          if (broken == BrokenArchive::StallsMidway)
-                                              server.stall();
-                                          return false;
-                                      });
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(BrokenArchive)
 
 void TestUpdateCheck::failedDownloadKeepsFiles_data()
 {
@@ -634,31 +545,34 @@ void TestUpdateCheck::failedDownloadKeepsFiles()
     const QByteArray archive = ArchiveBytes(512 * 1024);
     const auto fixed = std::make_shared<std::atomic<bool>>(false);
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", "2.0");
-    server.serve(kNewsPath, 200, "text/plain", "news");
+    server.serve(VersionPath, 200, "text/plain", "2.0");
+    server.serve(NewsPath, 200, "text/plain", "news");
     ServeBrokenArchive(server, broken, archive, fixed);
     server.start();
 
     // Only the stalling server needs a short limit; the others fail at once.
-    Panels panels(server.address(), broken == BrokenArchive::StallsMidway ? 500ms : 10s);
-    QVERIFY(panels.runCheck());
-    QVERIFY(panels.download());
+    ServiceRun run(server.address(), broken == BrokenArchive::StallsMidway ? 500ms : 10s);
+    QVERIFY(run.runCheck());
+    QVERIFY(run.download());
 
-    QCOMPARE(panels.failures.size(), 1);
+    QCOMPARE(run.failures.size(), 1);
+    QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::Network});
     QCOMPARE(ReadFile(QStringLiteral("program.rar")), QByteArray("OLD"));
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), history);
     QCOMPARE(FilesHere(), QStringList({QStringLiteral("program.rar"), QStringLiteral("version.txt")}));
-    QCOMPARE(panels.label2->text(), kUpdateFound);
-    QVERIFY(panels.button3->isEnabled());
-    QVERIFY(panels.progress->isHidden());
+    QCOMPARE(run.statuses, QStringList{UpdateService::UpdateFoundText()});
+    QCOMPARE(run.availability, QList<bool>({true, false, true}));
+    QVERIFY(run.service->IsDownloadAvailable());
+    QCOMPARE(run.stops, 1);
 
-    // Pressing the button again starts over.
+    // Starting again starts over.
     *fixed = true;
-    QVERIFY(panels.download());
-    QCOMPARE(panels.failures.size(), 1);
+    QVERIFY(run.download());
+    QCOMPARE(run.failures.size(), 1);
     QCOMPARE(ReadFile(QStringLiteral("program.rar")), archive);
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), Cp1251(QStringLiteral("1.0\r\n2.0\r\n")));
-    QVERIFY(!panels.button3->isEnabled());
+    QVERIFY(!run.service->IsDownloadAvailable());
+    QCOMPARE(run.stops, 2);
 }
 
 void TestUpdateCheck::archiveCannotBeCreated()
@@ -667,22 +581,25 @@ void TestUpdateCheck::archiveCannotBeCreated()
     WriteFile(QStringLiteral("version.txt"), history);
     QVERIFY(QDir::current().mkdir(QStringLiteral("program.rar")));
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", "2.0");
-    server.serve(kNewsPath, 200, "text/plain", "news");
-    server.serve(kArchivePath, 200, "application/octet-stream", "archive");
+    server.serve(VersionPath, 200, "text/plain", "2.0");
+    server.serve(NewsPath, 200, "text/plain", "news");
+    server.serve(ArchivePath, 200, "application/octet-stream", "archive");
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
-    QVERIFY(panels.download());
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
+    QVERIFY(run.download());
 
-    QCOMPARE(panels.failures.size(), 1);
+    QCOMPARE(run.failures.size(), 1);
+    QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
     const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
                                       .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("program.rar")));
-    QVERIFY2(panels.failures[0].startsWith(expectedStart), qPrintable(panels.failures[0]));
+    QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), history);
-    QVERIFY(panels.button3->isEnabled());
-    QVERIFY(panels.progress->isHidden());
+    QVERIFY(run.service->IsDownloadAvailable());
+    QCOMPARE(run.progress.size(), 0);  // no transfer started
+    QCOMPARE(run.stops, 0);
+    QCOMPARE(server.hits(ArchivePath), 0);
 }
 
 void TestUpdateCheck::versionFileCannotBeWritten()
@@ -690,29 +607,31 @@ void TestUpdateCheck::versionFileCannotBeWritten()
     WriteFile(QStringLiteral("version.txt"), "1.0\r\n");
     const QByteArray archive = ArchiveBytes(1000);
     UpdateTestServer server;
-    server.serve(kVersionPath, 200, "text/plain", "2.0");
-    server.serve(kNewsPath, 200, "text/plain", "news");
-    server.serve(kArchivePath, 200, "application/octet-stream", archive);
+    server.serve(VersionPath, 200, "text/plain", "2.0");
+    server.serve(NewsPath, 200, "text/plain", "news");
+    server.serve(ArchivePath, 200, "application/octet-stream", archive);
     server.start();
 
-    Panels panels(server.address());
-    QVERIFY(panels.runCheck());
+    ServiceRun run(server.address());
+    QVERIFY(run.runCheck());
     QVERIFY(QFile::remove(QStringLiteral("version.txt")));
     QVERIFY(QDir::current().mkdir(QStringLiteral("version.txt")));
-    QVERIFY(panels.download());
+    QVERIFY(run.download());
 
-    QCOMPARE(panels.failures.size(), 1);
+    QCOMPARE(run.failures.size(), 1);
+    QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
     const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
                                       .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("version.txt")));
-    QVERIFY2(panels.failures[0].startsWith(expectedStart), qPrintable(panels.failures[0]));
+    QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
     QCOMPARE(ReadFile(QStringLiteral("program.rar")), archive);
-    QVERIFY(panels.button3->isEnabled());
+    QVERIFY(run.service->IsDownloadAvailable());
+    QCOMPARE(run.service->LocalVersions(), QStringList({QStringLiteral("1.0"), QStringLiteral("2.0")}));
 
     QVERIFY(QDir::current().rmdir(QStringLiteral("version.txt")));
-    QVERIFY(panels.download());
-    QCOMPARE(panels.failures.size(), 1);
+    QVERIFY(run.download());
+    QCOMPARE(run.failures.size(), 1);
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), QByteArray("1.0\r\n2.0\r\n"));
-    QVERIFY(!panels.button3->isEnabled());
+    QVERIFY(!run.service->IsDownloadAvailable());
 }
 
 QTEST_MAIN(TestUpdateCheck)
