@@ -1,6 +1,13 @@
 #include "core/GeneratorWindow.h"
 
 #include "core/CodeMemo.h"
+#include "core/LabeledEdit.h"
+#include "core/PluginFile.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSet>
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -29,6 +36,7 @@ void PaintBackground(QWidget* window, const QColor& color)
 GeneratorWindow::GeneratorWindow(QWidget* parent, const QColor& background)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , codePage_(PluginCodePage())
 {
     setFont(ProgramFont());
     PaintBackground(this, background);
@@ -41,12 +49,55 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     saveButton_ = frame.saveButton;
     controls_ = frame.controls;
     memo_->SetBufferText(frame.initialCode);
-    setFixedSize(size());
     // Fields take texts of any length; a line edit would otherwise cut a paste at 32767 characters.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setMaxLength(std::numeric_limits<int>::max());
+    AddFeatureStrip();
+    WatchControls();
+    AddFeatures();
     if (frame.placement == Placement::ScreenTopLeft)
         PlaceAtScreenTopLeft();
+}
+
+void GeneratorWindow::AddFeatureStrip()
+{
+    const QSize formSize = size();
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("FeatureStrip"));
+    strip->setGeometry(0, formSize.height(), formSize.width(), FeatureStripHeight);
+    featureStrip_ = new QHBoxLayout(strip);
+    featureStrip_->setContentsMargins(8, 3, 8, 3);
+    featureStrip_->setSpacing(8);
+    setFixedSize(formSize.width(), formSize.height() + FeatureStripHeight);
+}
+
+void GeneratorWindow::WatchControls()
+{
+    const auto changed = [this] { emit ControlsChanged(); };
+    QSet<QWidget*> watched;
+    for (QWidget* control : std::as_const(controls_)) {
+        if (watched.contains(control))
+            continue;
+        watched.insert(control);
+        if (auto* edit = qobject_cast<LabeledEdit*>(control))
+            connect(edit->edit(), &QLineEdit::textChanged, this, changed);
+        else if (auto* line = qobject_cast<QLineEdit*>(control))
+            connect(line, &QLineEdit::textChanged, this, changed);
+        else if (auto* box = qobject_cast<QAbstractButton*>(control))
+            connect(box, &QAbstractButton::toggled, this, changed);
+        else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            connect(list, &QComboBox::currentIndexChanged, this, changed);
+            connect(list, &QComboBox::editTextChanged, this, changed);
+        }
+    }
+}
+
+void GeneratorWindow::SetCodePage(const QString& codePage)
+{
+    if (codePage == codePage_)
+        return;
+    codePage_ = codePage;
+    emit CodePageChanged(codePage_);
 }
 
 void GeneratorWindow::PlaceAtScreenTopLeft()
@@ -63,7 +114,7 @@ void GeneratorWindow::CreatePlugin()
 
 void GeneratorWindow::SavePlugin()
 {
-    SaveAsSma(this, SaveDialog1, memo_->BufferText());
+    SaveAsSma(this, SaveDialog1, memo_->BufferText(), codePage_);
 }
 
 } // namespace brastel

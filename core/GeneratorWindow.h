@@ -9,12 +9,12 @@
 
 #include <string>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace brastel {
 
 class CodeMemo;
-
 
 // "Segoe UI" 11 pixels high, or the system's sans-serif font where it is not installed.
 QFont ProgramFont();
@@ -43,6 +43,22 @@ public:
 
     QPushButton* CreateButton() const { return createButton_; }
     QPushButton* SaveButton() const { return saveButton_; }
+    CodeMemo* Memo() const { return memo_; }
+    // Which control holds which settings field, by field path.
+    const ControlMap& Controls() const { return controls_; }
+
+    // The code page plugin files are saved in; PluginCodePage() until it is set.
+    QString CodePage() const { return codePage_; }
+    void SetCodePage(const QString& codePage);
+
+    // Height of the strip below the form's own area.
+    static constexpr int FeatureStripHeight = 30;
+
+signals:
+    // A bound control changed: typed, ticked or chosen.
+    void ControlsChanged();
+    // The code page plugin files are saved in changed.
+    void CodePageChanged(const QString& codePage);
 
 protected:
     enum class Placement { Default, ScreenTopLeft };
@@ -59,23 +75,33 @@ protected:
 
     GeneratorWindow(QWidget* parent, const QColor& background);
 
-    // Called at the end of the constructor: shows the initial code and fixes the size.
+    // Called at the end of the constructor: shows the initial code, adds the feature strip
+    // below the form (the window grows by it; every control of the form keeps its place and
+    // size), adds the shared features and fixes the size.
     void FinishFrame(const Frame& frame);
+
+    // The controls of shared features (check summary, preview, code page, settings files) go
+    // into this row below the form.
+    QHBoxLayout* FeatureStrip() const { return featureStrip_; }
+    // Adds the shared features to the strip; called once by FinishFrame.
+    virtual void AddFeatures() {}
 
     // The create handler: the generated text replaces Memo1's text in one step.
     void CreatePlugin();
     // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included.
     void SavePlugin();
 
-    const ControlMap& Controls() const { return controls_; }
-
 private:
     void PlaceAtScreenTopLeft();
+    void AddFeatureStrip();
+    void WatchControls();
 
     CodeMemo* memo_ = nullptr;
     QPushButton* createButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     ControlMap controls_;
+    QString codePage_;
+    QHBoxLayout* featureStrip_ = nullptr;
 };
 
 // The window of one plugin kind: generates with the kind's emitter from the settings the

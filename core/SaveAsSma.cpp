@@ -69,7 +69,7 @@ QString SmaFileName(const QString& chosenPath)
     return chosenPath + SmaSuffix;
 }
 
-void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text)
+void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text, const QString& codePage)
 {
     const std::optional<QString> chosen = AskForPath({window, dialog.lastPath, SmaFilter});
     if (!chosen)
@@ -80,7 +80,7 @@ void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text)
     if (!MayReplace(window, fileName))
         return;
 
-    const PluginFileWriteResult result = WritePluginFile(fileName, text);
+    const PluginFileWriteResult result = WritePluginFile(fileName, text, codePage);
     if (result.replacedCharacters > 0)
         WarnAboutReplacedCharacters(window, result);
 }

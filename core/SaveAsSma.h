@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PluginFile.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,8 +37,9 @@ SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler);
 QString SmaFileName(const QString& chosenPath);
 
 // The save action of a generator window: asks for a name, asks before replacing an existing
-// file, writes text as a plugin file and warns when characters had to become "?".
+// file, writes text as a plugin file in the code page and warns when characters had to become "?".
 // Throws PluginFileError when the file cannot be written; cancelling does nothing.
-void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text);
+void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
+               const QString& codePage = PluginCodePage());
 
 } // namespace brastel

@@ -7,6 +7,8 @@
 #include "modes/Unit6.h"
 #include "vip/Unit4.h"
 
+#include "core/GeneratorWindow.h"
+
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -132,7 +134,7 @@ void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("size");  // the form's own client area, without the feature strip
     QTest::newRow("menu") << "Form3" << "Создание меню" << QSize(769, 616);
     QTest::newRow("VIP menu") << "Form4" << "Создаем випменю" << QSize(587, 539);
     QTest::newRow("DeathRun") << "Form5" << "Создать игру - DeathRun" << QSize(584, 519);
@@ -150,8 +152,11 @@ void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow()
     QCOMPARE(form->parentWidget(), program_.form2.get());
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(form->windowModality(), Qt::NonModal);
-    QCOMPARE(form->minimumSize(), size);
-    QCOMPARE(form->maximumSize(), size);
+    const QSize withStrip = size + QSize(0, GeneratorWindow::FeatureStripHeight);
+    QCOMPARE(form->minimumSize(), withStrip);
+    QCOMPARE(form->maximumSize(), withStrip);
+    const QWidget* strip = Child<QWidget>(form, "FeatureStrip");
+    QCOMPARE(strip->geometry(), QRect(0, size.height(), size.width(), GeneratorWindow::FeatureStripHeight));
     const Qt::WindowFlags flags = form->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
