@@ -125,8 +125,8 @@ void UpdateCheck::onVersionReceived(const HttpTextResult& result)
 
     try {
         localVersions_ = ReadVersionHistory(kVersionFile);
-    } catch (const PluginFileError& error) {
-        return endCheck(error.message());
+    } catch (const Error& error) {
+        return endCheck(error.Message());
     }
 
     if (HistoryContains(localVersions_, remoteVersion_)) {
@@ -212,8 +212,8 @@ void UpdateCheck::onDownloadEnded(const QString& failure)
         localVersions_.append(remoteVersion_);
     try {
         WriteVersionHistory(kVersionFile, localVersions_);
-    } catch (const PluginFileError& error) {
-        return endDownload(error.message());
+    } catch (const Error& error) {
+        return endDownload(error.Message());
     }
     endDownload();
 }

@@ -64,7 +64,7 @@ QStringList ReadVersionHistory(const QString& path, const QString& codePage)
 {
     QFile file(path);
     const auto cannotOpen = [&] {
-        return PluginFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(path), file.errorString()));
+        return Error(ErrorKind::File, QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(path), file.errorString()));
     };
     if (!file.open(QIODevice::ReadOnly))
         throw cannotOpen();

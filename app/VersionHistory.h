@@ -16,17 +16,17 @@ namespace brastel {
 QStringList SplitLines(QStringView text);
 
 // A leading FF FE (UTF-16 LE), FE FF (UTF-16 BE) or EF BB BF (UTF-8) selects the encoding and
-// is dropped; anything else is in codePage. Throws PluginFileError for an unknown code page.
+// is dropped; anything else is in codePage. Throws Error for an unknown code page.
 QString DecodeVersionHistory(const QByteArray& bytes, const QString& codePage);
 
-// Throws PluginFileError `Cannot open file "<full path>". <reason>` when the file cannot be read.
+// Throws Error `Cannot open file "<full path>". <reason>` when the file cannot be read.
 QStringList ReadVersionHistory(const QString& path, const QString& codePage = PluginCodePage());
 
 // Every item followed by CR LF.
 QString JoinVersionHistory(const QStringList& items);
 
 // Replaces the file in one step: the code page, CR LF after every item, no byte-order mark.
-// Throws PluginFileError on failure.
+// Throws Error on failure.
 void WriteVersionHistory(const QString& path, const QStringList& items,
                          const QString& codePage = PluginCodePage());
 

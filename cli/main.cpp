@@ -167,8 +167,8 @@ int GeneratePlugin(const Options& options)
     const QString codePage = options.codePage.value_or(PluginCodePage());
     try {
         RequireKnownCodePage(codePage);
-    } catch (const PluginFileError& error) {
-        throw BadInput(error.message());
+    } catch (const Error& error) {
+        throw BadInput(error.Message());
     }
 
     const QByteArray json = ReadSettingsSource(options.settingsSource);
@@ -183,8 +183,8 @@ int GeneratePlugin(const Options& options)
     if (options.outputPath) {
         try {
             SavePluginBytes(*options.outputPath, encoded.bytes);
-        } catch (const PluginFileError& error) {
-            throw WriteFailed(error.message());
+        } catch (const Error& error) {
+            throw WriteFailed(error.Message());
         }
     } else {
         WriteStandardOutput(encoded.bytes);

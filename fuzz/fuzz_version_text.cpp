@@ -37,8 +37,8 @@ void CheckVersionHistory(FuzzedDataProvider& in)
     QString text;
     try {
         text = DecodeVersionHistory(bytes, codePage);
-    } catch (const PluginFileError& error) {
-        Require(!error.message().isEmpty(), "a code page error says what is wrong");
+    } catch (const Error& error) {
+        Require(!error.Message().isEmpty(), "a code page error says what is wrong");
         return;
     }
 

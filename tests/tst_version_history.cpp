@@ -82,9 +82,10 @@ void TestVersionHistory::writeFailureNamesTheFile()
     try {
         WriteVersionHistory(path, {QStringLiteral("1.0")}, QStringLiteral("windows-1251"));
         QFAIL("writing into a missing folder succeeded");
-    } catch (const PluginFileError& error) {
+    } catch (const Error& error) {
+        QCOMPARE(error.Kind(), ErrorKind::File);
         const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path));
-        QVERIFY2(error.message().startsWith(expectedStart), qPrintable(error.message()));
+        QVERIFY2(error.Message().startsWith(expectedStart), qPrintable(error.Message()));
     }
 }
 
