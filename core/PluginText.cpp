@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace brastel {
 
@@ -187,24 +192,78 @@ const CodePageConverter& ConverterFor(const QString& codePage)
 
 constexpr qsizetype Block = 16;
 
-// The fast path: a block of ASCII and characters of the table's run, without branches and
-// without the table, in a loop the compiler turns into vector code. Returns false when the block
-// holds any other character; its bytes are then not all right.
-bool TranslateRunBlock(const char16_t* units, char* out, const SingleByteTable& table)
-{
-    const char16_t runStart = table.runStart;
-    const char16_t runLength = table.runLength;
-    const char16_t runOffset = table.runOffset;
-    unsigned other = 0;
-    for (qsizetype index = 0; index < Block; ++index) {
-        const char16_t unit = units[index];
-        const bool ascii = unit < 0x80;
-        const bool inRun = char16_t(unit - runStart) < runLength;
-        out[index] = char(ascii ? unit : char16_t(unit - runOffset));
-        other |= unsigned(!ascii & !inRun);
+// The fast path of a block: ASCII and the characters of the table's run are converted without
+// the table. Translate writes a byte for every unit of the block and returns the mask of units
+// (bit n for unit n) that are neither, whose bytes are not right yet. Needs a table whose ASCII
+// is written as it is and that has a run.
+#if defined(__SSE2__) || defined(_M_X64)
+class RunBlockTranslator {
+public:
+    explicit RunBlockTranslator(const SingleByteTable& table)
+        : runStart_(_mm_set1_epi16(short(table.runStart))),
+          runLast_(_mm_set1_epi16(short(table.runLength - 1))),
+          runOffset_(_mm_set1_epi16(short(table.runOffset)))
+    {
     }
-    return other == 0;
-}
+
+    unsigned Translate(const char16_t* units, char* out) const
+    {
+        static_assert(Block == 16);
+        __m128i knownFirst;
+        __m128i knownSecond;
+        const __m128i first = Half(units, knownFirst);
+        const __m128i second = Half(units + 8, knownSecond);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+        return ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(knownFirst, knownSecond))) & 0xFFFF;
+    }
+
+private:
+    // Eight units: their bytes as 16-bit lanes, and in known all ones for the lanes that are right.
+    __m128i Half(const char16_t* units, __m128i& known) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        // Unsigned "at most": x <= last exactly when the saturating x - last is 0.
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(unit, _mm_set1_epi16(0x7F)), zero);
+        const __m128i inRun = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(unit, runStart_), runLast_), zero);
+        known = _mm_or_si128(ascii, inRun);
+        return _mm_sub_epi16(unit, _mm_andnot_si128(ascii, runOffset_));
+    }
+
+    __m128i runStart_;
+    __m128i runLast_;
+    __m128i runOffset_;
+};
+#else
+class RunBlockTranslator {
+public:
+    explicit RunBlockTranslator(const SingleByteTable& table)
+        : runStart_(table.runStart), runLength_(table.runLength), runOffset_(table.runOffset)
+    {
+    }
+
+    unsigned Translate(const char16_t* units, char* out) const
+    {
+        // Into a local array first: out may alias anything, which would keep the loop scalar.
+        char bytes[Block];
+        unsigned unknown = 0;
+        for (qsizetype index = 0; index < Block; ++index) {
+            const char16_t unit = units[index];
+            const bool ascii = unit < 0x80;
+            const bool inRun = char16_t(unit - runStart_) < runLength_;
+            bytes[index] = char(ascii ? unit : char16_t(unit - runOffset_));
+            unknown |= unsigned(!ascii & !inRun) << index;
+        }
+        std::memcpy(out, bytes, Block);
+        return unknown;
+    }
+
+private:
+    char16_t runStart_;
+    char16_t runLength_;
+    char16_t runOffset_;
+};
+#endif
 
 // A block without surrogates: one byte per unit from the table. Returns false, with the block's
 // count left out, when the block holds a surrogate.
@@ -241,9 +300,9 @@ void TranslateUnitsWithSurrogates(const char16_t* units, qsizetype count, char* 
     }
 }
 
-// Blocks of ASCII and of the code page's run are converted without the table, other blocks
-// through it; only blocks that hold a surrogate take the slowest way. The output is never longer
-// than the text.
+// Blocks of ASCII and of the code page's run are converted without the table and only their
+// other units are looked up. Without a run, blocks go through the table. The output is never
+// longer than the text.
 EncodedPluginText EncodeSingleByte(const QString& text, const SingleByteTable& table)
 {
     EncodedPluginText result;
@@ -256,14 +315,52 @@ EncodedPluginText EncodeSingleByte(const QString& text, const SingleByteTable& t
     qsizetype written = 0;
     qsizetype replaced = 0;
     unsigned previousIsHigh = 0;
-    for (; size - index >= Block; index += Block) {
-        if ((table.asciiIsIdentity && TranslateRunBlock(units + index, out + written, table))
-            || TranslateBlock(units + index, out + written, entries, replaced)) {
-            written += Block;
-            previousIsHigh = 0;
-        } else {
-            TranslateUnitsWithSurrogates(units + index, Block, out, entries, written, replaced, previousIsHigh);
+    if (!table.asciiIsIdentity || table.runLength == 0) {
+        for (; size - index >= Block; index += Block) {
+            if (TranslateBlock(units + index, out + written, entries, replaced)) {
+                written += Block;
+                previousIsHigh = 0;
+            } else {
+                TranslateUnitsWithSurrogates(units + index, Block, out, entries, written, replaced, previousIsHigh);
+            }
         }
+    }
+    const RunBlockTranslator runBlock(table);
+    for (; size - index >= Block; index += Block) {
+        const char16_t* const block = units + index;
+        // Units the run path did not know are looked up one by one. A surrogate pair inside the
+        // block is one "?" for two units, and the bytes after it move one place down; any other
+        // surrogate (alone, or a pair across the block's end) sends the rest of the block the
+        // slowest way.
+        unsigned unknown = runBlock.Translate(block, out + written);
+        int dropped = 0;
+        int slowFrom = -1;
+        for (; unknown != 0; unknown &= unknown - 1) {
+            const int lane = std::countr_zero(unknown);
+            const unsigned entry = entries[block[lane]];
+            char* const byte = out + written + lane - dropped;
+            if (entry & (LowSurrogateFlag | HighSurrogateFlag)) {
+                if (!(entry & HighSurrogateFlag) || lane + 1 == Block || !IsLowSurrogate(block[lane + 1])) {
+                    slowFrom = lane;
+                    break;
+                }
+                std::memmove(byte + 1, byte + 2, std::size_t(Block - lane - 2));
+                ++dropped;
+                unknown &= unknown - 1;  // the low surrogate, always unknown too
+            }
+            *byte = char(entry);
+            replaced += (entry >> 8) & 1;
+        }
+        if (slowFrom < 0) {
+            written += Block - dropped;
+            previousIsHigh = 0;
+            continue;
+        }
+        written += slowFrom - dropped;
+        if (slowFrom > 0)
+            previousIsHigh = 0;
+        TranslateUnitsWithSurrogates(block + slowFrom, Block - slowFrom, out, entries, written, replaced,
+                                     previousIsHigh);
     }
     TranslateUnitsWithSurrogates(units + index, size - index, out, entries, written, replaced, previousIsHigh);
     result.bytes.truncate(written);
