@@ -161,6 +161,12 @@ void TestPluginFile::encoding_data()
     QTest::newRow("lone surrogates") << (QString(QChar(0xDC00)) + QChar(0xD800)) << w1251 << QByteArray("??") << 2;
     QTest::newRow("default-ignorable characters are not dropped")
         << (QStringLiteral("a") + QChar(0x200B) + QStringLiteral("b") + QChar(0xFEFF)) << w1251 << QByteArray("a?b?") << 2;
+    // A lone high surrogate ends the first run of 16 units, a lone low one is the second unit of
+    // the next: neither pairs up with the other, and the pair after them is one character.
+    QTest::newRow("lone surrogates at the edges of a run of 16")
+        << (QString(15, QLatin1Char('a')) + QChar(0xD800) + QLatin1Char('b') + QChar(0xDC00) + FromUtf8("Ж😀")
+            + QString(11, QLatin1Char('c')))
+        << w1251 << QByteArray("aaaaaaaaaaaaaaa?b?\xC6?ccccccccccc") << 3;
     QTest::newRow("? itself is no replacement") << QStringLiteral("?") << w1251 << QByteArray("?") << 0;
     QTest::newRow("U+001A is a real character") << QString(QChar(0x1A)) << w1251 << QByteArray("\x1A") << 0;
     QTest::newRow("NUL is kept") << QString(QChar(0)) << w1251 << QByteArray(1, '\0') << 0;
