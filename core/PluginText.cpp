@@ -306,7 +306,8 @@ void TranslateUnitsWithSurrogates(const char16_t* units, qsizetype count, char* 
 EncodedPluginText EncodeSingleByte(const QString& text, const SingleByteTable& table)
 {
     EncodedPluginText result;
-    result.bytes.resize(text.size());
+    // Room after the text's bytes: a block moves its bytes 16 at a time.
+    result.bytes.resize(text.size() + 2 * Block);
     char* const out = result.bytes.data();
     const auto* const units = reinterpret_cast<const char16_t*>(text.utf16());
     const std::uint16_t* const entries = table.entries.data();
@@ -344,7 +345,9 @@ EncodedPluginText EncodeSingleByte(const QString& text, const SingleByteTable& t
                     slowFrom = lane;
                     break;
                 }
-                std::memmove(byte + 1, byte + 2, std::size_t(Block - lane - 2));
+                char following[Block];  // a fixed size keeps this a pair of register moves
+                std::memcpy(following, byte + 2, Block);
+                std::memcpy(byte + 1, following, Block);
                 ++dropped;
                 unknown &= unknown - 1;  // the low surrogate, always unknown too
             }
