@@ -43,16 +43,6 @@ std::optional<QString> DecodeValidUtf8(const QByteArray& body)
     return text;
 }
 
-// The plugin file functions report PluginFileError; the update check reports Error only.
-QString DecodeInCodePage(const QByteArray& body, const QString& codePage)
-{
-    try {
-        return DecodePluginText(body, codePage);
-    } catch (const PluginFileError& error) {
-        throw Error(ErrorKind::File, error.message());
-    }
-}
-
 Error NetworkError(const QString& message)
 {
     return Error(ErrorKind::Network, message);
@@ -271,7 +261,7 @@ QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType, co
     }
     if (std::optional<QString> text = DecodeValidUtf8(body))
         return *text;
-    return DecodeInCodePage(body, codePage);
+    return DecodePluginText(body, codePage);
 }
 
 QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType)

@@ -24,17 +24,6 @@ constexpr ByteOrderMark ByteOrderMarks[] = {
     {"\xEF\xBB\xBF", QStringConverter::Utf8},
 };
 
-// The plugin file functions report PluginFileError; the version history reports Error only.
-template <typename Action>
-auto WithFileError(Action&& action)
-{
-    try {
-        return std::forward<Action>(action)();
-    } catch (const PluginFileError& error) {
-        throw Error(ErrorKind::File, error.message());
-    }
-}
-
 } // namespace
 
 QStringList SplitLines(QStringView text)
@@ -64,7 +53,7 @@ QString DecodeVersionHistory(const QByteArray& bytes, const QString& codePage)
             return decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
         }
     }
-    return WithFileError([&] { return DecodePluginText(bytes, codePage); });
+    return DecodePluginText(bytes, codePage);
 }
 
 QStringList ReadVersionHistory(const QString& path, const QString& codePage)
@@ -88,7 +77,7 @@ QString JoinVersionHistory(const QStringList& items)
 
 void WriteVersionHistory(const QString& path, const QStringList& items, const QString& codePage)
 {
-    WithFileError([&] { WritePluginFile(path, JoinVersionHistory(items), codePage); });
+    WritePluginFile(path, JoinVersionHistory(items), codePage);
 }
 
 bool HistoryContains(const QStringList& lines, const QString& version)

@@ -1,6 +1,6 @@
 #include "core/FailureReport.h"
 
-#include "core/PluginFile.h"
+#include "core/Error.h"
 
 #include <exception>
 #include <utility>
@@ -19,8 +19,8 @@ QString DescribeCurrentFailure()
 {
     try {
         throw;
-    } catch (const PluginFileError& error) {
-        return error.message();
+    } catch (const Error& error) {
+        return error.Message();
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

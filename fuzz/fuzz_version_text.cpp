@@ -40,7 +40,7 @@ void CheckVersionHistory(FuzzedDataProvider& in)
     try {
         text = DecodeVersionHistory(bytes, codePage);
     } catch (const Error& error) {
-        Require(error.Kind() == ErrorKind::File && !error.Message().isEmpty(), "a code page error says what is wrong");
+        Require(error.Kind() == ErrorKind::Settings && !error.Message().isEmpty(), "a code page error says what is wrong");
         return;
     }
 
@@ -96,7 +96,7 @@ void CheckHttpText(FuzzedDataProvider& in)
     try {
         text = DecodeHttpText(body, contentType, codePage);
     } catch (const Error& error) {
-        Require(error.Kind() == ErrorKind::File && !error.Message().isEmpty(), "a code page error says what is wrong");
+        Require(error.Kind() == ErrorKind::Settings && !error.Message().isEmpty(), "a code page error says what is wrong");
         Require(!validUtf8 && codePage == QLatin1String("no-such-code-page"),
                 "only a body that needs an unknown code page fails");
         return;

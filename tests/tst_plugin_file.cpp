@@ -14,8 +14,9 @@
 
 using brastel::DecodePluginText;
 using brastel::EncodePluginText;
+using brastel::Error;
+using brastel::ErrorKind;
 using brastel::PluginCodePage;
-using brastel::PluginFileError;
 using brastel::WritePluginFile;
 
 namespace {
@@ -131,6 +132,8 @@ private slots:
     void encoding();
     void fastPathsMatchReference_data();
     void fastPathsMatchReference();
+    void everyCharacterInsideABlock_data();
+    void everyCharacterInsideABlock();
     void writtenFileHoldsExactlyTheBytes_data();
     void writtenFileHoldsExactlyTheBytes();
     void replacesAnExistingFileWhole();
@@ -158,6 +161,12 @@ void TestPluginFile::encoding_data()
     QTest::newRow("lone surrogates") << (QString(QChar(0xDC00)) + QChar(0xD800)) << w1251 << QByteArray("??") << 2;
     QTest::newRow("default-ignorable characters are not dropped")
         << (QStringLiteral("a") + QChar(0x200B) + QStringLiteral("b") + QChar(0xFEFF)) << w1251 << QByteArray("a?b?") << 2;
+    // A lone high surrogate ends the first run of 16 units, a lone low one is the second unit of
+    // the next: neither pairs up with the other, and the pair after them is one character.
+    QTest::newRow("lone surrogates at the edges of a run of 16")
+        << (QString(15, QLatin1Char('a')) + QChar(0xD800) + QLatin1Char('b') + QChar(0xDC00) + FromUtf8("Ж😀")
+            + QString(11, QLatin1Char('c')))
+        << w1251 << QByteArray("aaaaaaaaaaaaaaa?b?\xC6?ccccccccccc") << 3;
     QTest::newRow("? itself is no replacement") << QStringLiteral("?") << w1251 << QByteArray("?") << 0;
     QTest::newRow("U+001A is a real character") << QString(QChar(0x1A)) << w1251 << QByteArray("\x1A") << 0;
     QTest::newRow("NUL is kept") << QString(QChar(0)) << w1251 << QByteArray(1, '\0') << 0;
@@ -173,6 +182,12 @@ void TestPluginFile::encoding_data()
                                        << QByteArray("\xD1\x8F\xF0\x9F\x98\x80") << 0;
     QTest::newRow("utf-8 lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
                                           << QStringLiteral("utf-8") << QByteArray("a?b") << 1;
+    QTest::newRow("utf-8 low surrogate alone") << (QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("b"))
+                                               << QStringLiteral("utf-8") << QByteArray("a?b") << 1;
+    QTest::newRow("utf-8 reversed pair") << (QString(QChar(0xDE00)) + QChar(0xD83D) + FromUtf8("я"))
+                                         << QStringLiteral("utf-8") << QByteArray("??\xD1\x8F") << 2;
+    QTest::newRow("utf-8 high surrogate last") << (FromUtf8("😀") + QChar(0xD83D)) << QStringLiteral("utf-8")
+                                               << QByteArray("\xF0\x9F\x98\x80?") << 1;
     QTest::newRow("multi-byte code page") << FromUtf8("Aあ😀") << QStringLiteral("shift_jis")
                                           << QByteArray("A\x82\xA0?") << 1;
 }
@@ -207,6 +222,62 @@ void TestPluginFile::fastPathsMatchReference()
     const auto encoded = EncodePluginText(text, codePage);
     QCOMPARE(encoded.bytes.toHex(' '), expected.toHex(' '));
     QCOMPARE(encoded.replacedCharacters, replaced);
+}
+
+void TestPluginFile::everyCharacterInsideABlock_data()
+{
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("filler");
+    QTest::newRow("windows-1251") << QStringLiteral("windows-1251") << FromUtf8("aЖ");
+    QTest::newRow("windows-1252") << QStringLiteral("windows-1252") << FromUtf8("aé");
+    QTest::newRow("koi8-r") << QStringLiteral("koi8-r") << FromUtf8("aЖ");
+    QTest::newRow("ibm866") << QStringLiteral("ibm866") << FromUtf8("aЖ");
+}
+
+// Every character of the Basic Multilingual Plane, each once among characters that the code
+// page has (ASCII and a letter above it), at every place of a run of 16: the bulk of a long text
+// must give what the same character gives alone.
+void TestPluginFile::everyCharacterInsideABlock()
+{
+    QFETCH(QString, codePage);
+    QFETCH(QString, filler);
+    const auto fillerEncoded = EncodePluginText(filler, codePage);
+    QCOMPARE(fillerEncoded.replacedCharacters, 0);
+    const QByteArray fillerBytes = fillerEncoded.bytes;
+    QCOMPARE(fillerBytes.size(), 2);
+
+    QString text;
+    QByteArray expected;
+    qsizetype expectedReplaced = 0;
+    for (char32_t code = 0; code < 0x10000; ++code) {
+        const QChar character{char16_t(code)};
+        if (character.isSurrogate())
+            continue;
+        const auto alone = EncodePluginText(QString(character), codePage);
+        const int place = int(code % 16);
+        for (int index = 0; index < 16; ++index) {
+            if (index == place) {
+                text += character;
+                expected += alone.bytes;
+            } else {
+                text += filler[index % 2];
+                expected += fillerBytes[index % 2];
+            }
+        }
+        expectedReplaced += alone.replacedCharacters;
+    }
+
+    const auto encoded = EncodePluginText(text, codePage);
+    QCOMPARE(encoded.bytes.size(), expected.size());
+    for (qsizetype index = 0; index < expected.size(); ++index) {
+        if (encoded.bytes[index] != expected[index])
+            QFAIL(qPrintable(QStringLiteral("U+%1 at %2 gives %3, alone %4")
+                                 .arg(quint32(text[index].unicode()), 4, 16, QLatin1Char('0'))
+                                 .arg(index % 16)
+                                 .arg(quint8(encoded.bytes[index]), 2, 16, QLatin1Char('0'))
+                                 .arg(quint8(expected[index]), 2, 16, QLatin1Char('0'))));
+    }
+    QCOMPARE(encoded.replacedCharacters, expectedReplaced);
 }
 
 void TestPluginFile::writtenFileHoldsExactlyTheBytes_data()
@@ -278,8 +349,9 @@ void TestPluginFile::failedSaveNamesTheFullPathAndCreatesNothing()
     QString message;
     try {
         WritePluginFile(relativePath, FromUtf8("текст"), QStringLiteral("windows-1251"));
-    } catch (const PluginFileError& error) {
-        message = error.message();
+    } catch (const Error& error) {
+        QCOMPARE(error.Kind(), ErrorKind::File);
+        message = error.Message();
     }
     QDir::setCurrent(previousCurrent);
 
@@ -307,8 +379,9 @@ void TestPluginFile::failedWriteLeavesTheExistingFileIntact()
         QVERIFY(limit.active());
         try {
             WritePluginFile(path, QString(256 * 1024, QLatin1Char('n')), QStringLiteral("windows-1251"));
-        } catch (const PluginFileError& error) {
-            message = error.message();
+        } catch (const Error& error) {
+            QCOMPARE(error.Kind(), ErrorKind::File);
+            message = error.Message();
         }
     }
 
@@ -330,14 +403,15 @@ void TestPluginFile::unknownCodePageIsNamedAndNothingIsWritten()
         QString message;
         try {
             WritePluginFile(path, QStringLiteral("text"), QStringLiteral("no-such-page"));
-        } catch (const PluginFileError& error) {
-            message = error.message();
+        } catch (const Error& error) {
+            QCOMPARE(error.Kind(), ErrorKind::Settings);
+            message = error.Message();
         }
         QVERIFY2(message.contains(QStringLiteral("\"no-such-page\"")), qPrintable(message));
     }
     QCOMPARE(ReadAll(existing), QByteArray("old"));
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("old.sma")});
-    QVERIFY_THROWS_EXCEPTION(PluginFileError, EncodePluginText(QStringLiteral("x"), QString()));
+    QVERIFY_THROWS_EXCEPTION(Error, EncodePluginText(QStringLiteral("x"), QString()));
 }
 
 void TestPluginFile::codePageSetting()
@@ -370,7 +444,7 @@ void TestPluginFile::decodesTextInTheCodePage()
     QCOMPARE(DecodePluginText("1.0\r\n\xCF\xF0\xE8\xE2\xE5\xF2", QStringLiteral("windows-1251")),
              FromUtf8("1.0\r\nПривет"));
     QCOMPARE(DecodePluginText("\xD1", QStringLiteral("koi8-r")), FromUtf8("я"));
-    QVERIFY_THROWS_EXCEPTION(PluginFileError, DecodePluginText("x", QStringLiteral("no-such-page")));
+    QVERIFY_THROWS_EXCEPTION(Error, DecodePluginText("x", QStringLiteral("no-such-page")));
 }
 
 QTEST_GUILESS_MAIN(TestPluginFile)

@@ -191,11 +191,12 @@ void TestSaveAsSma::unwritableFileThrowsTheCreateFailure()
     try {
         SaveAsSma(nullptr, dialog, QStringLiteral("text"));
         QFAIL("saving into a missing folder succeeded");
-    } catch (const PluginFileError& error) {
+    } catch (const Error& error) {
+        QCOMPARE(error.Kind(), ErrorKind::File);
         const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
                                           .arg(QDir::toNativeSeparators(chosen + ".sma"));
-        QVERIFY2(error.message().startsWith(expectedStart), qPrintable(error.message()));
-        QVERIFY(error.message().size() > expectedStart.size());
+        QVERIFY2(error.Message().startsWith(expectedStart), qPrintable(error.Message()));
+        QVERIFY(error.Message().size() > expectedStart.size());
     }
 }
 

@@ -332,7 +332,7 @@ void TestUpdateCheck::decodingNeedsAKnownCodePage()
         DecodeHttpText("\xE1", "text/plain", QStringLiteral("no-such-code-page"));
         QFAIL("a body in an unknown code page was decoded");
     } catch (const Error& error) {
-        QCOMPARE(error.Kind(), ErrorKind::File);
+        QCOMPARE(error.Kind(), ErrorKind::Settings);
         QVERIFY2(error.Message().contains(QStringLiteral("no-such-code-page")), qPrintable(error.Message()));
     }
 }

@@ -1,8 +1,8 @@
 #include "core/CodeBuffer.h"
 #include "core/CodeMemo.h"
+#include "core/Error.h"
 #include "core/LabeledEdit.h"
 #include "core/PawnHighlighter.h"
-#include "core/PluginFile.h"
 
 #include "WindowTestSupport.h"
 
@@ -116,7 +116,7 @@ void TestWindowFrame::failureDescriptions_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("description");
-    QTest::newRow("plugin file error keeps its text")
+    QTest::newRow("the program's Error keeps its text")
         << 0 << QStringLiteral("Cannot create file \"/нет/x.sma\". No such file or directory");
     QTest::newRow("standard failure, UTF-8 text") << 1 << QStringLiteral("Ошибка");
     QTest::newRow("anything else") << 2 << QStringLiteral("Unknown failure");
@@ -129,7 +129,7 @@ void TestWindowFrame::failureDescriptions()
     MessageBoxRecorder recorder;
     RunHandler(nullptr, [kind, &description] {
         if (kind == 0)
-            throw PluginFileError(description);
+            throw Error(ErrorKind::File, description);
         if (kind == 1)
             throw std::runtime_error(description.toStdString());
         throw 42;

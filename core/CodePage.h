@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace brastel {
+
+// The code page of plugin files: BRASTEL_CODEPAGE, else the system's ANSI code page on
+// Windows and windows-1251 elsewhere.
+QString PluginCodePage();
+
+// Throws Error (kind Settings, the message naming the code page) when no converter knows it.
+void RequireKnownCodePage(const QString& codePage);
+
+} // namespace brastel
