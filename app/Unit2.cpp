@@ -66,21 +66,21 @@ void OpenWindow(QWidget* window)
 }
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(new Ui::TForm2)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(new Ui::TForm2)
 {
     setFont(ProgramFont());
     PaintBackground(this, ButtonShadowColor);
-    ui->setupUi(this);
+    ui_->setupUi(this);
     setFixedSize(size());
 
     QFont titleFont = ProgramFont();
     titleFont.setBold(true);
     titleFont.setPixelSize(13);
-    ui->Label3->setFont(titleFont);
-    ui->Label3->adjustSize();
-    QPalette titlePalette = ui->Label3->palette();
+    ui_->Label3->setFont(titleFont);
+    ui_->Label3->adjustSize();
+    QPalette titlePalette = ui_->Label3->palette();
     titlePalette.setColor(QPalette::WindowText, Qt::white);
-    ui->Label3->setPalette(titlePalette);
+    ui_->Label3->setPalette(titlePalette);
 
     DrawPictures();
     BindUpdatePanels();
@@ -92,41 +92,41 @@ TForm2::~TForm2() = default;
 
 void TForm2::DrawPictures()
 {
-    ui->Image1->setPixmap(HorizontalBar(ui->Image1->size()));
-    ui->Image2->setPixmap(HorizontalBar(ui->Image2->size()));
-    ui->Image3->setPixmap(VerticalBar(ui->Image3->size()));
+    ui_->Image1->setPixmap(HorizontalBar(ui_->Image1->size()));
+    ui_->Image2->setPixmap(HorizontalBar(ui_->Image2->size()));
+    ui_->Image3->setPixmap(VerticalBar(ui_->Image3->size()));
     // Drawn at its own size, longer than the place it has, and cut off at the bottom.
-    ui->Image4->setPixmap(VerticalBar(ui->Image4->size() + QSize(0, 40)));
-    ui->Image5->setPixmap(CloseCross(ui->Image5->size(), NormalCrossColor));
-    ui->Image6->setPixmap(CloseCross(ui->Image6->size(), HighlightedCrossColor));
+    ui_->Image4->setPixmap(VerticalBar(ui_->Image4->size() + QSize(0, 40)));
+    ui_->Image5->setPixmap(CloseCross(ui_->Image5->size(), NormalCrossColor));
+    ui_->Image6->setPixmap(CloseCross(ui_->Image6->size(), HighlightedCrossColor));
 }
 
 void TForm2::ConnectHandlers()
 {
-    ConnectHandler(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    ConnectHandler(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    ConnectHandler(ui->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    ConnectHandler(ui->Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    ConnectHandler(ui->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    for (QWidget* picture : {static_cast<QWidget*>(ui->Image1), static_cast<QWidget*>(ui->Label3),
-                             static_cast<QWidget*>(ui->Image5), static_cast<QWidget*>(ui->Image6)})
+    ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ConnectHandler(ui_->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    ConnectHandler(ui_->Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    for (QWidget* picture : {static_cast<QWidget*>(ui_->Image1), static_cast<QWidget*>(ui_->Label3),
+                             static_cast<QWidget*>(ui_->Image5), static_cast<QWidget*>(ui_->Image6)})
         picture->installEventFilter(this);
 }
 
 // The panels show what the update service decides; its failures get the one error box.
 void TForm2::BindUpdatePanels()
 {
-    ui->Label2->setTextFormat(Qt::PlainText);
-    ui->Label1->setTextFormat(Qt::PlainText);
+    ui_->Label2->setTextFormat(Qt::PlainText);
+    ui_->Label1->setTextFormat(Qt::PlainText);
     updates_ = new UpdateService(this);
     connect(updates_, &UpdateService::StatusChanged, this,
-            [this](const QString& text) { ShowPlainText(ui->Label2, text); });
+            [this](const QString& text) { ShowPlainText(ui_->Label2, text); });
     connect(updates_, &UpdateService::NewsChanged, this,
-            [this](const QString& text) { ShowPlainText(ui->Label1, text); });
-    connect(updates_, &UpdateService::DownloadAvailableChanged, ui->Button3, &QPushButton::setEnabled);
+            [this](const QString& text) { ShowPlainText(ui_->Label1, text); });
+    connect(updates_, &UpdateService::DownloadAvailableChanged, ui_->Button3, &QPushButton::setEnabled);
     connect(updates_, &UpdateService::DownloadProgress, this,
-            [this](qint64 received, qint64 total) { ShowProgress(ui->ProgressBar1, received, total); });
-    connect(updates_, &UpdateService::DownloadStopped, ui->ProgressBar1, &QWidget::hide);
+            [this](qint64 received, qint64 total) { ShowProgress(ui_->ProgressBar1, received, total); });
+    connect(updates_, &UpdateService::DownloadStopped, ui_->ProgressBar1, &QWidget::hide);
     connect(updates_, &UpdateService::Failed, this,
             [this](const Error& error) { ReportFailure(this, error.Message()); });
 }
@@ -191,14 +191,14 @@ void TForm2::Label3MouseDown(QPoint globalPosition)
 
 void TForm2::Image5MouseEnter()
 {
-    ui->Image5->hide();
-    ui->Image6->show();
+    ui_->Image5->hide();
+    ui_->Image6->show();
 }
 
 void TForm2::Image5MouseLeave()
 {
-    ui->Image6->hide();
-    ui->Image5->show();
+    ui_->Image6->hide();
+    ui_->Image5->show();
 }
 
 void TForm2::Image5DblClick()
@@ -223,7 +223,7 @@ void TForm2::StartMove(QPoint globalPosition)
 
 bool TForm2::FollowDrag(QObject* watched, QEvent* event)
 {
-    if (!dragOffset_ || (watched != ui->Image1 && watched != ui->Label3))
+    if (!dragOffset_ || (watched != ui_->Image1 && watched != ui_->Label3))
         return false;
     if (event->type() == QEvent::MouseMove) {
         move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *dragOffset_);
@@ -241,31 +241,31 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     if (FollowDrag(watched, event))
         return true;
 
-    const bool visibleCross = (watched == ui->Image5 && !ui->Image5->isHidden())
-                              || (watched == ui->Image6 && !ui->Image6->isHidden());
+    const bool visibleCross = (watched == ui_->Image5 && !ui_->Image5->isHidden())
+                              || (watched == ui_->Image6 && !ui_->Image6->isHidden());
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const QPoint position = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        if (watched == ui->Image1)
+        if (watched == ui_->Image1)
             RunHandler(this, [this, position] { Image1MouseDown(position); });
-        else if (watched == ui->Label3)
+        else if (watched == ui_->Label3)
             RunHandler(this, [this, position] { Label3MouseDown(position); });
         break;
     }
     case QEvent::Enter:
-        if (watched == ui->Image5 && visibleCross)
+        if (watched == ui_->Image5 && visibleCross)
             RunHandler(this, [this] { Image5MouseEnter(); });
         break;
     // Hiding a cross under the pointer sends it a leave event; only leaving the cross that
     // is on show swaps the pictures back.
     case QEvent::Leave:
-        if (visibleCross && watched == ui->Image6)
+        if (visibleCross && watched == ui_->Image6)
             RunHandler(this, [this] { Image5MouseLeave(); });
         break;
     case QEvent::MouseButtonDblClick:
-        if (watched == ui->Image5 && visibleCross)
+        if (watched == ui_->Image5 && visibleCross)
             RunHandler(this, [this] { Image5DblClick(); });
-        else if (watched == ui->Image6 && visibleCross)
+        else if (watched == ui_->Image6 && visibleCross)
             RunHandler(this, [this] { Image6DblClick(); });
         break;
     default:

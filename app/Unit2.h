@@ -60,7 +60,7 @@ private:
     void StartMove(QPoint globalPosition);
     bool FollowDrag(QObject* watched, QEvent* event);
 
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::TForm2> ui_;
     UpdateService* updates_ = nullptr;
     QWidget* form3_ = nullptr;
     QWidget* form4_ = nullptr;

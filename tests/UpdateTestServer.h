@@ -43,10 +43,10 @@ public:
     UpdateTestServer(const UpdateTestServer&) = delete;
     UpdateTestServer& operator=(const UpdateTestServer&) = delete;
 
-    httplib::Server& routes() { return server_; }
+    httplib::Server& Routes() { return server_; }
 
     // Answers path with status, Content-Type and body, exactly as given.
-    void serve(const std::string& path, int status, const std::string& contentType, const QByteArray& body)
+    void Serve(const std::string& path, int status, const std::string& contentType, const QByteArray& body)
     {
         server_.Get(path, [=](const httplib::Request&, httplib::Response& response) {
             response.status = status;
@@ -54,7 +54,7 @@ public:
         });
     }
 
-    void start()
+    void Start()
     {
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -63,16 +63,16 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
-    int hits(const std::string& path)
+    int Hits(const std::string& path)
     {
         std::lock_guard lock(mutex_);
         return hits_[path];
     }
 
     // Blocks the calling handler until the server goes away.
-    void stall()
+    void Stall()
     {
         std::unique_lock lock(mutex_);
         released_changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });

@@ -102,7 +102,7 @@ inline QString AddressFor(const UpdateTestServer& server, Misbehaviour misbehavi
     if (misbehaviour == Misbehaviour::NotHttp)
         return QStringLiteral("ftp://127.0.0.1");
     if (misbehaviour != Misbehaviour::NothingListens)
-        return server.address();
+        return server.Address();
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
     const quint16 port = closed.serverPort();
@@ -114,21 +114,21 @@ inline void Misbehave(UpdateTestServer& server, const std::string& path, Misbeha
 {
     switch (misbehaviour) {
     case Misbehaviour::Status404:
-        return server.serve(path, 404, "text/plain", "1.0");
+        return server.Serve(path, 404, "text/plain", "1.0");
     case Misbehaviour::Status500:
-        return server.serve(path, 500, "text/plain", "1.0");
+        return server.Serve(path, 500, "text/plain", "1.0");
     case Misbehaviour::Redirect301:
     case Misbehaviour::Redirect302:
         // The target would answer well: following it would hide the failure.
-        server.serve("/elsewhere.txt", 200, "text/plain", "1.0");
-        server.routes().Get(path, [misbehaviour](const httplib::Request&, httplib::Response& response) {
+        server.Serve("/elsewhere.txt", 200, "text/plain", "1.0");
+        server.Routes().Get(path, [misbehaviour](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/elsewhere.txt", misbehaviour == Misbehaviour::Redirect301 ? 301 : 302);
         });
         return;
     case Misbehaviour::LongerThanMiB:
-        return server.serve(path, 200, "text/plain", QByteArray("1.0").append(QByteArray(MiB - 2, ' ')));
+        return server.Serve(path, 200, "text/plain", QByteArray("1.0").append(QByteArray(MiB - 2, ' ')));
     case Misbehaviour::ChunkedLongerThanMiB:
-        server.routes().Get(path, [](const httplib::Request&, httplib::Response& response) {
+        server.Routes().Get(path, [](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
                 const std::string blanks(64 * 1024, ' ');
                 if (offset > size_t(MiB))
@@ -157,7 +157,7 @@ inline void ServeHalfThenBreak(UpdateTestServer& server, BrokenArchive broken, c
                                       if (offset < half)
                                           return sink.write(bytes.data() + offset, std::min(length, half - offset));
                                       if (broken == BrokenArchive::StallsMidway)
-                                          server.stall();
+                                          server.Stall();
                                       return false;
                                   });
 }
@@ -166,7 +166,7 @@ inline void ServeHalfThenBreak(UpdateTestServer& server, BrokenArchive broken, c
 inline void ServeBrokenArchive(UpdateTestServer& server, BrokenArchive broken, const QByteArray& body,
                                const std::shared_ptr<std::atomic<bool>>& fixed)
 {
-    server.routes().Get(ArchivePath, [&server, broken, body, fixed](const httplib::Request&, httplib::Response& response) {
+    server.Routes().Get(ArchivePath, [&server, broken, body, fixed](const httplib::Request&, httplib::Response& response) {
         const std::string bytes = body.toStdString();
         if (*fixed) {
             response.set_content(bytes, "application/octet-stream");

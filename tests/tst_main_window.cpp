@@ -181,20 +181,20 @@ void TestMainWindow::panelsShowTheCheck()
     switch (scenario) {
     case Scenario::NoUpdate:
     case Scenario::VersionFileMissing:
-        server.serve(VersionPath, 200, "text/plain", "1.2");
+        server.Serve(VersionPath, 200, "text/plain", "1.2");
         break;
     case Scenario::UpdateFound:
     case Scenario::NewsRequestFails:
-        server.serve(VersionPath, 200, "text/plain", "1.3");
+        server.Serve(VersionPath, 200, "text/plain", "1.3");
         break;
     case Scenario::VersionRequestFails:
         Misbehave(server, VersionPath, Misbehaviour::Status404);
         break;
     case Scenario::EmptyVersion:
-        server.serve(VersionPath, 200, "text/plain", "");
+        server.Serve(VersionPath, 200, "text/plain", "");
         break;
     case Scenario::SilentServer:
-        server.routes().Get(VersionPath, [&server](const httplib::Request&, httplib::Response&) { server.stall(); });
+        server.Routes().Get(VersionPath, [&server](const httplib::Request&, httplib::Response&) { server.Stall(); });
         break;
     case Scenario::NoServer:
         break;
@@ -202,10 +202,10 @@ void TestMainWindow::panelsShowTheCheck()
     if (scenario == Scenario::NewsRequestFails)
         Misbehave(server, NewsPath, Misbehaviour::Status404);
     else
-        server.serve(NewsPath, 200, Utf8Text, QStringLiteral("Новости дня\r\nвторая строка").toUtf8());
-    server.start();
+        server.Serve(NewsPath, 200, Utf8Text, QStringLiteral("Новости дня\r\nвторая строка").toUtf8());
+    server.Start();
 
-    MainWindowRun run(scenario == Scenario::NoServer ? QString() : server.address(),
+    MainWindowRun run(scenario == Scenario::NoServer ? QString() : server.Address(),
                       scenario == Scenario::SilentServer ? 300ms : 10s);
     QVERIFY(run.show());
 
@@ -222,7 +222,7 @@ void TestMainWindow::panelsShowTheCheck()
         QVERIFY2(failures[0].contains(failure), qPrintable(failures[0]));
     }
     if (news == NoNews && scenario != Scenario::NewsRequestFails)
-        QCOMPARE(server.hits(NewsPath), 0);
+        QCOMPARE(server.Hits(NewsPath), 0);
 }
 
 void TestMainWindow::newsShownAsPlainText_data()
@@ -263,11 +263,11 @@ void TestMainWindow::newsShownAsPlainText()
     QFETCH(QString, shown);
     WriteFile(QStringLiteral("version.txt"), "1.0\r\n");
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "1.0");
-    server.serve(NewsPath, 200, contentType.toStdString(), body);
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", "1.0");
+    server.Serve(NewsPath, 200, contentType.toStdString(), body);
+    server.Start();
 
-    MainWindowRun run(server.address());
+    MainWindowRun run(server.Address());
     QVERIFY(run.show());
 
     QCOMPARE(run.failures(), QStringList());
@@ -281,12 +281,12 @@ void TestMainWindow::downloadShowsItsProgress()
     WriteFile(QStringLiteral("version.txt"), Cp1251(QStringLiteral("1.0\r\nбета\r\n")));
     const QByteArray archive = ArchiveBytes(3 * 256 * 1024 + 17);
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "2.0\r\n");
-    server.serve(NewsPath, 200, "text/plain", "news");
-    server.serve(ArchivePath, 200, "application/octet-stream", archive);
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", "2.0\r\n");
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Serve(ArchivePath, 200, "application/octet-stream", archive);
+    server.Start();
 
-    MainWindowRun run(server.address());
+    MainWindowRun run(server.Address());
     QVERIFY(run.show());
     QCOMPARE(run.label2()->text(), UpdateFound);
     QVERIFY(run.button3()->isEnabled());
@@ -310,7 +310,7 @@ void TestMainWindow::downloadShowsItsProgress()
     QCOMPARE(bar->maximum(), int(archive.size()));
     QCOMPARE(bar->value(), int(archive.size()));
 
-    MainWindowRun nextStart(server.address());
+    MainWindowRun nextStart(server.Address());
     QVERIFY(nextStart.show());
     QCOMPARE(nextStart.failures(), QStringList());
     QCOMPARE(nextStart.label2()->text(), NoUpdate);
@@ -342,8 +342,8 @@ void TestMainWindow::failedDownloadLeavesTheButtonEnabled()
     const QByteArray archive = ArchiveBytes(512 * 1024);
     const auto fixed = std::make_shared<std::atomic<bool>>(false);
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "2.0");
-    server.serve(NewsPath, 200, "text/plain", "news");
+    server.Serve(VersionPath, 200, "text/plain", "2.0");
+    server.Serve(NewsPath, 200, "text/plain", "news");
     switch (trouble) {
     case DownloadTrouble::ConnectionDrops:
         ServeBrokenArchive(server, BrokenArchive::ConnectionDrops, archive, fixed);
@@ -359,13 +359,13 @@ void TestMainWindow::failedDownloadLeavesTheButtonEnabled()
         break;
     case DownloadTrouble::ArchiveCannotBeCreated:
     case DownloadTrouble::VersionFileCannotBeWritten:
-        server.serve(ArchivePath, 200, "application/octet-stream", archive);
+        server.Serve(ArchivePath, 200, "application/octet-stream", archive);
         break;
     }
-    server.start();
+    server.Start();
 
     // Only the stalling server needs a short limit; the others fail at once.
-    MainWindowRun run(server.address(), trouble == DownloadTrouble::StallsMidway ? 500ms : 10s);
+    MainWindowRun run(server.Address(), trouble == DownloadTrouble::StallsMidway ? 500ms : 10s);
     QVERIFY(run.show());
     const QString blocked = trouble == DownloadTrouble::ArchiveCannotBeCreated ? QStringLiteral("program.rar")
                             : trouble == DownloadTrouble::VersionFileCannotBeWritten ? QStringLiteral("version.txt")

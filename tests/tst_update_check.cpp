@@ -185,18 +185,18 @@ void TestUpdateCheck::versionComparison()
     QFETCH(Outcome, outcome);
     WriteFile(QStringLiteral("version.txt"), history);
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", remote);
-    server.serve(NewsPath, 200, Utf8Text, QByteArray("Новости дня"));
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", remote);
+    server.Serve(NewsPath, 200, Utf8Text, QByteArray("Новости дня"));
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
 
     VerifyOutcome(run, outcome);
     if (outcome == Outcome::NoConnection) {
         QCOMPARE(run.failures.size(), 1);
         QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::Network});
-        QCOMPARE(server.hits(NewsPath), 0);
+        QCOMPARE(server.Hits(NewsPath), 0);
     } else {
         QCOMPARE(run.failures, QStringList());
         QCOMPARE(run.news, QStringList{QStringLiteral("Новости дня")});
@@ -225,11 +225,11 @@ void TestUpdateCheck::versionFileEncodings()
     QFETCH(Outcome, outcome);
     WriteFile(QStringLiteral("version.txt"), history);
     UpdateTestServer server;
-    server.serve(VersionPath, 200, Utf8Text, QStringLiteral("2.0-бета").toUtf8());
-    server.serve(NewsPath, 200, "text/plain", "news");
-    server.start();
+    server.Serve(VersionPath, 200, Utf8Text, QStringLiteral("2.0-бета").toUtf8());
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
 
     QCOMPARE(run.failures, QStringList());
@@ -266,11 +266,11 @@ void TestUpdateCheck::newsPassedOnAsDecoded()
     QFETCH(QString, news);
     WriteFile(QStringLiteral("version.txt"), "1.0\r\n");
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "1.0");
-    server.serve(NewsPath, 200, contentType.toStdString(), body);
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", "1.0");
+    server.Serve(NewsPath, 200, contentType.toStdString(), body);
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
 
     QCOMPARE(run.failures, QStringList());
@@ -359,8 +359,8 @@ void TestUpdateCheck::versionRequestFailures()
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     UpdateTestServer server;
     Misbehave(server, VersionPath, misbehaviour);
-    server.serve(NewsPath, 200, "text/plain", "news");
-    server.start();
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Start();
 
     ServiceRun run(AddressFor(server, misbehaviour));
     QVERIFY(run.runCheck());
@@ -369,7 +369,7 @@ void TestUpdateCheck::versionRequestFailures()
     QVERIFY2(run.failures[0].contains(mentioned), qPrintable(run.failures[0]));
     QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::Network});
     VerifyOutcome(run, Outcome::NoConnection);
-    QCOMPARE(server.hits(NewsPath), 0);
+    QCOMPARE(server.Hits(NewsPath), 0);
 }
 
 void TestUpdateCheck::newsRequestFailures_data()
@@ -387,11 +387,11 @@ void TestUpdateCheck::newsRequestFailures()
     QFETCH(Misbehaviour, misbehaviour);
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "1.0");
+    server.Serve(VersionPath, 200, "text/plain", "1.0");
     Misbehave(server, NewsPath, misbehaviour);
-    server.start();
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
 
     QCOMPARE(run.failures.size(), 1);
@@ -405,10 +405,10 @@ void TestUpdateCheck::silentServerFailsWhileEventsRun()
 {
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     UpdateTestServer server;
-    server.routes().Get(VersionPath, [&server](const httplib::Request&, httplib::Response&) { server.stall(); });
-    server.start();
+    server.Routes().Get(VersionPath, [&server](const httplib::Request&, httplib::Response&) { server.Stall(); });
+    server.Start();
 
-    ServiceRun run(server.address(), 300ms);
+    ServiceRun run(server.Address(), 300ms);
     bool timerFired = false;
     bool timerFiredBeforeFailure = false;
     run.onFailure = [&] { timerFiredBeforeFailure = timerFired; };
@@ -428,11 +428,11 @@ void TestUpdateCheck::silentServerFailsWhileEventsRun()
 void TestUpdateCheck::missingVersionFile()
 {
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "1.0");
-    server.serve(NewsPath, 200, "text/plain", "news");
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", "1.0");
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
 
     QCOMPARE(run.failures.size(), 1);
@@ -442,7 +442,7 @@ void TestUpdateCheck::missingVersionFile()
     QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
     QVERIFY(run.failures[0].size() > expectedStart.size());  // the system's reason follows
     VerifyOutcome(run, Outcome::NoConnection);
-    QCOMPARE(server.hits(NewsPath), 0);
+    QCOMPARE(server.Hits(NewsPath), 0);
 }
 
 void TestUpdateCheck::noServerMeansNoRequest()
@@ -490,12 +490,12 @@ void TestUpdateCheck::successfulDownload()
     WriteFile(QStringLiteral("program.rar"), "OLD");
     const QByteArray archive = ArchiveBytes(3 * 256 * 1024 + 17);
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "2.0\r\n");
-    server.serve(NewsPath, 200, "text/plain", "news");
-    server.serve(ArchivePath, 200, "application/octet-stream", archive);
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", "2.0\r\n");
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Serve(ArchivePath, 200, "application/octet-stream", archive);
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
     VerifyOutcome(run, Outcome::UpdateFound);
 
@@ -520,7 +520,7 @@ void TestUpdateCheck::successfulDownload()
     QCOMPARE(run.progress.last(), std::make_pair(qint64(archive.size()), qint64(archive.size())));
     QCOMPARE(run.service->LocalVersions().last(), QStringLiteral("2.0"));
 
-    ServiceRun nextStart(server.address());
+    ServiceRun nextStart(server.Address());
     QVERIFY(nextStart.runCheck());
     QCOMPARE(nextStart.failures, QStringList());
     VerifyOutcome(nextStart, Outcome::NoUpdate);
@@ -545,13 +545,13 @@ void TestUpdateCheck::failedDownloadKeepsFiles()
     const QByteArray archive = ArchiveBytes(512 * 1024);
     const auto fixed = std::make_shared<std::atomic<bool>>(false);
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "2.0");
-    server.serve(NewsPath, 200, "text/plain", "news");
+    server.Serve(VersionPath, 200, "text/plain", "2.0");
+    server.Serve(NewsPath, 200, "text/plain", "news");
     ServeBrokenArchive(server, broken, archive, fixed);
-    server.start();
+    server.Start();
 
     // Only the stalling server needs a short limit; the others fail at once.
-    ServiceRun run(server.address(), broken == BrokenArchive::StallsMidway ? 500ms : 10s);
+    ServiceRun run(server.Address(), broken == BrokenArchive::StallsMidway ? 500ms : 10s);
     QVERIFY(run.runCheck());
     QVERIFY(run.download());
 
@@ -581,12 +581,12 @@ void TestUpdateCheck::archiveCannotBeCreated()
     WriteFile(QStringLiteral("version.txt"), history);
     QVERIFY(QDir::current().mkdir(QStringLiteral("program.rar")));
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "2.0");
-    server.serve(NewsPath, 200, "text/plain", "news");
-    server.serve(ArchivePath, 200, "application/octet-stream", "archive");
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", "2.0");
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Serve(ArchivePath, 200, "application/octet-stream", "archive");
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
     QVERIFY(run.download());
 
@@ -599,7 +599,7 @@ void TestUpdateCheck::archiveCannotBeCreated()
     QVERIFY(run.service->IsDownloadAvailable());
     QCOMPARE(run.progress.size(), 0);  // no transfer started
     QCOMPARE(run.stops, 0);
-    QCOMPARE(server.hits(ArchivePath), 0);
+    QCOMPARE(server.Hits(ArchivePath), 0);
 }
 
 void TestUpdateCheck::versionFileCannotBeWritten()
@@ -607,12 +607,12 @@ void TestUpdateCheck::versionFileCannotBeWritten()
     WriteFile(QStringLiteral("version.txt"), "1.0\r\n");
     const QByteArray archive = ArchiveBytes(1000);
     UpdateTestServer server;
-    server.serve(VersionPath, 200, "text/plain", "2.0");
-    server.serve(NewsPath, 200, "text/plain", "news");
-    server.serve(ArchivePath, 200, "application/octet-stream", archive);
-    server.start();
+    server.Serve(VersionPath, 200, "text/plain", "2.0");
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Serve(ArchivePath, 200, "application/octet-stream", archive);
+    server.Start();
 
-    ServiceRun run(server.address());
+    ServiceRun run(server.Address());
     QVERIFY(run.runCheck());
     QVERIFY(QFile::remove(QStringLiteral("version.txt")));
     QVERIFY(QDir::current().mkdir(QStringLiteral("version.txt")));
