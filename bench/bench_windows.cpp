@@ -92,11 +92,7 @@ void RunCreateClick(benchmark::State& state)
     window->show();
     FillMaximally(*window);
     QPushButton* button = window->CreateButton();
-    auto* memo = window->findChild<CodeMemo*>(QStringLiteral("Memo1"));
-    if (!button || !memo) {
-        state.SkipWithError("create button or Memo1 not found");
-        return;
-    }
+    CodeMemo* memo = window->Memo();
     SettleEvents();
 
     double total = 0;
