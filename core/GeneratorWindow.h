@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QHBoxLayout;
@@ -86,6 +87,16 @@ protected:
     // Adds the shared features to the strip; called once by FinishFrame.
     virtual void AddFeatures() {}
 
+    // Creates the window's Designer form on the window and keeps it for the window's life.
+    template <typename Form>
+    Form* SetUpForm()
+    {
+        auto form = std::make_shared<Form>();
+        form->setupUi(this);
+        form_ = form;
+        return form.get();
+    }
+
     // The create handler: the generated text replaces Memo1's text in one step.
     void CreatePlugin();
     // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included.
@@ -100,6 +111,7 @@ private:
     QPushButton* createButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     ControlMap controls_;
+    std::shared_ptr<void> form_;  // the Designer form, deleted as its own type
     QString codePage_;
     QHBoxLayout* featureStrip_ = nullptr;
 };

@@ -14,15 +14,12 @@ const QString InitialCode = QStringLiteral(
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : GeneratorWindowFor(parent, MediumGrayColor), ui_(new Ui::TForm3)
+TForm3::TForm3(QWidget* parent) : GeneratorWindowFor(parent, MediumGrayColor), ui_(SetUpForm<Ui::TForm3>())
 {
-    ui_->setupUi(this);
     CollectRows();
     ConnectHandlers();
     FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button4, BoundControls()});
 }
-
-TForm3::~TForm3() = default;
 
 void TForm3::CollectRows()
 {

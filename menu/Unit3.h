@@ -4,8 +4,6 @@
 #include "menu/MenuPlugin.h"
 
 #include <array>
-#include <memory>
-
 class QCheckBox;
 class QComboBox;
 
@@ -23,7 +21,6 @@ class TForm3 : public GeneratorWindowFor<MenuPluginKind> {
 
 public:
     explicit TForm3(QWidget* parent = nullptr);
-    ~TForm3() override;
 
     void Button1Click() { CreatePlugin(); }  // "Создать Меню"
     void Button3Click() { close(); }         // "Выход"
@@ -67,7 +64,7 @@ private:
     void ShowOrHideRow(int rowNumber);
     void RevealOffCommand(int rowNumber);
 
-    std::unique_ptr<Ui::TForm3> ui_;
+    Ui::TForm3* ui_;  // owned by the frame
     std::array<RowControls, MenuRowCount> rows_{};
 };
 

@@ -5,8 +5,6 @@
 
 #include <QUrl>
 
-#include <memory>
-
 namespace Ui {
 class TForm5;
 }
@@ -23,16 +21,13 @@ class TForm5 : public GeneratorWindowFor<DeathRunPluginKind> {
 
 public:
     explicit TForm5(QWidget* parent = nullptr);
-    ~TForm5() override;
 
     void Button1Click() { CreatePlugin(); }  // "Создать"
     void Button2Click() { SavePlugin(); }    // "Сохранить sma"
     void Button3Click();                     // "Коды оружий и патронов"
 
 private:
-    ControlMap BoundControls() const;
-
-    std::unique_ptr<Ui::TForm5> ui_;
+    Ui::TForm5* ui_;  // owned by the frame
 };
 
 DeathRunSettings ReadDeathRunSettings(const TForm5& window);

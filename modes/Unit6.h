@@ -3,8 +3,6 @@
 #include "core/GeneratorWindow.h"
 #include "modes/JailBreakPlugin.h"
 
-#include <memory>
-
 namespace Ui {
 class TForm6;
 }
@@ -17,15 +15,12 @@ class TForm6 : public GeneratorWindowFor<JailBreakPluginKind> {
 
 public:
     explicit TForm6(QWidget* parent = nullptr);
-    ~TForm6() override;
 
     void Button2Click() { SavePlugin(); }    // "Сохранить"
     void Button3Click() { CreatePlugin(); }  // "Создать"
 
 private:
-    ControlMap BoundControls() const;
-
-    std::unique_ptr<Ui::TForm6> ui_;
+    Ui::TForm6* ui_;  // owned by the frame
 };
 
 // The weapon lists count by the text they show.

@@ -44,11 +44,29 @@ std::vector<std::string_view> AbilityCaptions()
     return captions;
 }
 
+// The weapon list counts twice: by the index of its chosen entry and by the text it shows.
+ControlMap BoundControls(const Ui::TForm4& ui)
+{
+    ControlMap controls;
+    BindControls(controls, QString(), {
+        {"command", ui.LabeledEdit1}, {"accessFlag", ui.LabeledEdit2},
+        {"menuTitle", ui.LabeledEdit3}, {"deniedMessage", ui.LabeledEdit4},
+    });
+    const auto rows = RowsOf(ui);
+    for (int index = 0; index < VipMenuRowCount; ++index) {
+        BindControls(controls, QStringLiteral("rows[%1].").arg(index), {
+            {"itemText", rows[index].item}, {"enabled", rows[index].enabled},
+            {"ability", rows[index].ability}, {"weaponIndex", rows[index].weapon},
+            {"weaponText", rows[index].weapon},
+        });
+    }
+    return controls;
+}
+
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColor), ui_(new Ui::TForm4)
+TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColor), ui_(SetUpForm<Ui::TForm4>())
 {
-    ui_->setupUi(this);
     PaintBackground(ui_->GroupBox1, MediumGrayColor);
     const std::vector<std::string_view> abilities = AbilityCaptions();
     for (const RowControls& row : RowsOf(*ui_)) {
@@ -59,28 +77,7 @@ TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColor),
     ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(), Placement::ScreenTopLeft});
-}
-
-TForm4::~TForm4() = default;
-
-// The weapon list counts twice: by the index of its chosen entry and by the text it shows.
-ControlMap TForm4::BoundControls() const
-{
-    ControlMap controls;
-    BindControls(controls, QString(), {
-        {"command", ui_->LabeledEdit1}, {"accessFlag", ui_->LabeledEdit2},
-        {"menuTitle", ui_->LabeledEdit3}, {"deniedMessage", ui_->LabeledEdit4},
-    });
-    const auto rows = RowsOf(*ui_);
-    for (int index = 0; index < VipMenuRowCount; ++index) {
-        BindControls(controls, QStringLiteral("rows[%1].").arg(index), {
-            {"itemText", rows[index].item}, {"enabled", rows[index].enabled},
-            {"ability", rows[index].ability}, {"weaponIndex", rows[index].weapon},
-            {"weaponText", rows[index].weapon},
-        });
-    }
-    return controls;
+    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_), Placement::ScreenTopLeft});
 }
 
 VipMenuSettings ReadVipMenuSettings(const TForm4& window)

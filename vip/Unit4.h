@@ -3,8 +3,6 @@
 #include "core/GeneratorWindow.h"
 #include "vip/VipMenuPlugin.h"
 
-#include <memory>
-
 namespace Ui {
 class TForm4;
 }
@@ -17,16 +15,13 @@ class TForm4 : public GeneratorWindowFor<VipMenuPluginKind> {
 
 public:
     explicit TForm4(QWidget* parent = nullptr);
-    ~TForm4() override;
 
     void Button1Click() { CreatePlugin(); }  // "Создать"
     void Button2Click() { SavePlugin(); }    // "Сохранить sma"
     void Button3Click() { close(); }         // "Выход"
 
 private:
-    ControlMap BoundControls() const;
-
-    std::unique_ptr<Ui::TForm4> ui_;
+    Ui::TForm4* ui_;  // owned by the frame
 };
 
 // Row N reads the N-th edit, check box, ability list and weapon list; a list counts by the
