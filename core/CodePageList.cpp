@@ -49,7 +49,7 @@ QString OfferedName(const QStringList& codePages, const QString& name)
 
 QSettings ProgramSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brastel"),
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brastel"),
                      QStringLiteral("Brastel"));
 }
 
@@ -106,6 +106,7 @@ QComboBox* AddCodePageList(GeneratorWindow& window, QHBoxLayout* strip)
     list->setObjectName(QStringLiteral("CodePageList"));
     list->addItems(OfferedCodePages());
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     label->setBuddy(list);
 
     const QString start = RememberedCodePage();
@@ -122,6 +123,8 @@ QComboBox* AddCodePageList(GeneratorWindow& window, QHBoxLayout* strip)
             list->setCurrentIndex(index);
     });
 
+    // The file features stand at the right end of the strip, after whatever comes before them.
+    strip->addStretch(1);
     strip->addWidget(label);
     strip->addWidget(list);
     return list;

@@ -10,8 +10,8 @@ namespace brastel {
 
 class GeneratorWindow;
 
-// The key under which the chosen code page is kept between runs (QSettings), one for every
-// generator window.
+// The key under which the chosen code page is kept between runs, one for every generator
+// window, in the user's INI file of the program (QSettings, "Brastel/Brastel.ini").
 inline const QString CodePageSettingsKey = QStringLiteral("plugin/codePage");
 
 // The code pages the list offers: "UTF-8", "windows-1251", then the system's ANSI code page

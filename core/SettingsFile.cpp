@@ -16,7 +16,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
-#include <QToolButton>
+#include <QPushButton>
 
 namespace brastel {
 
@@ -185,11 +185,10 @@ void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHo
 {
     auto* commands = new SettingsFileCommands(window, std::move(hooks));
 
-    auto* button = new QToolButton(&window);
+    auto* button = new QPushButton(QStringLiteral("Настройки"), &window);
     button->setObjectName(QStringLiteral("SettingsButton"));
-    button->setText(QStringLiteral("Настройки"));
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoDefault(false);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("SettingsMenu"));
     button->setMenu(menu);

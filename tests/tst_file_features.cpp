@@ -26,7 +26,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -164,7 +163,7 @@ void TestFileFeatures::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->filePath("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_->filePath("config"));
     qputenv("BRASTEL_CODEPAGE", "windows-1251");
     unexpectedBoxes_ = std::make_unique<MessageBoxRecorder>(QMessageBox::No);
 }
@@ -273,6 +272,8 @@ void TestFileFeatures::choiceIsRememberedAcrossARestart()
         QCOMPARE(menu.CodePage(), QStringLiteral("windows-1251"));
         ChooseCodePage(menu, QStringLiteral("UTF-8"));
     }
+    // On disk at once, for the next process.
+    QVERIFY(FileBytes(folder_->filePath("config/Brastel/Brastel.ini")).contains("[plugin]\ncodePage=UTF-8\n"));
     // Another run: the environment still says windows-1251, the user's choice wins in every window.
     ForEachPluginKind([&]<typename Kind>() {
         typename Kind::Window window;
@@ -285,7 +286,7 @@ void TestFileFeatures::choiceIsRememberedAcrossARestart()
     }
     TForm4 vip;
     QCOMPARE(vip.CodePage(), QStringLiteral("windows-1251"));
-    QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brastel", "Brastel")
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Brastel", "Brastel")
                  .value(CodePageSettingsKey).toString(),
              QStringLiteral("windows-1251"));
 }
