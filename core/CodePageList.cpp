@@ -117,11 +117,12 @@ QComboBox* AddCodePageList(GeneratorWindow& window, QHBoxLayout* strip)
         window.SetCodePage(codePage);
         RememberCodePage(codePage);
     });
-    QObject::connect(&CodePageChoice::Instance(), &CodePageChoice::Chosen, list, [list](const QString& codePage) {
+    const auto follow = [list](const QString& codePage) {
         const int index = list->findText(codePage);
         if (index != -1 && index != list->currentIndex())
             list->setCurrentIndex(index);
-    });
+    };
+    QObject::connect(&CodePageChoice::Instance(), &CodePageChoice::Chosen, list, follow);
 
     // The file features stand at the right end of the strip, after whatever comes before them.
     strip->addStretch(1);

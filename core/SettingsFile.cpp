@@ -55,7 +55,8 @@ QString FirstDifference(const QJsonValue& expected, const QJsonValue& actual, co
         const QJsonObject expectedObject = expected.toObject();
         const QJsonObject actualObject = actual.toObject();
         for (auto it = expectedObject.begin(); it != expectedObject.end(); ++it) {
-            const QString found = FirstDifference(it.value(), actualObject.value(it.key()), Joined(path, it.key()));
+            const QString found =
+                FirstDifference(it.value(), actualObject.value(it.key()), Joined(path, it.key()));
             if (!found.isEmpty())
                 return found;
         }
@@ -177,8 +178,9 @@ QString FirstDifferentField(const QByteArray& expected, const QByteArray& actual
 
 Error FieldNotShowable(const QString& path)
 {
-    return Error(ErrorKind::Settings,
-                 QStringLiteral("значение %1 не может быть показано в окне вместе с остальными полями").arg(path));
+    return Error(ErrorKind::Settings, QStringLiteral("значение %1 не может быть показано в окне вместе с "
+                                                     "остальными полями")
+                                          .arg(path));
 }
 
 void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHooks hooks)

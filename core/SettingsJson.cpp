@@ -11,13 +11,6 @@ namespace brastel::settings_json {
 
 namespace {
 
-// Messages are written in English (brastel-gen's language) and translated where the program
-// installs a translator (the desktop program).
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("SettingsJson", text);
-}
-
 QString JsonTypeName(const QJsonValue& value)
 {
     switch (value.type()) {
@@ -99,7 +92,8 @@ int ReadInteger(const QJsonValue& value, const QString& path, IntRange range)
 QJsonValue ParseDocument(const QByteArray& json)
 {
     if (json.trimmed().isEmpty())
-        throw SettingsError(Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
+        throw SettingsError(
+            Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {

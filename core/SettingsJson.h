@@ -50,6 +50,13 @@ QByteArray KindSettingsToJson(const typename Kind::Settings& settings);
 
 namespace settings_json {
 
+// Messages are written in English (brastel-gen's language) and translated where the program
+// installs a translator (the desktop program).
+inline QString Tr(const char* text)
+{
+    return QCoreApplication::translate("SettingsJson", text);
+}
+
 Error WrongType(const QString& path, const QString& expected, const QJsonValue& actual);
 Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed);
 Error UnknownKey(const QString& path);
@@ -80,7 +87,7 @@ public:
     {
         if (const auto value = Take(key)) {
             if (!value->isBool())
-                throw WrongType(ChildPath(path_, key), QCoreApplication::translate("SettingsJson", "a boolean (true or false)"), *value);
+                throw WrongType(ChildPath(path_, key), Tr("a boolean (true or false)"), *value);
             field = value->toBool();
         }
     }
@@ -89,7 +96,7 @@ public:
     {
         if (const auto value = Take(key)) {
             if (!value->isString())
-                throw WrongType(ChildPath(path_, key), QCoreApplication::translate("SettingsJson", "a string"), *value);
+                throw WrongType(ChildPath(path_, key), Tr("a string"), *value);
             field = value->toString().toStdString();
         }
     }
@@ -108,7 +115,7 @@ public:
             return;
         const QString path = ChildPath(path_, key);
         if (!value->isArray())
-            throw WrongType(path, QCoreApplication::translate("SettingsJson", "an array of row objects"), *value);
+            throw WrongType(path, Tr("an array of row objects"), *value);
         const QJsonArray array = value->toArray();
         if (array.size() > qsizetype(Count))
             throw TooManyRows(path, array.size(), Count);
@@ -137,7 +144,7 @@ template <typename Record>
 void ReadObjectInto(const QJsonValue& value, const QString& path, Record& record)
 {
     if (!value.isObject())
-        throw WrongType(path, QCoreApplication::translate("SettingsJson", "an object"), value);
+        throw WrongType(path, Tr("an object"), value);
     ObjectReader reader(value.toObject(), path);
     VisitFields(record, reader);
     reader.RejectUnknownKeys();

@@ -2,6 +2,7 @@
 // generator window, driven as a user would, with brastel-gen as the other reader of the files.
 
 #include "app/GeneratorWindows.h"
+#include "app/UpdateService.h"
 #include "core/CodeMemo.h"
 #include "core/CodePageList.h"
 #include "core/LabeledEdit.h"
@@ -139,6 +140,8 @@ private slots:
     void qtDialogsSpeakRussian();
     void replaceQuestionIsRussian();
     void ownMessagesAreRussianAndQuotedOnesVerbatim();
+    void updateCheckFailuresAreRussian_data();
+    void updateCheckFailuresAreRussian();
 
     void settingsFileRoundTripsThroughWindowAndCli();
     void settingsFileRestoresMenuRowsAsTheBoxesSay();
@@ -183,7 +186,8 @@ void TestFileFeatures::codePageListStartsAtTheConfiguredCodePage_data()
     QTest::addColumn<QString>("chosen");
     QTest::newRow("windows-1251") << QByteArray("windows-1251") << QStringList{"UTF-8", "windows-1251"}
                                   << "windows-1251";
-    QTest::newRow("utf-8 spelt otherwise") << QByteArray("utf8") << QStringList{"UTF-8", "windows-1251"} << "UTF-8";
+    QTest::newRow("utf-8 spelt otherwise") << QByteArray("utf8") << QStringList{"UTF-8", "windows-1251"}
+                                           << "UTF-8";
     QTest::newRow("another code page") << QByteArray("koi8-r") << QStringList{"UTF-8", "windows-1251", "koi8-r"}
                                        << "koi8-r";
 }
@@ -372,10 +376,34 @@ void TestFileFeatures::ownMessagesAreRussianAndQuotedOnesVerbatim()
         MessageBoxRecorder boxes;
         window.findChild<QAction*>("SaveSettingsAction")->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
-        QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file \"%1\". ")
-                                                    .arg(QDir::toNativeSeparators(folder_->filePath("missing/settings.json")))),
+        const QString written = QDir::toNativeSeparators(folder_->filePath("missing/settings.json"));
+        QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(written)),
                  qPrintable(boxes.boxes[0].text));
     }
+}
+
+void TestFileFeatures::updateCheckFailuresAreRussian_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("no web address") << "ftp://127.0.0.1"
+                                    << "Сервер обновлений \"ftp://127.0.0.1\" задан не адресом http или https";
+    QTest::newRow("nobody listening") << "http://127.0.0.1:1"
+                                      << "Не удаётся получить http://127.0.0.1:1/upd/vers.txt: ";
+}
+
+void TestFileFeatures::updateCheckFailuresAreRussian()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, start);
+    UpdateService service;
+    service.SetServer(server);
+    QStringList messages;
+    connect(&service, &UpdateService::Failed, this,
+            [&messages](const Error& error) { messages.append(error.Message()); });
+    service.CheckForUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 20000);
+    QVERIFY2(messages[0].startsWith(start), qPrintable(messages[0]));
 }
 
 // Saved by Ctrl+S in one window, opened by Ctrl+O in a fresh one: the same fields, the same
@@ -418,8 +446,8 @@ void TestFileFeatures::settingsFileRoundTripsThroughWindowAndCli()
         }
         const QByteArray fromWindow = FileBytes(folder_->filePath(name + "-window.sma"));
         QVERIFY(fromWindow.size() > 100);
-        QCOMPARE(GeneratedByCli(name, settingsPath + ".json", QStringLiteral("UTF-8"), folder_->filePath(name + ".sma")),
-                 fromWindow);
+        const QString cliOutput = folder_->filePath(name + ".sma");
+        QCOMPARE(GeneratedByCli(name, settingsPath + ".json", QStringLiteral("UTF-8"), cliOutput), fromWindow);
         copy.CreateButton()->click();
         QCOMPARE(copy.Memo()->BufferText(), source.Memo()->BufferText());
     });
@@ -565,7 +593,8 @@ void TestFileFeatures::cliChecksTheKindOfASettingsFile()
     // An untouched window saves what --print-defaults prints, "kind" first.
     ForEachPluginKind([&]<typename Kind>() {
         QProcess defaults;
-        defaults.start(QStringLiteral(BRASTEL_GEN_PATH), {KindName(Kind::Name), QStringLiteral("--print-defaults")});
+        defaults.start(QStringLiteral(BRASTEL_GEN_PATH),
+                       {KindName(Kind::Name), QStringLiteral("--print-defaults")});
         QVERIFY(defaults.waitForFinished(60000));
         typename Kind::Window window;
         const QString settingsPath = folder_->filePath(KindName(Kind::Name) + ".json");
