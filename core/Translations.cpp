@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace brastel {
@@ -28,9 +27,12 @@ bool InstallRussianTranslations()
     if (installed)
         return withQt;
     installed = true;
-    // Numbers and dates in messages follow the language of the texts.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    withQt = LoadedTranslator(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Qt's own folder, or the "translations" folder that Windows deployment puts beside the program.
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (!withQt)
+            withQt = LoadedTranslator(QStringLiteral("qtbase_ru"), folder) != nullptr;
+    }
     LoadedTranslator(QStringLiteral("brastel_ru"), QStringLiteral(":/i18n"));
     return withQt;
 }
