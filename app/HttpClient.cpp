@@ -2,6 +2,7 @@
 
 #include "core/PluginFile.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -16,6 +17,12 @@
 namespace brastel {
 
 namespace {
+
+// Messages are written in English and translated where the program installs a translator.
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("HttpClient", text);
+}
 
 QByteArray CharsetOf(const QByteArray& contentType)
 {
@@ -50,11 +57,11 @@ Error NetworkError(const QString& message)
 
 Error StatusError(const QUrl& url, int status, const QByteArray& reason)
 {
-    QString text = QStringLiteral("The server answered \"%1 %2\" for %3")
+    QString text = Tr("The server answered \"%1 %2\" for %3")
                        .arg(status)
                        .arg(QString::fromLatin1(reason), url.toDisplayString());
     if (status >= 300 && status < 400)
-        text += QStringLiteral("; redirections are not followed");
+        text += Tr("; redirections are not followed");
     return NetworkError(text);
 }
 
@@ -112,7 +119,7 @@ private:
             body_ += chunk;
         } else if (sink_->write(chunk) != chunk.size()) {
             Finish(NetworkError(
-                QStringLiteral("Cannot write the answer from %1. %2").arg(Address(), sink_->errorString())));
+                Tr("Cannot write the answer from %1. %2").arg(Address(), sink_->errorString())));
         }
     }
 
@@ -125,7 +132,7 @@ private:
 
     void OnIdle()
     {
-        Finish(NetworkError(QStringLiteral("No answer from %1 within %2 s")
+        Finish(NetworkError(Tr("No answer from %1 within %2 s")
                                 .arg(Address(), QString::number(timeLimit_.count() / 1000.0))));
     }
 
@@ -154,7 +161,7 @@ private:
         const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (!known || received_ == announced)
             return std::nullopt;
-        return NetworkError(QStringLiteral("The answer from %1 ended after %2 of %3 bytes")
+        return NetworkError(Tr("The answer from %1 ended after %2 of %3 bytes")
                                 .arg(Address())
                                 .arg(received_)
                                 .arg(announced));
@@ -188,16 +195,16 @@ private:
     std::optional<Error> ErrorProblem() const
     {
         if (reply_->error() != QNetworkReply::NoError)
-            return NetworkError(QStringLiteral("Cannot get %1: %2").arg(Address(), reply_->errorString()));
+            return NetworkError(Tr("Cannot get %1: %2").arg(Address(), reply_->errorString()));
         if (!reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            return NetworkError(QStringLiteral("No HTTP answer from %1").arg(Address()));
+            return NetworkError(Tr("No HTTP answer from %1").arg(Address()));
         return std::nullopt;
     }
 
     Error TooLong() const
     {
         return NetworkError(
-            QStringLiteral("The answer from %1 is longer than %2 bytes").arg(Address()).arg(maxBytes_));
+            Tr("The answer from %1 is longer than %2 bytes").arg(Address()).arg(maxBytes_));
     }
 
     QString Address() const { return reply_->url().toDisplayString(); }

@@ -3,11 +3,19 @@
 #include "app/UpdateSettings.h"
 #include "app/VersionHistory.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace brastel {
 
 namespace {
+
+// Messages are written in English and translated where the program installs a translator.
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("UpdateService", text);
+}
 
 constexpr qint64 TextBodyLimit = 1024 * 1024;
 
@@ -20,10 +28,12 @@ std::optional<Error> VersionProblem(const QString& trimmedVersion, const QString
 {
     if (trimmedVersion.isEmpty())
         return Error(ErrorKind::Network,
-                     QStringLiteral("The update server %1 sent an empty version text").arg(server));
+                     Tr("The update server %1 sent an empty version text")
+                         .arg(server));
     if (trimmedVersion.contains(u'\r') || trimmedVersion.contains(u'\n'))
         return Error(ErrorKind::Network,
-                     QStringLiteral("The update server %1 sent a version text of several lines").arg(server));
+                     Tr("The update server %1 sent a version text of several lines")
+                         .arg(server));
     return std::nullopt;
 }
 
@@ -61,7 +71,8 @@ QUrl UpdateService::ServerUrl(const QString& path) const
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
         throw Error(ErrorKind::Network,
-                    QStringLiteral("The update server \"%1\" is no http or https address").arg(server_));
+                    Tr("The update server \"%1\" is no http or https address")
+                        .arg(server_));
     return url;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
+#include "core/Translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -53,6 +54,8 @@ int main(int argc, char* argv[])
     // Lets desktops match the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRASTEL_APP_ID));
     QApplication::setWindowIcon(ProgramIcon());
+    // Dialogs, buttons and messages in Russian; brastel-gen stays English.
+    brastel::InstallRussianTranslations();
     // The program ends with the main window, whatever generator windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 
+#include <QCoreApplication>
 #include <QStringEncoder>
 
 #ifdef Q_OS_WIN
@@ -11,11 +12,9 @@
 
 namespace brastel {
 
-namespace {
-
-#ifdef Q_OS_WIN
 QString SystemAnsiCodePage()
 {
+#ifdef Q_OS_WIN
     const UINT codePage = GetACP();
     if (codePage == CP_UTF8)
         return QStringLiteral("utf-8");
@@ -23,10 +22,10 @@ QString SystemAnsiCodePage()
     if (QStringEncoder(windowsName.toUtf8().constData()).isValid())
         return windowsName;
     return QStringLiteral("cp%1").arg(codePage);  // ICU's name of the East Asian code pages
-}
+#else
+    return QString();
 #endif
-
-} // namespace
+}
 
 QString PluginCodePage()
 {
@@ -46,8 +45,8 @@ void RequireKnownCodePage(const QString& codePage)
     // bad input, not a failing file.
     if (codePage.isEmpty() || !QStringEncoder(codePage.toUtf8().constData()).isValid()) {
         throw Error(ErrorKind::Settings,
-                    QStringLiteral("Unknown code page \"%1\". Use a name such as windows-1251, windows-1252, "
-                                   "koi8-r or utf-8.")
+                    QCoreApplication::translate("CodePage", "Unknown code page \"%1\". Use a name such as "
+                                                            "windows-1251, windows-1252, koi8-r or utf-8.")
                         .arg(codePage));
     }
 }

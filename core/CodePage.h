@@ -8,6 +8,9 @@ namespace brastel {
 // Windows and windows-1251 elsewhere.
 QString PluginCodePage();
 
+// The system's ANSI code page on Windows ("windows-1252", "utf-8", ...); empty elsewhere.
+QString SystemAnsiCodePage();
+
 // Throws Error (kind Settings, the message naming the code page) when no converter knows it.
 void RequireKnownCodePage(const QString& codePage);
 

@@ -1,19 +1,22 @@
 #include "core/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace brastel {
 
 namespace {
 
+// The messages of creating and opening a file read the same in every language; the others are
+// translated where the program installs a translator.
 QString ActionText(FileAction action)
 {
     switch (action) {
     case FileAction::Create: return QStringLiteral("Cannot create file");
     case FileAction::Open: return QStringLiteral("Cannot open file");
-    case FileAction::Read: return QStringLiteral("Cannot read file");
+    case FileAction::Read: return QCoreApplication::translate("Error", "Cannot read file");
     }
-    return QStringLiteral("Cannot use file");
+    return QCoreApplication::translate("Error", "Cannot use file");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/Error.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 #include <utility>
 
@@ -24,7 +26,7 @@ QString DescribeCurrentFailure()
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QStringLiteral("Unknown failure");
+        return QCoreApplication::translate("FailureReport", "Unknown failure");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/SaveAsSma.h"
 #include "core/SettingsControls.h"
+#include "core/SettingsFile.h"
 
 #include <QColor>
 #include <QFont>
@@ -131,6 +132,11 @@ public:
 
 protected:
     using GeneratorWindow::GeneratorWindow;
+
+    void AddFeatures() override
+    {
+        AddFileFeatures(*this, FeatureStrip());
+    }
 };
 
 } // namespace brastel

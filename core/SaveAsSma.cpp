@@ -19,22 +19,25 @@ SaveDialogHandler& InstalledHandler()
     return handler;
 }
 
-std::optional<QString> AskForPath(const SaveDialogRequest& request)
+} // namespace
+
+std::optional<QString> AskForFileName(const SaveDialogRequest& request)
 {
     if (const SaveDialogHandler& handler = InstalledHandler())
         return handler(request);
 
-    // The overwrite question is asked below about the name with its suffix, which is the
-    // file that is really written.
-    const QString path = QFileDialog::getSaveFileName(request.parent, QString(), request.startPath,
-                                                      request.filter, nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    // The overwrite question is asked by MayReplaceFile about the name with its suffix, which
+    // is the file that is really written.
+    const QString path = request.mode == FileDialogMode::Open
+        ? QFileDialog::getOpenFileName(request.parent, QString(), request.startPath, request.filter)
+        : QFileDialog::getSaveFileName(request.parent, QString(), request.startPath, request.filter, nullptr,
+                                       QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;
 }
 
-bool MayReplace(QWidget* window, const QString& fileName)
+bool MayReplaceFile(QWidget* window, const QString& fileName)
 {
     if (!QFileInfo::exists(fileName))
         return true;
@@ -45,6 +48,8 @@ bool MayReplace(QWidget* window, const QString& fileName)
                                     QMessageBox::Yes | QMessageBox::No};
     return ShowMessageBox(window, request, QMessageBox::No) == QMessageBox::Yes;
 }
+
+namespace {
 
 void WarnAboutReplacedCharacters(QWidget* window, const PluginFileWriteResult& result)
 {
@@ -71,13 +76,13 @@ QString SmaFileName(const QString& chosenPath)
 
 void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text, const QString& codePage)
 {
-    const std::optional<QString> chosen = AskForPath({window, dialog.lastPath, SmaFilter});
+    const std::optional<QString> chosen = AskForFileName({window, dialog.lastPath, SmaFilter});
     if (!chosen)
         return;
     dialog.lastPath = *chosen;
 
     const QString fileName = SmaFileName(*chosen);
-    if (!MayReplace(window, fileName))
+    if (!MayReplaceFile(window, fileName))
         return;
 
     const PluginFileWriteResult result = WritePluginFile(fileName, text, codePage);

@@ -19,10 +19,14 @@ struct SaveDialog {
     QString lastPath;
 };
 
+// The file dialogs of the windows: saving a plugin or a settings file, opening a settings file.
+enum class FileDialogMode { Save, Open };
+
 struct SaveDialogRequest {
     QWidget* parent = nullptr;
     QString startPath;
     QString filter;
+    FileDialogMode mode = FileDialogMode::Save;
 };
 
 // Answers the save dialog in place of the user: the chosen path, or nothing for cancel.
@@ -31,6 +35,13 @@ using SaveDialogHandler = std::function<std::optional<QString>(const SaveDialogR
 
 // Installs the handler and returns the one it replaces (empty: the real dialog).
 SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler);
+
+// Asks the installed handler, else opens the real dialog of the request's mode (a save dialog
+// asks nothing about replacing: see MayReplaceFile). Nothing for cancel.
+std::optional<QString> AskForFileName(const SaveDialogRequest& request);
+
+// True when fileName does not exist yet or the user agrees to replace it.
+bool MayReplaceFile(QWidget* window, const QString& fileName);
 
 // The file that a path chosen in the dialog stands for: ".sma" is added unless the path
 // already ends in it, in any case.

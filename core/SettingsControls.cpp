@@ -1,5 +1,6 @@
 #include "core/SettingsControls.h"
 
+#include "core/ChoiceList.h"
 #include "core/LabeledEdit.h"
 
 #include <QAbstractButton>
@@ -42,6 +43,39 @@ int ChosenIndex(const QWidget* control)
     const auto* list = qobject_cast<const QComboBox*>(control);
     Q_ASSERT_X(list, "ChosenIndex", "a whole number is bound to a list");
     return list ? list->currentIndex() : -1;
+}
+
+void SetCheckedState(QWidget* control, bool checked)
+{
+    auto* box = qobject_cast<QAbstractButton*>(control);
+    Q_ASSERT_X(box, "SetCheckedState", "a flag is bound to a check box");
+    if (box)
+        box->setChecked(checked);
+}
+
+void SetShownText(QWidget* control, const std::string& text)
+{
+    const QString shown = QString::fromStdString(text);
+    if (auto* edit = qobject_cast<LabeledEdit*>(control))
+        edit->setText(shown);
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(shown);
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        list->setCurrentText(shown);
+    else
+        Q_ASSERT_X(false, "SetShownText", "a text is bound to an edit or a list");
+}
+
+void SetChosenIndex(QWidget* control, int index)
+{
+    auto* list = qobject_cast<QComboBox*>(control);
+    Q_ASSERT_X(list, "SetChosenIndex", "a whole number is bound to a list");
+    if (!list)
+        return;
+    list->setCurrentIndex(index);
+    // An editable list with nothing chosen shows the prompt, as when the window opened.
+    if (index == -1 && list->isEditable())
+        list->setEditText(ChoiceListPrompt);
 }
 
 QString FieldPath(const QString& parent, const char* key)

@@ -29,6 +29,14 @@ void BindControls(ControlMap& controls, const QString& prefix,
 template <typename Settings>
 Settings ReadControls(const ControlMap& controls);
 
+// The reverse of ReadControls: puts every field of the record into its control, in field
+// order, through the controls' own setters so that their handlers run as for a user's edit: a
+// check box gets its state, an edit its text, a list its chosen index (a whole number; -1
+// chooses nothing and shows the choice-list prompt) or its shown text (a text, which chooses
+// the entry with exactly that text, if any). A field without a control is left alone.
+template <typename Settings>
+void WriteControls(const Settings& settings, const ControlMap& controls);
+
 // ---- implementation ------------------------------------------------------------------------
 
 namespace settings_controls {
@@ -84,7 +92,64 @@ private:
     QString path_;
 };
 
+void SetCheckedState(QWidget* control, bool checked);
+void SetShownText(QWidget* control, const std::string& text);
+void SetChosenIndex(QWidget* control, int index);
+
+class ControlWriter {
+public:
+    ControlWriter(const ControlMap& controls, QString path) : controls_(controls), path_(std::move(path)) {}
+
+    void operator()(const char* key, const bool& field)
+    {
+        if (QWidget* control = Find(key))
+            SetCheckedState(control, field);
+    }
+
+    void operator()(const char* key, const std::string& field)
+    {
+        if (QWidget* control = Find(key))
+            SetShownText(control, field);
+    }
+
+    void operator()(const char* key, const int& field, IntRange)
+    {
+        if (QWidget* control = Find(key))
+            SetChosenIndex(control, field);
+    }
+
+    template <typename Row, std::size_t Count>
+    void operator()(const char* key, const std::array<Row, Count>& rows)
+    {
+        for (std::size_t index = 0; index < Count; ++index) {
+            ControlWriter row(controls_, QStringLiteral("%1[%2]").arg(FieldPath(path_, key)).arg(index));
+            VisitFields(rows[index], row);
+        }
+    }
+
+    template <typename Record>
+        requires std::is_class_v<Record>
+    void operator()(const char* key, const Record& record)
+    {
+        ControlWriter nested(controls_, FieldPath(path_, key));
+        VisitFields(record, nested);
+    }
+
+private:
+    QWidget* Find(const char* key) const { return controls_.value(FieldPath(path_, key)); }
+
+    const ControlMap& controls_;
+    QString path_;
+};
+
 } // namespace settings_controls
+
+template <typename Settings>
+void WriteControls(const Settings& settings, const ControlMap& controls)
+{
+    settings_controls::ControlWriter writer(controls, QString());
+    VisitFields(settings, writer);
+}
 
 template <typename Settings>
 Settings ReadControls(const ControlMap& controls)

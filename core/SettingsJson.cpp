@@ -1,5 +1,6 @@
 #include "core/SettingsJson.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -13,15 +14,15 @@ namespace {
 QString JsonTypeName(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("a boolean");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Null: return Tr("null");
+    case QJsonValue::Bool: return Tr("a boolean");
+    case QJsonValue::Double: return Tr("a number");
+    case QJsonValue::String: return Tr("a string");
+    case QJsonValue::Array: return Tr("an array");
+    case QJsonValue::Object: return Tr("an object");
     case QJsonValue::Undefined: break;
     }
-    return QStringLiteral("nothing");
+    return Tr("nothing");
 }
 
 Error SettingsError(const QString& message)
@@ -44,20 +45,20 @@ QString LineAndColumn(const QByteArray& json, qsizetype offset)
             ++column;
         }
     }
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+    return Tr("line %1, column %2").arg(line).arg(column);
 }
 
 } // namespace
 
 Error WrongType(const QString& path, const QString& expected, const QJsonValue& actual)
 {
-    return SettingsError(QStringLiteral("wrong type for %1: expected %2, got %3")
+    return SettingsError(Tr("wrong type for %1: expected %2, got %3")
                              .arg(path, expected, JsonTypeName(actual)));
 }
 
 Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed)
 {
-    return SettingsError(QStringLiteral("too many rows: %1 has %2 entries, at most %3 rows are allowed")
+    return SettingsError(Tr("too many rows: %1 has %2 entries, at most %3 rows are allowed")
                              .arg(path)
                              .arg(count)
                              .arg(allowed));
@@ -65,7 +66,7 @@ Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed)
 
 Error UnknownKey(const QString& path)
 {
-    return SettingsError(QStringLiteral("unknown key %1").arg(path));
+    return SettingsError(Tr("unknown key %1").arg(path));
 }
 
 QString ChildPath(const QString& parent, const char* key)
@@ -78,9 +79,9 @@ int ReadInteger(const QJsonValue& value, const QString& path, IntRange range)
 {
     const double number = value.toDouble();
     if (!value.isDouble() || !std::isfinite(number) || number != std::floor(number))
-        throw WrongType(path, QStringLiteral("an integer"), value);
+        throw WrongType(path, Tr("an integer"), value);
     if (number < range.minimum || number > range.maximum) {
-        throw SettingsError(QStringLiteral("value out of range for %1: %2 is outside %3..%4")
+        throw SettingsError(Tr("value out of range for %1: %2 is outside %3..%4")
                                 .arg(path, QString::number(number, 'g', 17))
                                 .arg(range.minimum)
                                 .arg(range.maximum));
@@ -91,16 +92,38 @@ int ReadInteger(const QJsonValue& value, const QString& path, IntRange range)
 QJsonValue ParseDocument(const QByteArray& json)
 {
     if (json.trimmed().isEmpty())
-        throw SettingsError(QStringLiteral("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
+        throw SettingsError(
+            Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
-        throw SettingsError(QStringLiteral("malformed JSON at %1: %2")
+        throw SettingsError(Tr("malformed JSON at %1: %2")
                                 .arg(LineAndColumn(json, error.offset), error.errorString()));
     }
     if (document.isArray())
         return document.array();
     return document.object();
+}
+
+QJsonObject ParseRootObject(const QByteArray& json)
+{
+    const QJsonValue root = ParseDocument(json);
+    if (!root.isObject())
+        throw WrongType(Tr("the settings"), Tr("a JSON object"), root);
+    return root.toObject();
+}
+
+void CheckKind(const QJsonObject& root, const QString& kindName)
+{
+    const auto found = root.constFind(KindKey);
+    if (found == root.constEnd())
+        return;
+    if (!found->isString())
+        throw WrongType(KindKey, Tr("a string"), *found);
+    if (found->toString() != kindName) {
+        throw SettingsError(Tr("wrong kind: %1 is \"%2\", these settings are for \"%3\"")
+                                .arg(KindKey, found->toString(), kindName));
+    }
 }
 
 void ObjectReader::RejectUnknownKeys() const

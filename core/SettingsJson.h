@@ -4,6 +4,7 @@
 #include "core/PluginKind.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -31,20 +32,30 @@ Settings ReadSettingsJson(const QByteArray& json);
 template <typename Settings>
 QByteArray SettingsToJson(const Settings& settings);
 
-// The settings of a kind as read from outside a window: ReadSettingsJson, then the kind's
-// Normalize where it has one.
+// The key that names the plugin kind in a settings file ("kind": "menu"). It may be left out;
+// when it is there it must name the kind being read.
+inline const QString KindKey = QStringLiteral("kind");
+
+// The settings of a kind as read from outside a window (brastel-gen, a settings file): like
+// ReadSettingsJson, but the root object may also hold "kind", which must be Kind::Name; then
+// the kind's Normalize where it has one.
 template <typename Kind>
-typename Kind::Settings ReadKindSettingsJson(const QByteArray& json)
-{
-    auto settings = ReadSettingsJson<typename Kind::Settings>(json);
-    if constexpr (requires { Kind::Normalize(settings); })
-        Kind::Normalize(settings);
-    return settings;
-}
+typename Kind::Settings ReadKindSettingsJson(const QByteArray& json);
+
+// A settings file of a kind: "kind" first, then SettingsToJson of the record.
+template <typename Kind>
+QByteArray KindSettingsToJson(const typename Kind::Settings& settings);
 
 // ---- implementation ------------------------------------------------------------------------
 
 namespace settings_json {
+
+// Messages are written in English (brastel-gen's language) and translated where the program
+// installs a translator (the desktop program).
+inline QString Tr(const char* text)
+{
+    return QCoreApplication::translate("SettingsJson", text);
+}
 
 Error WrongType(const QString& path, const QString& expected, const QJsonValue& actual);
 Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed);
@@ -53,6 +64,10 @@ QString ChildPath(const QString& parent, const char* key);
 int ReadInteger(const QJsonValue& value, const QString& path, IntRange range);
 // The document's root value; throws for malformed or empty JSON.
 QJsonValue ParseDocument(const QByteArray& json);
+// The document's root object; throws for malformed or empty JSON and for any other root.
+QJsonObject ParseRootObject(const QByteArray& json);
+// Throws unless the root's "kind", where it has one, is the string kindName.
+void CheckKind(const QJsonObject& root, const QString& kindName);
 void AppendIndent(QByteArray& out, int depth);
 void AppendJsonString(QByteArray& out, const std::string& text);
 
@@ -72,7 +87,7 @@ public:
     {
         if (const auto value = Take(key)) {
             if (!value->isBool())
-                throw WrongType(ChildPath(path_, key), QStringLiteral("a boolean (true or false)"), *value);
+                throw WrongType(ChildPath(path_, key), Tr("a boolean (true or false)"), *value);
             field = value->toBool();
         }
     }
@@ -81,7 +96,7 @@ public:
     {
         if (const auto value = Take(key)) {
             if (!value->isString())
-                throw WrongType(ChildPath(path_, key), QStringLiteral("a string"), *value);
+                throw WrongType(ChildPath(path_, key), Tr("a string"), *value);
             field = value->toString().toStdString();
         }
     }
@@ -100,7 +115,7 @@ public:
             return;
         const QString path = ChildPath(path_, key);
         if (!value->isArray())
-            throw WrongType(path, QStringLiteral("an array of row objects"), *value);
+            throw WrongType(path, Tr("an array of row objects"), *value);
         const QJsonArray array = value->toArray();
         if (array.size() > qsizetype(Count))
             throw TooManyRows(path, array.size(), Count);
@@ -129,7 +144,7 @@ template <typename Record>
 void ReadObjectInto(const QJsonValue& value, const QString& path, Record& record)
 {
     if (!value.isObject())
-        throw WrongType(path, QStringLiteral("an object"), value);
+        throw WrongType(path, Tr("an object"), value);
     ObjectReader reader(value.toObject(), path);
     VisitFields(record, reader);
     reader.RejectUnknownKeys();
@@ -207,11 +222,34 @@ template <typename Settings>
 Settings ReadSettingsJson(const QByteArray& json)
 {
     Settings settings;
-    const QJsonValue root = settings_json::ParseDocument(json);
-    if (!root.isObject())
-        throw settings_json::WrongType(QStringLiteral("the settings"), QStringLiteral("a JSON object"), root);
-    settings_json::ReadObjectInto(root, QString(), settings);
+    settings_json::ReadObjectInto(settings_json::ParseRootObject(json), QString(), settings);
     return settings;
+}
+
+template <typename Kind>
+typename Kind::Settings ReadKindSettingsJson(const QByteArray& json)
+{
+    QJsonObject root = settings_json::ParseRootObject(json);
+    settings_json::CheckKind(root, QString::fromUtf8(Kind::Name.data(), qsizetype(Kind::Name.size())));
+    root.remove(KindKey);
+    typename Kind::Settings settings;
+    settings_json::ReadObjectInto(root, QString(), settings);
+    if constexpr (requires { Kind::Normalize(settings); })
+        Kind::Normalize(settings);
+    return settings;
+}
+
+template <typename Kind>
+QByteArray KindSettingsToJson(const typename Kind::Settings& settings)
+{
+    QByteArray out = "{\n";
+    settings_json::AppendIndent(out, 1);
+    settings_json::AppendJsonString(out, KindKey.toStdString());
+    out += ": ";
+    settings_json::AppendJsonString(out, std::string(Kind::Name));
+    out += ',';
+    out += SettingsToJson(settings).mid(1);  // the record's keys follow "{"
+    return out;
 }
 
 template <typename Settings>

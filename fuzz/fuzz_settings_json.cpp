@@ -1,6 +1,7 @@
 // The settings reader of brastel-gen on arbitrary bytes, for every plugin kind: bad input ends
 // in a settings Error with a message (any other exception or a crash is a finding), and
-// settings that were read are written back and read again as the same record.
+// settings that were read are written back, alone and as a settings file with its "kind", and
+// read again as the same record.
 
 #include "fuzz/FuzzCheck.h"
 #include "core/PluginKinds.h"
@@ -29,6 +30,8 @@ void Check(const QByteArray& json)
     }
     Require(ReadKindSettingsJson<Kind>(SettingsToJson(settings)) == settings,
             "written settings read back as the same record");
+    Require(ReadKindSettingsJson<Kind>(KindSettingsToJson<Kind>(settings)) == settings,
+            "a settings file reads back as the same record");
 }
 
 } // namespace

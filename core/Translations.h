@@ -1,0 +1,12 @@
+#pragma once
+
+namespace brastel {
+
+// Makes the desktop program speak Russian: Qt's own texts (file dialogs, the replace question,
+// standard buttons) from Qt's Russian translations, and the program's messages, written in
+// English for brastel-gen, from the Russian translation built into the program. Installed once
+// on the running application; brastel-gen never installs them. Returns false when Qt's own
+// Russian translations are not installed on the system (the program's are always there).
+bool InstallRussianTranslations();
+
+} // namespace brastel
