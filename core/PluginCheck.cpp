@@ -1,0 +1,833 @@
+#include "core/PluginCheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace brastel {
+
+std::string_view SeverityName(Severity severity)
+{
+    return severity == Severity::Error ? "error" : "warning";
+}
+
+namespace {
+
+// ---- text ----------------------------------------------------------------------------------
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@'; }
+bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool HasNonAscii(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+bool IsCyrillic(char32_t character) { return character >= 0x0400 && character <= 0x052F; }
+
+bool HasCyrillic(std::string_view text)
+{
+    // Cyrillic letters start with the UTF-8 lead bytes D0 to D4.
+    if (std::none_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0xD0 && byte <= 0xD4;
+        }))
+        return false;
+    bool found = false;
+    ForEachCharacter(text, [&](char32_t character, std::size_t, std::size_t) { found = found || IsCyrillic(character); });
+    return found;
+}
+
+// The user's text inside a message: at most 40 characters, control characters shown as "·",
+// between guillemets.
+std::string Shown(std::string_view text)
+{
+    constexpr std::size_t MaxCharacters = 40;
+    std::string shown = "«";
+    std::size_t characters = 0;
+    bool cut = false;
+    ForEachCharacter(text, [&](char32_t character, std::size_t offset, std::size_t length) {
+        if (cut)
+            return;
+        if (characters == MaxCharacters) {
+            cut = true;
+            return;
+        }
+        ++characters;
+        if (character < 0x20 || character == 0x7F)
+            shown += "·";
+        else
+            shown.append(text.substr(offset, length));
+    });
+    if (cut)
+        shown += "…";
+    return shown + "»";
+}
+
+// "1 знак", "3 знака", "5 знаков".
+std::string CountOf(std::size_t count, const char* one, const char* few, const char* many)
+{
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    const char* form = many;
+    if (last == 1 && lastTwo != 11)
+        form = one;
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        form = few;
+    return std::to_string(count) + " " + form;
+}
+
+std::string Bytes(std::size_t count) { return CountOf(count, "байт", "байта", "байт"); }
+
+// ---- rules for texts inside a string literal --------------------------------------------------
+
+struct Problem {
+    Severity severity;
+    const char* code;
+    std::string message;  // follows the field's label
+};
+
+// The escape character of Pawn is "^"; these may follow it alone.
+constexpr std::string_view SingleEscapes = "\"^'%nrtabefv";
+
+std::vector<Problem> StringLiteralProblems(std::string_view text)
+{
+    std::vector<Problem> problems;
+    bool quote = false, lineFeed = false, nul = false, badEscape = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"' && !quote) {
+            quote = true;
+            problems.push_back({Severity::Error, "unescaped-quote",
+                                "кавычка \" закончит строку в плагине, и он не скомпилируется. Пишите ^\" "
+                                "вместо \" (знак экранирования в Pawn — ^, а не \\)."});
+        } else if (c == '\n' && !lineFeed) {
+            lineFeed = true;
+            problems.push_back({Severity::Error, "line-feed",
+                                "перевод строки внутри текста не даст скомпилировать плагин. Уберите его; "
+                                "новую строку в игре даёт ^n."});
+        } else if (c == '\0' && !nul) {
+            nul = true;
+            problems.push_back({Severity::Error, "nul", "знак NUL внутри текста не даст скомпилировать плагин. "
+                                                        "Уберите его."});
+        } else if (c == '^') {
+            if (at + 1 == text.size()) {
+                if (!badEscape) {
+                    badEscape = true;
+                    problems.push_back({Severity::Error, "bad-escape",
+                                        "текст кончается знаком ^: он экранирует закрывающую кавычку, и плагин "
+                                        "не скомпилируется. Уберите ^ или напишите ^^."});
+                }
+                continue;
+            }
+            const char next = text[at + 1];
+            std::size_t end = at + 2;
+            bool valid = SingleEscapes.find(next) != std::string_view::npos;
+            if (IsDigit(next) || (next == 'x' && at + 2 < text.size() && IsHexDigit(text[at + 2]))) {
+                valid = true;
+                const auto isDigit = next == 'x' ? IsHexDigit : IsDigit;
+                while (end < text.size() && isDigit(text[end]))
+                    ++end;
+                if (end < text.size() && text[end] == ';')
+                    ++end;
+            }
+            if (!valid && !badEscape) {
+                badEscape = true;
+                std::size_t length = 1;
+                ForEachCharacter(text.substr(at + 1), [&](char32_t, std::size_t offset, std::size_t size) {
+                    if (offset == 0)
+                        length = size;
+                });
+                problems.push_back({Severity::Error, "bad-escape",
+                                    Shown(text.substr(at, 1 + length)) +
+                                        " — такой последовательности в Pawn нет, и плагин не скомпилируется. "
+                                        "После ^ может стоять \" ^ ' % n r t a b e f v, число или x с "
+                                        "шестнадцатеричными цифрами; сам знак ^ пишется ^^."});
+            }
+            at = std::max(at, end - 1);
+        }
+    }
+    return problems;
+}
+
+// ---- rules for texts written as code ---------------------------------------------------------
+
+constexpr std::array<std::string_view, 29> FlagConstants = {
+    "ADMIN_ALL", "ADMIN_IMMUNITY", "ADMIN_RESERVATION", "ADMIN_KICK", "ADMIN_BAN", "ADMIN_SLAY",
+    "ADMIN_MAP", "ADMIN_CVAR", "ADMIN_CFG", "ADMIN_CHAT", "ADMIN_VOTE", "ADMIN_PASSWORD", "ADMIN_RCON",
+    "ADMIN_LEVEL_A", "ADMIN_LEVEL_B", "ADMIN_LEVEL_C", "ADMIN_LEVEL_D", "ADMIN_LEVEL_E", "ADMIN_LEVEL_F",
+    "ADMIN_LEVEL_G", "ADMIN_LEVEL_H", "ADMIN_MENU", "ADMIN_BAN_TEMP", "ADMIN_ADMIN", "ADMIN_USER",
+    // Not admin flags, but expressions of the same kind that the compiler takes.
+    "true", "false", "cellmax", "cellmin",
+};
+
+bool IsFlagConstant(std::string_view name)
+{
+    return std::find(FlagConstants.begin(), FlagConstants.end(), name) != FlagConstants.end();
+}
+
+// A decimal number or 0x with hex digits, the whole of text.
+bool IsWholeNumberToken(std::string_view text)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+enum class TokenKind { Name, Number, String, Symbol, End };
+
+struct Token {
+    TokenKind kind;
+    std::string_view text;
+};
+
+std::vector<Token> Tokens(std::string_view text)
+{
+    std::vector<Token> tokens;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (IsBlank(c)) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        TokenKind kind = TokenKind::Symbol;
+        if (IsNameStart(c)) {
+            kind = TokenKind::Name;
+            while (end < text.size() && (IsNameChar(text[end]) || text[end] == ':'))
+                ++end;
+        } else if (IsDigit(c)) {
+            kind = TokenKind::Number;
+            while (end < text.size() && IsNameChar(text[end]))
+                ++end;
+        } else if (c == '"' || c == '\'') {
+            kind = TokenKind::String;
+            while (end < text.size() && text[end] != c) {
+                if (text[end] == '^')
+                    ++end;
+                ++end;
+            }
+            end = std::min(end + 1, text.size());
+        } else if (c == '<' && end < text.size() && text[end] == '<') {
+            ++end;
+        }
+        tokens.push_back({kind, text.substr(at, end - at)});
+        at = end;
+    }
+    tokens.push_back({TokenKind::End, {}});
+    return tokens;
+}
+
+// expression := shift (("|" | "+") shift)*;  shift := primary ("<<" primary)*;
+// primary := flag constant | number | "(" expression ")"
+class FlagParser {
+public:
+    explicit FlagParser(const std::vector<Token>& tokens) : tokens_(tokens) {}
+
+    bool ParsesWhole() { return Expression() && Peek().kind == TokenKind::End; }
+
+private:
+    const Token& Peek() const { return tokens_[at_]; }
+    bool Accept(std::string_view symbol)
+    {
+        if (Peek().kind != TokenKind::Symbol || Peek().text != symbol)
+            return false;
+        ++at_;
+        return true;
+    }
+    bool Expression()
+    {
+        if (!Shift())
+            return false;
+        while (Accept("|") || Accept("+")) {
+            if (!Shift())
+                return false;
+        }
+        return true;
+    }
+    bool Shift()
+    {
+        if (!Primary())
+            return false;
+        while (Accept("<<")) {
+            if (!Primary())
+                return false;
+        }
+        return true;
+    }
+    bool Primary()
+    {
+        const Token& token = Peek();
+        if ((token.kind == TokenKind::Name && IsFlagConstant(token.text)) ||
+            (token.kind == TokenKind::Number && IsWholeNumberToken(token.text))) {
+            ++at_;
+            return true;
+        }
+        return Accept("(") && Expression() && Accept(")");
+    }
+
+    const std::vector<Token>& tokens_;
+    std::size_t at_ = 0;
+};
+
+bool BracketsBalance(const std::vector<Token>& tokens)
+{
+    int depth = 0;
+    for (const Token& token : tokens) {
+        if (token.kind != TokenKind::Symbol)
+            continue;
+        if (token.text == "(")
+            ++depth;
+        else if (token.text == ")" && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+constexpr const char* FlagExample = "Впишите флаг, например ADMIN_LEVEL_H, или несколько через |.";
+
+std::vector<Problem> AccessFlagProblems(std::string_view text)
+{
+    if (Trimmed(text).empty())
+        return {{Severity::Error, "bad-flag", std::string("пусто, и плагин не скомпилируется. ") + FlagExample}};
+    const std::vector<Token> tokens = Tokens(text);
+    if (!BracketsBalance(tokens))
+        return {{Severity::Error, "bad-flag",
+                 Shown(text) + " — скобки не сходятся, и плагин не скомпилируется. Закройте каждую скобку."}};
+    if (FlagParser(tokens).ParsesWhole())
+        return {};
+    for (std::size_t index = 0; index + 1 < tokens.size(); ++index) {
+        const Token& token = tokens[index];
+        const bool call = tokens[index + 1].kind == TokenKind::Symbol && tokens[index + 1].text == "(";
+        if (token.kind == TokenKind::Name && !call && !IsFlagConstant(token.text))
+            return {{Severity::Error, "unknown-flag",
+                     Shown(token.text) + " — такого флага нет (большие и маленькие буквы различаются), и "
+                                         "плагин не скомпилируется. " + FlagExample}};
+        if (token.kind == TokenKind::Number && !IsWholeNumberToken(token.text))
+            return {{Severity::Error, "bad-flag",
+                     Shown(token.text) + " — не число, и плагин не скомпилируется. " + FlagExample}};
+    }
+    return {{Severity::Warning, "odd-flag",
+             Shown(text) + " — не похоже на флаг доступа; проверьте, что плагин скомпилируется и пускает "
+                           "нужных игроков. " + FlagExample}};
+}
+
+std::vector<Problem> WholeNumberProblems(std::string_view text)
+{
+    std::string_view number = Trimmed(text);
+    if (number.empty())
+        return {{Severity::Error, "bad-number", "пусто, и плагин не скомпилируется. Впишите целое число, "
+                                                "например 100."}};
+    if (number.front() == '+' || number.front() == '-')
+        number = Trimmed(number.substr(1));
+    if (IsWholeNumberToken(number))
+        return {};
+    // digits "." digits, with an exponent or not: a rational number, which compiles with a tag
+    // mismatch and gives the game a wrong value.
+    const std::size_t point = number.find('.');
+    if (point != std::string_view::npos && point > 0 && IsWholeNumberToken(number.substr(0, point))) {
+        std::string_view rest = number.substr(point + 1);
+        std::size_t digits = 0;
+        while (digits < rest.size() && IsDigit(rest[digits]))
+            ++digits;
+        std::string_view exponent = rest.substr(digits);
+        if (!exponent.empty() && (exponent[0] == 'e' || exponent[0] == 'E')) {
+            exponent.remove_prefix(1);
+            if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-'))
+                exponent.remove_prefix(1);
+            if (IsWholeNumberToken(exponent))
+                exponent = {};
+        }
+        if (digits > 0 && exponent.empty())
+            return {{Severity::Warning, "fractional-number",
+                     Shown(text) + " — дробное число: плагин скомпилируется, но игра получит неверное "
+                                   "значение. Впишите целое число, например 100."}};
+    }
+    return {{Severity::Error, "bad-number",
+             Shown(text) + " — не целое число, и плагин не скомпилируется. Впишите только цифры, например 100."}};
+}
+
+// ---- what the emitter did with the fields ------------------------------------------------------
+
+enum class LexState { Code, String, StringCaret };
+
+struct Placement {
+    std::size_t offset;  // in the generated text
+    std::size_t length;
+    std::size_t field;
+};
+
+// The emitter's own text with Cyrillic or unheld characters in a fragment, charged to the field
+// next to it.
+struct LiteralNote {
+    std::string sample;
+    bool cyrillic = false;
+    std::size_t unheld = 0;
+};
+
+struct FieldUse {
+    bool quoted = false;  // inside a string literal at least once
+    bool code = false;    // as code at least once
+    LiteralNote literal;
+};
+
+// One string argument of a menu native as the game gets it: literal text and whole fields.
+struct MenuString {
+    std::string text;
+    std::size_t field = SIZE_MAX;  // the last field inside
+};
+
+struct MenuCall {
+    bool create = false;  // menu_create; else menu_additem
+    std::vector<MenuString> strings;
+};
+
+class FieldWatcher final : public FragmentObserver {
+public:
+    FieldWatcher(const std::vector<CheckedField>& fields, const CharacterEncoding& encoding)
+        : fields_(fields), encoding_(encoding), uses_(fields.size())
+    {
+        for (std::size_t index = 0; index < fields.size(); ++index)
+            fieldAt_.emplace(fields[index].text->data(), index);
+    }
+
+    void FragmentAppended(std::initializer_list<Piece> pieces, std::size_t offset) override
+    {
+        bool anyField = false;
+        bool menuCall = false;
+        MenuCall call;
+        pieceFields_.clear();
+        for (const Piece& piece : pieces) {
+            const std::size_t field = FieldOf(piece.Text());
+            pieceFields_.push_back(field);
+            if (field != SIZE_MAX) {
+                anyField = true;
+            } else if (piece.Text().find("menu_create(") != std::string_view::npos) {
+                menuCall = call.create = true;
+            } else if (piece.Text().find("menu_additem(") != std::string_view::npos) {
+                menuCall = true;
+            }
+        }
+        if (!anyField && !menuCall)
+            return;
+
+        LexState state = LexState::Code;
+        std::size_t at = offset;
+        std::size_t open = SIZE_MAX;  // the menu string being collected
+        std::size_t lastField = SIZE_MAX;
+        std::size_t index = 0;
+        for (const Piece& piece : pieces) {
+            const std::string_view text = piece.Text();
+            const std::size_t field = pieceFields_[index++];
+            if (field != SIZE_MAX) {
+                const bool quoted = state != LexState::Code;
+                if (state == LexState::StringCaret)
+                    state = LexState::String;
+                (quoted ? uses_[field].quoted : uses_[field].code) = true;
+                placements_.push_back({at, text.size(), field});
+                if (open != SIZE_MAX) {
+                    call.strings[open].text.append(text);
+                    call.strings[open].field = field;
+                }
+                lastField = field;
+            } else {
+                if (anyField && HasNonAscii(text))
+                    NoteLiteral(lastField != SIZE_MAX ? lastField : FirstField(), text);
+                for (const char c : text) {
+                    switch (state) {
+                    case LexState::Code:
+                        if (c == '"') {
+                            state = LexState::String;
+                            if (menuCall) {
+                                call.strings.emplace_back();
+                                open = call.strings.size() - 1;
+                            }
+                        }
+                        break;
+                    case LexState::String:
+                        if (c == '^') {
+                            state = LexState::StringCaret;
+                        } else if (c == '"') {
+                            state = LexState::Code;
+                            open = SIZE_MAX;
+                        } else if (open != SIZE_MAX) {
+                            call.strings[open].text += c;
+                        }
+                        break;
+                    case LexState::StringCaret:
+                        if (open != SIZE_MAX) {
+                            call.strings[open].text += '^';
+                            call.strings[open].text += c;
+                        }
+                        state = LexState::String;
+                        break;
+                    }
+                }
+            }
+            at += text.size();
+        }
+        if (menuCall)
+            menuCalls_.push_back(std::move(call));
+    }
+
+    const std::vector<FieldUse>& Uses() const { return uses_; }
+    const std::vector<Placement>& Placements() const { return placements_; }
+    const std::vector<MenuCall>& MenuCalls() const { return menuCalls_; }
+
+private:
+    std::size_t FieldOf(std::string_view piece) const
+    {
+        const auto found = fieldAt_.find(piece.data());
+        if (found == fieldAt_.end() || fields_[found->second].text->size() != piece.size())
+            return SIZE_MAX;
+        return found->second;
+    }
+
+    std::size_t FirstField() const
+    {
+        for (const std::size_t field : pieceFields_) {
+            if (field != SIZE_MAX)
+                return field;
+        }
+        return SIZE_MAX;
+    }
+
+    void NoteLiteral(std::size_t field, std::string_view text)
+    {
+        LiteralNote& note = uses_[field].literal;
+        const EncodedSize size = MeasureText(text, encoding_);
+        const bool cyrillic = HasCyrillic(text);
+        if (size.unheld == 0 && !cyrillic)
+            return;
+        note.unheld += size.unheld;
+        note.cyrillic = note.cyrillic || cyrillic;
+        if (note.sample.empty()) {
+            // The part of a string literal the piece holds: up to its closing quote.
+            note.sample = std::string(text.substr(0, text.find('"')));
+        }
+    }
+
+    const std::vector<CheckedField>& fields_;
+    const CharacterEncoding& encoding_;
+    std::unordered_map<const char*, std::size_t> fieldAt_;
+    std::vector<FieldUse> uses_;
+    std::vector<Placement> placements_;
+    std::vector<MenuCall> menuCalls_;
+    std::vector<std::size_t> pieceFields_;
+};
+
+// ---- the findings --------------------------------------------------------------------------
+
+class Findings {
+public:
+    explicit Findings(const std::vector<CheckedField>& fields) : fields_(fields) {}
+
+    void Add(std::size_t field, Severity severity, const char* code, const std::string& message)
+    {
+        for (const Entry& entry : entries_) {
+            if (entry.field == field && entry.finding.code == code)
+                return;
+        }
+        const CheckedField& checked = fields_[field];
+        entries_.push_back({field, {severity, code, checked.path, checked.description.label + ": " + message}});
+    }
+
+    void Add(std::size_t field, const Problem& problem) { Add(field, problem.severity, problem.code, problem.message); }
+
+    std::vector<Finding> InFieldOrder() &&
+    {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.field < b.field; });
+        std::vector<Finding> findings;
+        findings.reserve(entries_.size());
+        for (Entry& entry : entries_)
+            findings.push_back(std::move(entry.finding));
+        return findings;
+    }
+
+private:
+    struct Entry {
+        std::size_t field;
+        Finding finding;
+    };
+
+    const std::vector<CheckedField>& fields_;
+    std::vector<Entry> entries_;
+};
+
+constexpr const char* Utf8Fix = "Сохраните плагин в кодировке UTF-8.";
+
+void CheckCharacters(Findings& findings, std::size_t field, std::string_view text, const FieldUse& use,
+                     const CharacterEncoding& encoding)
+{
+    const std::string pageName(encoding.Name());
+    const std::size_t unheld = MeasureText(text, encoding).unheld + use.literal.unheld;
+    if (unheld > 0) {
+        const std::string where = use.literal.unheld > 0 ? " (вместе с надписью плагина " + Shown(use.literal.sample) + ")"
+                                                          : std::string();
+        findings.Add(field, Severity::Warning, "unheld-characters",
+                     CountOf(unheld, "знака", "знаков", "знаков") + where + " нет в кодировке " + pageName +
+                         ": в файле они станут «?». Уберите их или сохраните плагин в кодировке UTF-8.");
+    }
+    const bool cyrillic = HasCyrillic(text);
+    if (encoding.Name() == Windows1251Encoding().Name() && (cyrillic || use.literal.cyrillic)) {
+        const std::string what = cyrillic ? std::string("русский текст")
+                                          : "русская надпись плагина " + Shown(use.literal.sample) + " рядом с ним";
+        findings.Add(field, Severity::Warning, "cp1251-cyrillic",
+                     what + " в файле windows-1251 покажется правильно только в старых клиентах без Steam; "
+                            "сегодняшний клиент Counter-Strike 1.6 в Steam ждёт UTF-8. " + Utf8Fix);
+    }
+}
+
+void CheckRole(Findings& findings, std::size_t field, const CheckedField& checked, const FieldUse& use,
+               const CharacterEncoding& encoding)
+{
+    const std::string& text = *checked.text;
+    switch (checked.description.role) {
+    case FieldRole::Text:
+        break;
+    case FieldRole::AccessFlag:
+        if (use.code) {
+            for (const Problem& problem : AccessFlagProblems(text))
+                findings.Add(field, problem);
+        }
+        break;
+    case FieldRole::WholeNumber:
+        if (use.code) {
+            for (const Problem& problem : WholeNumberProblems(text))
+                findings.Add(field, problem);
+        }
+        break;
+    case FieldRole::ColorCode:
+        if (text != "\\w" && text != "\\r" && text != "\\y" && text != "\\d")
+            findings.Add(field, Severity::Warning, "odd-color",
+                         Shown(text) + " — не цвет меню: игра покажет эти знаки как текст. Выберите \\w, \\r, \\y "
+                                       "или \\d.");
+        break;
+    case FieldRole::ChatCommand:
+        if (Trimmed(text).empty())
+            findings.Add(field, Severity::Warning, "empty-command",
+                         "пусто: в игре нечем будет вызвать плагин. Впишите команду, например say /menu.");
+        break;
+    case FieldRole::HudText: {
+        const std::size_t bytes = MeasureText(text, encoding).bytes;
+        if (bytes > HudTextLimit)
+            findings.Add(field, Severity::Warning, "hud-too-long",
+                         Bytes(bytes) + " в кодировке " + std::string(encoding.Name()) +
+                             ", а HUD-сообщение обрезается после " + std::to_string(HudTextLimit) +
+                             " байт. Сократите текст (русская буква в UTF-8 — 2 байта).");
+        if (bytes > HudLineBytes && text.find("^n") == std::string::npos)
+            findings.Add(field, Severity::Warning, "hud-line-breaks",
+                         "текст длиннее " + std::to_string(HudLineBytes) + " байт и без ^n: AMX Mod X разобьёт его "
+                         "на строки каждые " + std::to_string(HudLineBytes) + " байт, хоть посреди слова. "
+                         "Поставьте ^n там, где нужна новая строка.");
+        break;
+    }
+    case FieldRole::DirectorHudText: {
+        const std::size_t bytes = MeasureText(text, encoding).bytes;
+        if (bytes > DirectorHudTextLimit)
+            findings.Add(field, Severity::Warning, "dhud-too-long",
+                         Bytes(bytes) + " в кодировке " + std::string(encoding.Name()) +
+                             ", а DHUD-сообщение вмещает не больше " + std::to_string(DirectorHudTextLimit) +
+                             " знаков (русская буква в UTF-8 — 2). Сократите текст.");
+        break;
+    }
+    }
+}
+
+void CheckLines(Findings& findings, const std::string& text, const std::vector<Placement>& placements,
+                const CharacterEncoding& encoding)
+{
+    std::size_t start = 0;
+    std::size_t line = 1;
+    while (start < text.size()) {
+        const std::size_t lineFeed = text.find('\n', start);
+        const std::size_t next = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
+        std::size_t end = lineFeed == std::string::npos ? text.size() : lineFeed;
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        // No code page takes more than four bytes for one byte of UTF-8.
+        if ((end - start) * 4 > CompilerLineLimit) {
+            const std::size_t bytes = MeasureText(std::string_view(text).substr(start, end - start), encoding).bytes;
+            if (bytes > CompilerLineLimit) {
+                // The field that fills most of the line.
+                auto placement = std::lower_bound(placements.begin(), placements.end(), start,
+                                                  [](const Placement& p, std::size_t s) { return p.offset + p.length <= s; });
+                std::size_t best = SIZE_MAX;
+                std::size_t bestOverlap = 0;
+                for (; placement != placements.end() && placement->offset < end; ++placement) {
+                    const std::size_t overlap = std::min(end, placement->offset + placement->length) -
+                                                std::max(start, placement->offset);
+                    if (best == SIZE_MAX || overlap > bestOverlap) {
+                        best = placement->field;
+                        bestOverlap = overlap;
+                    }
+                }
+                if (best != SIZE_MAX)
+                    findings.Add(best, Severity::Error, "line-too-long",
+                                 "строка " + std::to_string(line) + " плагина с этим текстом займёт " + Bytes(bytes) +
+                                     " в кодировке " + std::string(encoding.Name()) +
+                                     ", а компилятор AMX Mod X принимает строки не длиннее " +
+                                     std::to_string(CompilerLineLimit) + " байт. Сократите текст.");
+            }
+        }
+        start = next;
+        ++line;
+    }
+}
+
+struct MenuItem {
+    MenuString name;
+    std::string info;
+};
+
+// The menu's items as the game counts them: menu_additem calls with the same info string are one
+// item shown one way or another (a switch's on and off labels); the longer name counts.
+std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const CharacterEncoding& encoding)
+{
+    std::vector<MenuItem> items;
+    for (const MenuCall& call : calls) {
+        if (call.create || call.strings.empty())
+            continue;
+        MenuItem item{call.strings[0], call.strings.size() > 1 ? call.strings[1].text : std::string()};
+        const auto same = std::find_if(items.begin(), items.end(), [&](const MenuItem& other) {
+            return call.strings.size() > 1 && other.info == item.info;
+        });
+        if (same == items.end())
+            items.push_back(std::move(item));
+        else if (MeasureText(item.name.text, encoding).bytes > MeasureText(same->name.text, encoding).bytes)
+            same->name = std::move(item.name);
+    }
+    return items;
+}
+
+void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const CharacterEncoding& encoding)
+{
+    const auto create = std::find_if(calls.begin(), calls.end(), [](const MenuCall& call) { return call.create; });
+    if (create == calls.end() || create->strings.empty())
+        return;
+    const MenuString& title = create->strings[0];
+    const std::vector<MenuItem> items = MenuItems(calls, encoding);
+    std::vector<std::string> names;
+    for (const MenuItem& item : items)
+        names.push_back(item.name.text);
+
+    const int pages = std::max<int>(1, (static_cast<int>(items.size()) + MenuItemsPerPage - 1) / MenuItemsPerPage);
+    if (pages > 1 && items[MenuItemsPerPage].name.field != SIZE_MAX)
+        findings.Add(items[MenuItemsPerPage].name.field, Severity::Warning, "two-pages",
+                     "в меню " + CountOf(items.size(), "пункт", "пункта", "пунктов") +
+                         ": игра покажет их на двух страницах по " + std::to_string(MenuItemsPerPage) +
+                         ", и с этого пункта меню придётся листать. Оставьте не больше " +
+                         std::to_string(MenuItemsPerPage) + " пунктов, если нужна одна страница.");
+
+    for (int page = 0; page < pages; ++page) {
+        const std::vector<std::string> lines = MenuPageLines(title.text, names, page);
+        const int first = page * MenuItemsPerPage;
+        const int onPage = std::min<int>(MenuItemsPerPage, static_cast<int>(items.size()) - first);
+        std::size_t pageBytes = 0;
+        bool overflowFound = false;
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            const bool isTitle = line == 0;
+            const bool isItem = !isTitle && static_cast<int>(line) <= onPage;
+            const MenuString& source = isTitle ? title : isItem ? items[first + line - 1].name : title;
+            const std::size_t bytes = MeasureText(lines[line], encoding).bytes;
+            if (bytes > MenuLineLimit && (isTitle || isItem) && source.field != SIZE_MAX)
+                findings.Add(source.field, Severity::Warning, isTitle ? "title-too-long" : "item-too-long",
+                             std::string(isTitle ? "строка названия" : "строка пункта") + " меню займёт " +
+                                 Bytes(bytes) + " в кодировке " + std::string(encoding.Name()) +
+                                 ", а AMX Mod X строит её в буфере на " + std::to_string(MenuLineLimit) +
+                                 " байта: остальное обрежется. Сократите текст.");
+            pageBytes += std::min(bytes, MenuLineLimit);
+            if (pageBytes > MenuTextLimit && !overflowFound) {
+                overflowFound = true;
+                // The first item that does not fit, else the last one on the page, else the title.
+                const MenuString& blamed = isItem ? source : onPage > 0 ? items[first + onPage - 1].name : title;
+                if (blamed.field != SIZE_MAX)
+                    findings.Add(blamed.field, Severity::Warning, "page-too-long",
+                                 "страница " + std::to_string(page + 1) + " меню не помещается в " +
+                                     std::to_string(MenuTextLimit) + " байт, которые показывает игра, и " +
+                                     (isItem ? std::string("пункты с этого и дальше")
+                                             : std::string("нижние строки меню")) +
+                                     " не будут видны. Сократите название меню и тексты пунктов.");
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> MenuPageLines(std::string_view title, const std::vector<std::string>& items, int page)
+{
+    const int count = static_cast<int>(items.size());
+    const int pages = std::max(1, (count + MenuItemsPerPage - 1) / MenuItemsPerPage);
+    std::vector<std::string> lines;
+    std::string heading = "\\y" + std::string(title);
+    if (pages > 1)
+        heading += " " + std::to_string(page + 1) + "/" + std::to_string(pages);
+    lines.push_back(heading + "\n\\w\n");
+    const int first = page * MenuItemsPerPage;
+    const int last = std::min(count, first + MenuItemsPerPage);
+    for (int index = first; index < last; ++index)
+        lines.push_back("\\r" + std::to_string(index - first + 1) + ".\\w " + items[index] + "\n");
+    if (pages > 1) {
+        // Empty slots keep Back, More and Exit on keys 8, 9 and 0.
+        lines.push_back(std::string(MenuItemsPerPage - (last - first), '\n') + "\n");
+        lines.push_back(page > 0 ? "\\r8. \\wBack\n" : "\\d8. Back\n\\w");
+        lines.push_back(page + 1 < pages ? "\\r9. \\wMore\n" : "\\d9. More\n\\w");
+        lines.push_back("\\r0. \\wExit");
+    } else {
+        lines.push_back("\n");
+        lines.push_back("\\r0. \\wExit");
+    }
+    return lines;
+}
+
+namespace plugin_check {
+
+std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit emit, const void* context,
+                                 const CharacterEncoding& encoding)
+{
+    FieldWatcher watcher(fields, encoding);
+    CodeBuffer buffer;
+    buffer.SetObserver(&watcher);
+    emit(buffer, context);
+    buffer.SetObserver(nullptr);
+
+    Findings findings(fields);
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        const FieldUse& use = watcher.Uses()[field];
+        if (!use.quoted && !use.code)
+            continue;  // not in the plugin
+        const std::string& text = *fields[field].text;
+        if (use.quoted) {
+            for (const Problem& problem : StringLiteralProblems(text))
+                findings.Add(field, problem);
+        } else if (text.find('\0') != std::string::npos) {
+            findings.Add(field, Severity::Error, "nul",
+                         "знак NUL не даст скомпилировать плагин. Уберите его.");
+        }
+        CheckRole(findings, field, fields[field], use, encoding);
+        if (use.quoted)
+            CheckCharacters(findings, field, text, use, encoding);
+    }
+    CheckLines(findings, buffer.Text(), watcher.Placements(), encoding);
+    CheckMenu(findings, watcher.MenuCalls(), encoding);
+    return std::move(findings).InFieldOrder();
+}
+
+} // namespace plugin_check
+
+} // namespace brastel
