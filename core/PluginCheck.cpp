@@ -302,7 +302,7 @@ constexpr const char* FlagExample = "Впишите флаг, например A
 std::vector<Problem> AccessFlagProblems(std::string_view text)
 {
     if (Trimmed(text).empty())
-        return {{Severity::Error, "bad-flag", std::string("пусто, и плагин не скомпилируется. ") + FlagExample}};
+        return {{Severity::Error, "bad-flag", std::string("поле пустое, и плагин не скомпилируется. ") + FlagExample}};
     const std::vector<Token> tokens = Tokens(text);
     if (!BracketsBalance(tokens))
         return {{Severity::Error, "bad-flag",
@@ -329,7 +329,7 @@ std::vector<Problem> WholeNumberProblems(std::string_view text)
 {
     std::string_view number = Trimmed(text);
     if (number.empty())
-        return {{Severity::Error, "bad-number", "пусто, и плагин не скомпилируется. Впишите целое число, "
+        return {{Severity::Error, "bad-number", "поле пустое, и плагин не скомпилируется. Впишите целое число, "
                                                 "например 100."}};
     if (number.front() == '+' || number.front() == '-')
         number = Trimmed(number.substr(1));
@@ -620,7 +620,7 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
     case FieldRole::ChatCommand:
         if (Trimmed(text).empty())
             findings.Add(field, Severity::Warning, "empty-command",
-                         "пусто: в игре нечем будет вызвать плагин. Впишите команду, например say /menu.");
+                         "поле пустое, и в игре нечем будет вызвать плагин. Впишите команду, например say /menu.");
         break;
     case FieldRole::HudText: {
         const std::size_t bytes = MeasureText(text, encoding).bytes;
@@ -797,13 +797,13 @@ std::vector<std::string> MenuPageLines(std::string_view title, const std::vector
 
 namespace plugin_check {
 
-std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit emit, const void* context,
+std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
                                  const CharacterEncoding& encoding)
 {
     FieldWatcher watcher(fields, encoding);
     CodeBuffer buffer;
     buffer.SetObserver(&watcher);
-    emit(buffer, context);
+    run(buffer, context);
     buffer.SetObserver(nullptr);
 
     Findings findings(fields);

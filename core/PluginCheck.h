@@ -148,10 +148,10 @@ private:
     int row_;
 };
 
-// Runs emit(buffer, context) on a watched buffer and checks fields; the emitter's own type stays
+// Runs run(buffer, context) on a watched buffer and checks fields; the emitter's own type stays
 // out of the compiled part.
 using Emit = void (*)(CodeBuffer& buffer, const void* context);
-std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit emit, const void* context,
+std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
                                  const CharacterEncoding& encoding);
 
 } // namespace plugin_check
@@ -173,11 +173,11 @@ std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitt
         const Settings& settings;
         void (*emitter)(const Settings&, CodeBuffer&);
     } context{settings, emitter};
-    const auto emit = [](CodeBuffer& buffer, const void* opaque) {
-        const auto& run = *static_cast<const Context*>(opaque);
-        run.emitter(run.settings, buffer);
+    const auto run = [](CodeBuffer& buffer, const void* opaque) {
+        const auto& call = *static_cast<const Context*>(opaque);
+        call.emitter(call.settings, buffer);
     };
-    return plugin_check::CheckFields(TextFieldsOf(settings, describe), emit, &context, encoding);
+    return plugin_check::CheckFields(TextFieldsOf(settings, describe), run, &context, encoding);
 }
 
 } // namespace brastel
