@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace brastel {
@@ -37,18 +38,74 @@ bool HasNonAscii(std::string_view text)
 
 bool IsCyrillic(char32_t character) { return character >= 0x0400 && character <= 0x052F; }
 
-bool HasCyrillic(std::string_view text)
-{
-    // Cyrillic letters start with the UTF-8 lead bytes D0 to D4.
-    if (std::none_of(text.begin(), text.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte >= 0xD0 && byte <= 0xD4;
-        }))
-        return false;
-    bool found = false;
-    ForEachCharacter(text, [&](char32_t character, std::size_t, std::size_t) { found = found || IsCyrillic(character); });
-    return found;
-}
+// Sizes of texts in the file's code page: what MeasureText says, and whether the text has
+// Cyrillic, in one pass that takes runs of ASCII eight bytes at a time.
+struct TextSize {
+    std::size_t bytes = 0;
+    std::size_t unheld = 0;
+    bool cyrillic = false;
+};
+
+class Meter {
+public:
+    explicit Meter(const CharacterEncoding& encoding)
+        : encoding_(encoding), utf8_(&encoding == &Utf8Encoding()), windows1251_(&encoding == &Windows1251Encoding())
+    {
+        for (char32_t c = 0; c < 0x80; ++c)
+            asciiAsIs_ = asciiAsIs_ && encoding.Holds(c) && encoding.Bytes(c) == 1;
+    }
+
+    std::string_view Name() const { return encoding_.Name(); }
+    bool AsciiAsIs() const { return asciiAsIs_; }
+
+    TextSize Measure(std::string_view text) const
+    {
+        TextSize size;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (asciiAsIs_) {
+                const std::size_t start = at;
+                std::uint64_t block;
+                while (at + sizeof block <= text.size()) {
+                    std::memcpy(&block, text.data() + at, sizeof block);
+                    if (block & 0x8080808080808080u)
+                        break;
+                    at += sizeof block;
+                }
+                while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+                    ++at;
+                size.bytes += at - start;
+                if (at == text.size())
+                    break;
+            }
+            // Two-byte characters (Cyrillic among them) of the two built-in code pages directly.
+            const auto lead = static_cast<unsigned char>(text[at]);
+            if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() &&
+                (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
+                const char32_t character = char32_t(lead & 0x1F) << 6 | (static_cast<unsigned char>(text[at + 1]) & 0x3F);
+                const bool cyrillicLetter = character >= 0x0410 && character <= 0x044F;
+                if (utf8_ || (windows1251_ && cyrillicLetter)) {
+                    size.bytes += utf8_ ? 2 : 1;
+                    size.cyrillic = size.cyrillic || IsCyrillic(character);
+                    at += 2;
+                    continue;
+                }
+            }
+            const auto [character, length] = character_encoding::DecodeOne(text, at);
+            size.bytes += encoding_.Bytes(character);
+            size.unheld += encoding_.Holds(character) ? 0 : 1;
+            size.cyrillic = size.cyrillic || IsCyrillic(character);
+            at += length;
+        }
+        return size;
+    }
+
+private:
+    const CharacterEncoding& encoding_;
+    bool utf8_;
+    bool windows1251_;
+    bool asciiAsIs_ = true;  // every ASCII character is one byte, itself
+};
 
 // The user's text inside a message: at most 40 characters, control characters shown as "·",
 // between guillemets.
@@ -105,9 +162,17 @@ constexpr std::string_view SingleEscapes = "\"^'%nrtabefv";
 std::vector<Problem> StringLiteralProblems(std::string_view text)
 {
     std::vector<Problem> problems;
+    static constexpr auto Special = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {'"', '\n', '\0', '^'})
+            special[c] = true;
+        return special;
+    }();
     bool quote = false, lineFeed = false, nul = false, badEscape = false;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
+        if (!Special[static_cast<unsigned char>(c)])
+            continue;
         if (c == '"' && !quote) {
             quote = true;
             problems.push_back({Severity::Error, "unescaped-quote",
@@ -388,6 +453,7 @@ struct FieldUse {
 struct MenuString {
     std::string text;
     std::size_t field = SIZE_MAX;  // the last field inside
+    std::size_t bytes = 0;         // of text in the code page, once measured
 };
 
 struct MenuCall {
@@ -397,8 +463,8 @@ struct MenuCall {
 
 class FieldWatcher final : public FragmentObserver {
 public:
-    FieldWatcher(const std::vector<CheckedField>& fields, const CharacterEncoding& encoding)
-        : fields_(fields), encoding_(encoding), uses_(fields.size())
+    FieldWatcher(const std::vector<CheckedField>& fields, const Meter& meter)
+        : fields_(fields), meter_(meter), uses_(fields.size())
     {
         for (std::size_t index = 0; index < fields.size(); ++index)
             fieldAt_.emplace(fields[index].text->data(), index);
@@ -508,8 +574,8 @@ private:
     void NoteLiteral(std::size_t field, std::string_view text)
     {
         LiteralNote& note = uses_[field].literal;
-        const EncodedSize size = MeasureText(text, encoding_);
-        const bool cyrillic = HasCyrillic(text);
+        const TextSize size = meter_.Measure(text);
+        const bool cyrillic = size.cyrillic;
         if (size.unheld == 0 && !cyrillic)
             return;
         note.unheld += size.unheld;
@@ -521,7 +587,7 @@ private:
     }
 
     const std::vector<CheckedField>& fields_;
-    const CharacterEncoding& encoding_;
+    const Meter& meter_;
     std::unordered_map<const char*, std::size_t> fieldAt_;
     std::vector<FieldUse> uses_;
     std::vector<Placement> placements_;
@@ -570,11 +636,11 @@ private:
 
 constexpr const char* Utf8Fix = "Сохраните плагин в кодировке UTF-8.";
 
-void CheckCharacters(Findings& findings, std::size_t field, std::string_view text, const FieldUse& use,
-                     const CharacterEncoding& encoding)
+void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size, const FieldUse& use,
+                     const Meter& meter)
 {
-    const std::string pageName(encoding.Name());
-    const std::size_t unheld = MeasureText(text, encoding).unheld + use.literal.unheld;
+    const std::string pageName(meter.Name());
+    const std::size_t unheld = size.unheld + use.literal.unheld;
     if (unheld > 0) {
         const std::string where = use.literal.unheld > 0 ? " (вместе с надписью плагина " + Shown(use.literal.sample) + ")"
                                                           : std::string();
@@ -582,8 +648,8 @@ void CheckCharacters(Findings& findings, std::size_t field, std::string_view tex
                      CountOf(unheld, "знака", "знаков", "знаков") + where + " нет в кодировке " + pageName +
                          ": в файле они станут «?». Уберите их или сохраните плагин в кодировке UTF-8.");
     }
-    const bool cyrillic = HasCyrillic(text);
-    if (encoding.Name() == Windows1251Encoding().Name() && (cyrillic || use.literal.cyrillic)) {
+    const bool cyrillic = size.cyrillic;
+    if (meter.Name() == Windows1251Encoding().Name() && (cyrillic || use.literal.cyrillic)) {
         const std::string what = cyrillic ? std::string("русский текст")
                                           : "русская надпись плагина " + Shown(use.literal.sample) + " рядом с ним";
         findings.Add(field, Severity::Warning, "cp1251-cyrillic",
@@ -593,7 +659,7 @@ void CheckCharacters(Findings& findings, std::size_t field, std::string_view tex
 }
 
 void CheckRole(Findings& findings, std::size_t field, const CheckedField& checked, const FieldUse& use,
-               const CharacterEncoding& encoding)
+               const TextSize& size, const Meter& meter)
 {
     const std::string& text = *checked.text;
     switch (checked.description.role) {
@@ -623,10 +689,10 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
                          "поле пустое, и в игре нечем будет вызвать плагин. Впишите команду, например say /menu.");
         break;
     case FieldRole::HudText: {
-        const std::size_t bytes = MeasureText(text, encoding).bytes;
+        const std::size_t bytes = size.bytes;
         if (bytes > HudTextLimit)
             findings.Add(field, Severity::Warning, "hud-too-long",
-                         Bytes(bytes) + " в кодировке " + std::string(encoding.Name()) +
+                         Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
                              ", а HUD-сообщение обрезается после " + std::to_string(HudTextLimit) +
                              " байт. Сократите текст (русская буква в UTF-8 — 2 байта).");
         if (bytes > HudLineBytes && text.find("^n") == std::string::npos)
@@ -637,10 +703,10 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
         break;
     }
     case FieldRole::DirectorHudText: {
-        const std::size_t bytes = MeasureText(text, encoding).bytes;
+        const std::size_t bytes = size.bytes;
         if (bytes > DirectorHudTextLimit)
             findings.Add(field, Severity::Warning, "dhud-too-long",
-                         Bytes(bytes) + " в кодировке " + std::string(encoding.Name()) +
+                         Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
                              ", а DHUD-сообщение вмещает не больше " + std::to_string(DirectorHudTextLimit) +
                              " знаков (русская буква в UTF-8 — 2). Сократите текст.");
         break;
@@ -648,8 +714,28 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
     }
 }
 
+// A line's bytes: the emitter's own text measured, each field on it whole by its known size.
+std::size_t LineBytes(std::string_view text, std::size_t start, std::size_t end,
+                      std::vector<Placement>::const_iterator placement, std::vector<Placement>::const_iterator last,
+                      const std::vector<TextSize>& fieldSizes, const Meter& meter)
+{
+    std::size_t bytes = 0;
+    std::size_t at = start;
+    for (; placement != last && placement->offset < end; ++placement) {
+        const std::size_t from = std::max(at, placement->offset);
+        const std::size_t to = std::min(end, placement->offset + placement->length);
+        bytes += meter.Measure(text.substr(at, from - at)).bytes;
+        if (from == placement->offset && to == placement->offset + placement->length)
+            bytes += fieldSizes[placement->field].bytes;
+        else
+            bytes += meter.Measure(text.substr(from, to - from)).bytes;
+        at = to;
+    }
+    return bytes + meter.Measure(text.substr(at, end - at)).bytes;
+}
+
 void CheckLines(Findings& findings, const std::string& text, const std::vector<Placement>& placements,
-                const CharacterEncoding& encoding)
+                const std::vector<TextSize>& fieldSizes, const Meter& meter)
 {
     std::size_t start = 0;
     std::size_t line = 1;
@@ -661,11 +747,11 @@ void CheckLines(Findings& findings, const std::string& text, const std::vector<P
             --end;
         // No code page takes more than four bytes for one byte of UTF-8.
         if ((end - start) * 4 > CompilerLineLimit) {
-            const std::size_t bytes = MeasureText(std::string_view(text).substr(start, end - start), encoding).bytes;
+            auto placement = std::lower_bound(placements.begin(), placements.end(), start,
+                                              [](const Placement& p, std::size_t s) { return p.offset + p.length <= s; });
+            const std::size_t bytes = LineBytes(text, start, end, placement, placements.end(), fieldSizes, meter);
             if (bytes > CompilerLineLimit) {
                 // The field that fills most of the line.
-                auto placement = std::lower_bound(placements.begin(), placements.end(), start,
-                                                  [](const Placement& p, std::size_t s) { return p.offset + p.length <= s; });
                 std::size_t best = SIZE_MAX;
                 std::size_t bestOverlap = 0;
                 for (; placement != placements.end() && placement->offset < end; ++placement) {
@@ -679,7 +765,7 @@ void CheckLines(Findings& findings, const std::string& text, const std::vector<P
                 if (best != SIZE_MAX)
                     findings.Add(best, Severity::Error, "line-too-long",
                                  "строка " + std::to_string(line) + " плагина с этим текстом займёт " + Bytes(bytes) +
-                                     " в кодировке " + std::string(encoding.Name()) +
+                                     " в кодировке " + std::string(meter.Name()) +
                                      ", а компилятор AMX Mod X принимает строки не длиннее " +
                                      std::to_string(CompilerLineLimit) + " байт. Сократите текст.");
             }
@@ -696,31 +782,33 @@ struct MenuItem {
 
 // The menu's items as the game counts them: menu_additem calls with the same info string are one
 // item shown one way or another (a switch's on and off labels); the longer name counts.
-std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const CharacterEncoding& encoding)
+std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const Meter& meter)
 {
     std::vector<MenuItem> items;
     for (const MenuCall& call : calls) {
         if (call.create || call.strings.empty())
             continue;
         MenuItem item{call.strings[0], call.strings.size() > 1 ? call.strings[1].text : std::string()};
+        item.name.bytes = meter.Measure(item.name.text).bytes;
         const auto same = std::find_if(items.begin(), items.end(), [&](const MenuItem& other) {
             return call.strings.size() > 1 && other.info == item.info;
         });
         if (same == items.end())
             items.push_back(std::move(item));
-        else if (MeasureText(item.name.text, encoding).bytes > MeasureText(same->name.text, encoding).bytes)
+        else if (item.name.bytes > same->name.bytes)
             same->name = std::move(item.name);
     }
     return items;
 }
 
-void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const CharacterEncoding& encoding)
+void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const Meter& meter)
 {
     const auto create = std::find_if(calls.begin(), calls.end(), [](const MenuCall& call) { return call.create; });
     if (create == calls.end() || create->strings.empty())
         return;
-    const MenuString& title = create->strings[0];
-    const std::vector<MenuItem> items = MenuItems(calls, encoding);
+    MenuString title = create->strings[0];
+    title.bytes = meter.Measure(title.text).bytes;
+    const std::vector<MenuItem> items = MenuItems(calls, meter);
     std::vector<std::string> names;
     for (const MenuItem& item : items)
         names.push_back(item.name.text);
@@ -743,11 +831,14 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const Cha
             const bool isTitle = line == 0;
             const bool isItem = !isTitle && static_cast<int>(line) <= onPage;
             const MenuString& source = isTitle ? title : isItem ? items[first + line - 1].name : title;
-            const std::size_t bytes = MeasureText(lines[line], encoding).bytes;
+            // Around the name a line holds only ASCII of the game's own.
+            const bool named = (isTitle || isItem) && meter.AsciiAsIs();
+            const std::size_t bytes = named ? lines[line].size() - source.text.size() + source.bytes
+                                            : meter.Measure(lines[line]).bytes;
             if (bytes > MenuLineLimit && (isTitle || isItem) && source.field != SIZE_MAX)
                 findings.Add(source.field, Severity::Warning, isTitle ? "title-too-long" : "item-too-long",
                              std::string(isTitle ? "строка названия" : "строка пункта") + " меню займёт " +
-                                 Bytes(bytes) + " в кодировке " + std::string(encoding.Name()) +
+                                 Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
                                  ", а AMX Mod X строит её в буфере на " + std::to_string(MenuLineLimit) +
                                  " байта: остальное обрежется. Сократите текст.");
             pageBytes += std::min(bytes, MenuLineLimit);
@@ -800,18 +891,21 @@ namespace plugin_check {
 std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
                                  const CharacterEncoding& encoding)
 {
-    FieldWatcher watcher(fields, encoding);
+    const Meter meter(encoding);
+    FieldWatcher watcher(fields, meter);
     CodeBuffer buffer;
     buffer.SetObserver(&watcher);
     run(buffer, context);
     buffer.SetObserver(nullptr);
 
     Findings findings(fields);
+    std::vector<TextSize> sizes(fields.size());
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const FieldUse& use = watcher.Uses()[field];
         if (!use.quoted && !use.code)
             continue;  // not in the plugin
         const std::string& text = *fields[field].text;
+        const TextSize& size = sizes[field] = meter.Measure(text);
         if (use.quoted) {
             for (const Problem& problem : StringLiteralProblems(text))
                 findings.Add(field, problem);
@@ -819,12 +913,12 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
             findings.Add(field, Severity::Error, "nul",
                          "знак NUL не даст скомпилировать плагин. Уберите его.");
         }
-        CheckRole(findings, field, fields[field], use, encoding);
+        CheckRole(findings, field, fields[field], use, size, meter);
         if (use.quoted)
-            CheckCharacters(findings, field, text, use, encoding);
+            CheckCharacters(findings, field, size, use, meter);
     }
-    CheckLines(findings, buffer.Text(), watcher.Placements(), encoding);
-    CheckMenu(findings, watcher.MenuCalls(), encoding);
+    CheckLines(findings, buffer.Text(), watcher.Placements(), sizes, meter);
+    CheckMenu(findings, watcher.MenuCalls(), meter);
     return std::move(findings).InFieldOrder();
 }
 
