@@ -210,11 +210,7 @@ std::vector<Problem> StringLiteralProblems(std::string_view text)
             }
             if (!valid && !badEscape) {
                 badEscape = true;
-                std::size_t length = 1;
-                ForEachCharacter(text.substr(at + 1), [&](char32_t, std::size_t offset, std::size_t size) {
-                    if (offset == 0)
-                        length = size;
-                });
+                const std::size_t length = character_encoding::DecodeOne(text, at + 1).second;
                 problems.push_back({Severity::Error, "bad-escape",
                                     Shown(text.substr(at, 1 + length)) +
                                         " — такой последовательности в Pawn нет, и плагин не скомпилируется. "
@@ -451,9 +447,11 @@ struct FieldUse {
 
 // One string argument of a menu native as the game gets it: literal text and whole fields.
 struct MenuString {
-    std::string text;
-    std::size_t field = SIZE_MAX;  // the last field inside
-    std::size_t bytes = 0;         // of text in the code page, once measured
+    std::string text;                 // as the game gets it (fields left out where sizes do)
+    std::size_t field = SIZE_MAX;     // the last field inside
+    std::string literal;              // the emitter's own part of text
+    std::vector<std::size_t> fields;  // every field inside
+    std::size_t bytes = 0;            // of text in the code page: literal measured, fields by their size
 };
 
 struct MenuCall {
@@ -505,8 +503,12 @@ public:
                 (quoted ? uses_[field].quoted : uses_[field].code) = true;
                 placements_.push_back({at, text.size(), field});
                 if (open != SIZE_MAX) {
-                    call.strings[open].text.append(text);
+                    // Byte counts of menu lines need a field's text only where ASCII is not
+                    // one byte each; elsewhere its size does.
+                    if (!meter_.AsciiAsIs())
+                        call.strings[open].text.append(text);
                     call.strings[open].field = field;
+                    call.strings[open].fields.push_back(field);
                 }
                 lastField = field;
             } else {
@@ -531,12 +533,13 @@ public:
                             open = SIZE_MAX;
                         } else if (open != SIZE_MAX) {
                             call.strings[open].text += c;
+                            call.strings[open].literal += c;
                         }
                         break;
                     case LexState::StringCaret:
                         if (open != SIZE_MAX) {
-                            call.strings[open].text += '^';
-                            call.strings[open].text += c;
+                            call.strings[open].text.append({'^', c});
+                            call.strings[open].literal.append({'^', c});
                         }
                         state = LexState::String;
                         break;
@@ -782,14 +785,23 @@ struct MenuItem {
 
 // The menu's items as the game counts them: menu_additem calls with the same info string are one
 // item shown one way or another (a switch's on and off labels); the longer name counts.
-std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const Meter& meter)
+std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize>& fieldSizes, const Meter& meter)
+{
+    std::size_t bytes = meter.Measure(string.literal).bytes;
+    for (const std::size_t field : string.fields)
+        bytes += fieldSizes[field].bytes;
+    return bytes;
+}
+
+std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
+                                const Meter& meter)
 {
     std::vector<MenuItem> items;
     for (const MenuCall& call : calls) {
         if (call.create || call.strings.empty())
             continue;
         MenuItem item{call.strings[0], call.strings.size() > 1 ? call.strings[1].text : std::string()};
-        item.name.bytes = meter.Measure(item.name.text).bytes;
+        item.name.bytes = MenuStringBytes(item.name, fieldSizes, meter);
         const auto same = std::find_if(items.begin(), items.end(), [&](const MenuItem& other) {
             return call.strings.size() > 1 && other.info == item.info;
         });
@@ -801,14 +813,15 @@ std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const Meter&
     return items;
 }
 
-void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const Meter& meter)
+void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
+               const Meter& meter)
 {
     const auto create = std::find_if(calls.begin(), calls.end(), [](const MenuCall& call) { return call.create; });
     if (create == calls.end() || create->strings.empty())
         return;
     MenuString title = create->strings[0];
-    title.bytes = meter.Measure(title.text).bytes;
-    const std::vector<MenuItem> items = MenuItems(calls, meter);
+    title.bytes = MenuStringBytes(title, fieldSizes, meter);
+    const std::vector<MenuItem> items = MenuItems(calls, fieldSizes, meter);
     std::vector<std::string> names;
     for (const MenuItem& item : items)
         names.push_back(item.name.text);
@@ -918,7 +931,7 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
             CheckCharacters(findings, field, size, use, meter);
     }
     CheckLines(findings, buffer.Text(), watcher.Placements(), sizes, meter);
-    CheckMenu(findings, watcher.MenuCalls(), meter);
+    CheckMenu(findings, watcher.MenuCalls(), sizes, meter);
     return std::move(findings).InFieldOrder();
 }
 
