@@ -24,6 +24,9 @@ def against_baseline(run):
     if "x_copy" in run:
         return (f'{duration(run)}, {rate(run["bytes_per_second"])}',
                 f'copy {rate(run["copy_bytes_per_second"])}', f'{run["x_copy"]:.2f} × copy')
+    if "x_generation" in run:
+        return (f'{duration(run)}, {run["findings"]:.0f} findings',
+                f'generation {run["generation_ms"]:.3g} ms', f'{run["x_generation"]:.2f} × generation')
     if "x_bare_window" in run:
         return (duration(run), f'bare window {run["bare_window_ms"]:.3g} ms',
                 f'{run["x_bare_window"]:.0f} × bare window')

@@ -1,11 +1,14 @@
 // brastel-gen: writes a plugin from a settings JSON without any window.
 //
 //     brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]
+//     brastel-gen KIND [SETTINGS] --check [--codepage NAME]
 //     brastel-gen KIND --print-defaults
 //     brastel-gen --help | --version
 //
-// Exit status: 0 success, 1 the output could not be written, 2 bad input.
+// Exit status: 0 success, 1 the output could not be written, 2 bad input, 3 the check found an
+// error.
 
+#include "core/CodePageEncoding.h"
 #include "core/Error.h"
 #include "core/PluginFile.h"
 #include "core/PluginKinds.h"
@@ -30,6 +33,7 @@ using namespace brastel;
 constexpr int ExitSuccess = 0;
 constexpr int ExitWriteFailed = 1;
 constexpr int ExitBadInput = 2;
+constexpr int ExitCheckFoundError = 3;
 
 struct Options {
     QString kind;  // a name from the table of plugin kinds
@@ -37,6 +41,7 @@ struct Options {
     std::optional<QString> outputPath;
     std::optional<QString> codePage;
     bool printDefaults = false;
+    bool check = false;
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -56,6 +61,7 @@ QString KindNames()
 
 const QString UsageText = QStringLiteral(
     "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
+    "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
     "       brastel-gen KIND --print-defaults\n"
     "       brastel-gen --help | --version\n"
     "\n"
@@ -67,11 +73,14 @@ const QString UsageText = QStringLiteral(
     "Options:\n"
     "  -o, --output FILE   write the plugin to FILE exactly (default: standard output)\n"
     "  --codepage NAME     code page of the plugin (default: BRASTEL_CODEPAGE, else windows-1251)\n"
+    "  --check             write no plugin; print what the compiler will reject (error) or the\n"
+    "                      game show wrong (warning), one line each: SEVERITY CODE PATH: MESSAGE\n"
     "  --print-defaults    print the default settings of KIND as JSON\n"
     "  -h, --help          show this help\n"
     "  --version           show the version of Brastel\n"
     "\n"
-    "Exit status: 0 success, 1 the output could not be written, 2 bad input.\n");
+    "Exit status: 0 success, 1 the output could not be written, 2 bad input,\n"
+    "3 the check found an error (warnings alone give 0).\n");
 
 void PrintError(const QString& message)
 {
@@ -122,9 +131,10 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE"));
     const QCommandLineOption codePage(QStringLiteral("codepage"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption printDefaults(QStringLiteral("print-defaults"));
+    const QCommandLineOption check(QStringLiteral("check"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, codePage, printDefaults, help, version});
+    parser.addOptions({output, codePage, printDefaults, check, help, version});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
@@ -152,6 +162,7 @@ Options ParseArguments(const QStringList& arguments)
     options.kind = positional.at(0);
     options.settingsSource = positional.value(1);
     options.printDefaults = parser.isSet(printDefaults);
+    options.check = parser.isSet(check);
     if (parser.isSet(output))
         options.outputPath = parser.value(output);
     if (parser.isSet(codePage))
@@ -159,6 +170,8 @@ Options ParseArguments(const QStringList& arguments)
 
     if (options.printDefaults && (positional.size() > 1 || options.outputPath || options.codePage))
         throw UsageError(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
+    if (options.check && (options.printDefaults || options.outputPath))
+        throw UsageError(QStringLiteral("--check writes no plugin: it takes no -o or --print-defaults"));
     if (options.outputPath && options.outputPath->isEmpty())
         throw UsageError(QStringLiteral("-o needs a file name"));
     return options;
@@ -183,9 +196,19 @@ QByteArray DefaultSettingsJson(const QString& kindName)
     return json;
 }
 
-// Bad arguments are reported before standard input is read, so that a mistyped command does
-// not wait for input first.
-int GeneratePlugin(const Options& options)
+// The check's findings for the settings in json, of the kind named kindName.
+std::vector<Finding> CheckFromJson(const QString& kindName, const QByteArray& json, const QString& codePage)
+{
+    std::vector<Finding> findings;
+    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
+        findings = Kind::Check(ReadKindSettingsJson<Kind>(json), EncodingOfCodePage(codePage));
+    });
+    return findings;
+}
+
+// The code page of the plugin; an unknown one is a usage error. Bad arguments are reported
+// before standard input is read, so that a mistyped command does not wait for input first.
+QString KnownCodePage(const Options& options)
 {
     const QString codePage = options.codePage.value_or(PluginCodePage());
     try {
@@ -193,14 +216,43 @@ int GeneratePlugin(const Options& options)
     } catch (const Error& error) {
         throw UsageError(error.Message());
     }
+    return codePage;
+}
 
+// Runs what reads the settings, naming the settings source in its errors.
+template <typename Read>
+auto FromSettingsSource(const Options& options, Read&& read)
+{
     const QByteArray json = ReadSettingsSource(options.settingsSource);
-    std::string text;
     try {
-        text = GenerateFromJson(options.kind, json);
+        return read(json);
     } catch (const Error& error) {
         throw Error(error.Kind(), SourceName(options.settingsSource) + QStringLiteral(": ") + error.Message());
     }
+}
+
+// One line per finding: "error unescaped-quote rows[0].itemText: «Пункт 1»: ...".
+int CheckPlugin(const Options& options)
+{
+    const QString codePage = KnownCodePage(options);
+    const std::vector<Finding> findings = FromSettingsSource(
+        options, [&](const QByteArray& json) { return CheckFromJson(options.kind, json, codePage); });
+    std::string out;
+    bool anyError = false;
+    for (const Finding& finding : findings) {
+        anyError = anyError || finding.severity == Severity::Error;
+        out.append(SeverityName(finding.severity)).append(" ").append(finding.code).append(" ");
+        out.append(finding.path).append(": ").append(finding.message).append("\n");
+    }
+    WriteStandardOutput(QByteArray::fromStdString(out));
+    return anyError ? ExitCheckFoundError : ExitSuccess;
+}
+
+int GeneratePlugin(const Options& options)
+{
+    const QString codePage = KnownCodePage(options);
+    const std::string text = FromSettingsSource(
+        options, [&](const QByteArray& json) { return GenerateFromJson(options.kind, json); });
 
     const EncodedPluginText encoded = EncodePluginText(QString::fromStdString(text), codePage);
     if (options.outputPath)
@@ -245,6 +297,8 @@ int Run(const QStringList& arguments)
             WriteStandardOutput(DefaultSettingsJson(options.kind));
             return ExitSuccess;
         }
+        if (options.check)
+            return CheckPlugin(options);
         return GeneratePlugin(options);
     } catch (const Error& error) {
         PrintError(error.Message());

@@ -20,10 +20,13 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
     const bool endsWithLineBreak = std::string_view(text_).ends_with(CRLF);
     if (endsWithLineBreak)
         text_.resize(text_.size() - CRLF.size());
+    const std::size_t offset = text_.size();
     for (const Piece& piece : pieces)
         text_.append(piece.Text());
     if (endsWithLineBreak)
         text_.append(CRLF);
+    if (observer_)
+        observer_->FragmentAppended(pieces, offset);
 }
 
 void CodeBuffer::AppendFragment(Piece piece)

@@ -23,6 +23,18 @@ private:
     std::string_view text_;
 };
 
+// Sees every fragment a CodeBuffer adds: its pieces exactly as the emitter passed them (a piece
+// taken from a settings field still points into that field's text) and the offset in the text
+// where the fragment's first byte landed. Text before a fragment never moves afterwards, so the
+// offset stays right for the rest of the run.
+class FragmentObserver {
+public:
+    virtual void FragmentAppended(std::initializer_list<Piece> pieces, std::size_t offset) = 0;
+
+protected:
+    ~FragmentObserver() = default;
+};
+
 // The generated text of one generator window (UTF-8). Generators write only through
 // Clear and AppendFragment.
 class CodeBuffer {
@@ -37,8 +49,13 @@ public:
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
+    // Shows every fragment that adds text to observer from now on (nullptr: to nobody). The
+    // observer must outlive its watch.
+    void SetObserver(FragmentObserver* observer) { observer_ = observer; }
+
 private:
     std::string text_;
+    FragmentObserver* observer_ = nullptr;
 };
 
 } // namespace brastel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CheckSummary.h"
 #include "core/SaveAsSma.h"
 #include "core/SettingsControls.h"
 #include "core/SettingsFile.h"
@@ -133,8 +134,10 @@ public:
 protected:
     using GeneratorWindow::GeneratorWindow;
 
+    // The shared features of the strip, one line each.
     void AddFeatures() override
     {
+        AddCheckSummary(*this, FeatureStrip(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddFileFeatures(*this, FeatureStrip());
     }
 };

@@ -44,6 +44,7 @@ bool EndsWithLineBreak(const std::string& text)
 template <typename Kind>
 std::string EmitAndCompare(const typename Kind::Settings& settings)
 {
+    RecordedFragments().clear();
     const std::string reference = Kind::Generate(settings);
 
     RealBuffer real;

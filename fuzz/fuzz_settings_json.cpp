@@ -1,7 +1,8 @@
 // The settings reader of brastel-gen on arbitrary bytes, for every plugin kind: bad input ends
 // in a settings Error with a message (any other exception or a crash is a finding), and
 // settings that were read are written back, alone and as a settings file with its "kind", and
-// read again as the same record.
+// read again as the same record. Every record read also goes through the plugin check, twice
+// per code page, with the same findings.
 
 #include "fuzz/FuzzCheck.h"
 #include "core/PluginKinds.h"
@@ -32,6 +33,13 @@ void Check(const QByteArray& json)
             "written settings read back as the same record");
     Require(ReadKindSettingsJson<Kind>(KindSettingsToJson<Kind>(settings)) == settings,
             "a settings file reads back as the same record");
+    for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
+        const std::vector<Finding> findings = Kind::Check(settings, *encoding);
+        Require(Kind::Check(settings, *encoding) == findings, "the same record gives the same findings");
+        for (const Finding& finding : findings)
+            Require(!finding.path.empty() && !finding.message.empty() && finding.message.find('\n') == std::string::npos,
+                    "a finding names its field and says why on one line");
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/PluginCheck.h"
 #include "core/PluginKind.h"
 #include "modes/JailBreakSettings.h"
 
@@ -17,6 +18,8 @@ struct JailBreakPluginKind {
     using Settings = JailBreakSettings;
     using Window = TForm6;  // modes/Unit6.h
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateJailBreakPlugin, settings); }
+    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
 };
 
 } // namespace brastel

@@ -106,6 +106,10 @@ private slots:
     void workedExamplesMatchByteForByte();
     void helpAndVersionAnswerAlone_data();
     void helpAndVersionAnswerAlone();
+    void checkPrintsOneLinePerFinding_data();
+    void checkPrintsOneLinePerFinding();
+    void checkRejectsBadInputWithTwo_data();
+    void checkRejectsBadInputWithTwo();
 };
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
@@ -428,6 +432,102 @@ void TestBrastelGen::helpAndVersionAnswerAlone()
     QVERIFY2(run.out.startsWith(outputStart), run.out.constData());
     if (outputStart.endsWith('\n'))
         QCOMPARE(run.out, outputStart);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestBrastelGen::checkPrintsOneLinePerFinding_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lineStarts");
+
+    const QString menu = QStringLiteral("menu");
+    const QString check = QStringLiteral("--check");
+    const QString codePage = QStringLiteral("--codepage");
+    QTest::newRow("an error: exit 3")
+        << QStringList{menu, check} << QByteArray(R"({"rows": [{"itemText": "Скажи \"привет\""}]})") << 3
+        << QStringList{"warning empty-command command: «Команда вызова меню»: ",
+                       "error unescaped-quote rows[0].itemText: «Пункт 1»: кавычка \"",
+                       "warning cp1251-cyrillic rows[0].itemText: «Пункт 1»: "};
+    QTest::newRow("warnings only: exit 0")
+        << QStringList{menu, QStringLiteral("-"), check} << QByteArray(R"({"rows": [{"color": "\\q"}]})") << 0
+        << QStringList{"warning empty-command command: ", "warning odd-color rows[0].color: «Цвет» пункта 1: «\\q»"};
+    QTest::newRow("nothing found: no output")
+        << QStringList{menu, check} << QByteArray(R"({"command": "say /menu"})") << 0 << QStringList();
+    QTest::newRow("number forms")
+        << QStringList{QStringLiteral("deathrun"), check, codePage, QStringLiteral("utf-8")}
+        << QByteArray(R"({"command": "say /dr", "terrorists": {"health": "100 HP"},)"
+                      R"( "counterTerrorists": {"health": "100.0"}})")
+        << 3
+        << QStringList{"error bad-number terrorists.health: «Здоровье равно» в «Что сделать с Т?»: «100 HP»",
+                       "warning fractional-number counterTerrorists.health: "};
+    QTest::newRow("default code page is windows-1251")
+        << QStringList{QStringLiteral("deathrun"), check} << QByteArray(R"({"command": "say /dr"})") << 0
+        << QStringList{"warning cp1251-cyrillic dhudText: Текст dhud: русский текст"};
+    QTest::newRow("code page of Qt's converter")
+        << QStringList{QStringLiteral("jailbreak"), check, codePage, QStringLiteral("windows-1252")}
+        << QByteArray(R"({"command": "say /jb", "terrorists": {"giveWeapon": true}})") << 0
+        << QStringList{"warning unheld-characters terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
+                       "8 знаков нет в кодировке windows-1252"};
+    QTest::newRow("flag of the VIP menu")
+        << QStringList{QStringLiteral("vip"), check} << QByteArray(R"({"command": "say /vip", "accessFlag": "admin_kick"})")
+        << 3 << QStringList{"error unknown-flag accessFlag: «Флаг доступа»: «admin_kick»"};
+}
+
+// --check writes no plugin, prints one UTF-8 line per finding on standard output (severity, code,
+// path, message) and exits 3 only for an error.
+void TestBrastelGen::checkPrintsOneLinePerFinding()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lineStarts);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Run run = RunGen(arguments, input, folder.path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, exitCode);
+    const QString out = QString::fromUtf8(run.out);
+    QStringList lines = out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());  // every line ends with a line feed, the last one too
+    QCOMPARE(lines.size(), lineStarts.size());
+    for (qsizetype index = 0; index < lines.size(); ++index)
+        QVERIFY2(lines[index].startsWith(lineStarts[index]), qPrintable(lines[index]));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestBrastelGen::checkRejectsBadInputWithTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("messageWord");
+
+    const QString check = QStringLiteral("--check");
+    QTest::newRow("with -o") << QStringList{"menu", check, "-o", "plugin.sma"} << QByteArray("{}")
+                             << QStringLiteral("-o");
+    QTest::newRow("with --print-defaults") << QStringList{"menu", check, "--print-defaults"} << QByteArray("{}")
+                                           << QStringLiteral("--print-defaults");
+    QTest::newRow("malformed JSON") << QStringList{"vip", check} << QByteArray("{x") << QStringLiteral("malformed JSON");
+    QTest::newRow("unknown key") << QStringList{"deathrun", check} << QByteArray(R"({"hp": "1"})")
+                                 << QStringLiteral("hp");
+    QTest::newRow("unknown code page") << QStringList{"jailbreak", check, "--codepage", "no-such-page"}
+                                       << QByteArray("{}") << QStringLiteral("no-such-page");
+}
+
+void TestBrastelGen::checkRejectsBadInputWithTwo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, messageWord);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Run run = RunGen(arguments, input, folder.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(messageWord), qPrintable(run.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 

@@ -1,4 +1,6 @@
 #include "core/CharacterEncoding.h"
+#include "core/CodePageEncoding.h"
+#include "core/Error.h"
 #include "core/PluginFile.h"
 
 #include <QTest>
@@ -26,6 +28,7 @@ private slots:
     void cutsNeverSplitACharacter_data();
     void cutsNeverSplitACharacter();
     void findsEncodingsByTheirNames();
+    void codePagesOfTheConverter();
 };
 
 void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter_data()
@@ -33,6 +36,10 @@ void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter_data()
     QTest::addColumn<QString>("codePage");
     QTest::newRow("windows-1251") << "windows-1251";
     QTest::newRow("UTF-8") << "UTF-8";
+    // Through Qt's converter (EncodingOfCodePage): single-byte and multi-byte pages.
+    QTest::newRow("windows-1252") << "windows-1252";
+    QTest::newRow("koi8-r") << "koi8-r";
+    QTest::newRow("Shift_JIS") << "Shift_JIS";
 }
 
 // Every character of the Basic Multilingual Plane (surrogates apart) and a few beyond it: the
@@ -40,8 +47,7 @@ void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter_data()
 void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter()
 {
     QFETCH(QString, codePage);
-    const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
-    QVERIFY(encoding);
+    const CharacterEncoding* encoding = &EncodingOfCodePage(codePage);
     QList<char32_t> characters;
     for (char32_t c = 1; c < 0x10000; ++c) {
         if (c < 0xD800 || c > 0xDFFF)
@@ -121,6 +127,26 @@ void TestCharacterEncoding::findsEncodingsByTheirNames()
     QCOMPARE(FindCharacterEncoding("CP1251"), &Windows1251Encoding());
     QCOMPARE(FindCharacterEncoding("windows-1251"), &Windows1251Encoding());
     QCOMPARE(FindCharacterEncoding("ISO-8859-5"), nullptr);
+}
+
+// The generation layer's own encodings serve their code pages under any name; other pages get
+// one converter each, and an unknown page is bad input.
+void TestCharacterEncoding::codePagesOfTheConverter()
+{
+    QCOMPARE(&EncodingOfCodePage(QStringLiteral("utf8")), &Utf8Encoding());
+    QCOMPARE(&EncodingOfCodePage(QStringLiteral("CP1251")), &Windows1251Encoding());
+    const CharacterEncoding& latin = EncodingOfCodePage(QStringLiteral("windows-1252"));
+    QCOMPARE(&EncodingOfCodePage(QStringLiteral("windows-1252")), &latin);
+    QCOMPARE(latin.Name(), std::string_view("windows-1252"));
+    const EncodedSize size = MeasureText(Utf8(QStringLiteral("Café, Привет")), latin);
+    QCOMPARE(size.bytes, std::size_t(12));
+    QCOMPARE(size.unheld, std::size_t(6));
+    try {
+        EncodingOfCodePage(QStringLiteral("no-such-page"));
+        QFAIL("an unknown code page was accepted");
+    } catch (const Error& error) {
+        QCOMPARE(error.Kind(), ErrorKind::Settings);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCharacterEncoding)

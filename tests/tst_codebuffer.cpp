@@ -14,6 +14,7 @@ private slots:
     void workedExample();
     void piecesAreJoinedAndAbsentPiecesAreEmpty();
     void clearEmptiesTheText();
+    void observerSeesPiecesWhereTheyLand();
 };
 
 void TestCodeBuffer::appendRule_data()
@@ -79,6 +80,61 @@ void TestCodeBuffer::clearEmptiesTheText()
     QVERIFY(buffer.Text().empty());
     buffer.AppendFragment("y");
     QCOMPARE(QByteArray::fromStdString(buffer.Text()), QByteArray("y"));
+}
+
+namespace {
+
+// Keeps each fragment as the observer saw it.
+class FragmentLog : public brastel::FragmentObserver {
+public:
+    struct Seen {
+        std::vector<std::string_view> pieces;
+        std::size_t offset;
+    };
+
+    void FragmentAppended(std::initializer_list<brastel::Piece> pieces, std::size_t offset) override
+    {
+        Seen seen{{}, offset};
+        for (const brastel::Piece& piece : pieces)
+            seen.pieces.push_back(piece.Text());
+        fragments.push_back(seen);
+    }
+
+    std::vector<Seen> fragments;
+};
+
+} // namespace
+
+// The observer gets the emitter's own pieces (a piece from a string still points into it) and
+// the offset where the fragment landed, which later fragments never move.
+void TestCodeBuffer::observerSeesPiecesWhereTheyLand()
+{
+    const std::string field = "ADMIN_KICK";
+    FragmentLog log;
+    CodeBuffer buffer;
+    buffer.SetObserver(&log);
+    buffer.AppendFragment("#include amxmodx");
+    buffer.AppendFragment(CRLF);
+    buffer.AppendFragment({CRLF, "if(get_user_flags(id) & ", field, ")"});
+    buffer.AppendFragment("");  // adds nothing, so nothing is seen
+    buffer.AppendFragment({CRLF, "}"});
+    buffer.SetObserver(nullptr);
+    buffer.AppendFragment({CRLF, "unseen"});
+
+    QCOMPARE(log.fragments.size(), std::size_t(4));
+    QCOMPARE(log.fragments[2].pieces.size(), std::size_t(4));
+    QVERIFY(log.fragments[2].pieces[2].data() == field.data());
+    const std::string& text = buffer.Text();
+    QCOMPARE(QByteArray::fromStdString(text),
+             QByteArray("#include amxmodx\r\nif(get_user_flags(id) & ADMIN_KICK)\r\n}\r\nunseen\r\n"));
+    for (const FragmentLog::Seen& seen : log.fragments) {
+        std::string joined;
+        for (std::string_view piece : seen.pieces)
+            joined += piece;
+        QCOMPARE(QByteArray::fromStdString(text.substr(seen.offset, joined.size())), QByteArray::fromStdString(joined));
+    }
+    QCOMPARE(log.fragments[1].offset, std::size_t(16));  // the CR LF at the end
+    QCOMPARE(log.fragments[2].offset, std::size_t(16));  // before that CR LF
 }
 
 QTEST_APPLESS_MAIN(TestCodeBuffer)

@@ -252,7 +252,7 @@ void TestPackage::manPageNamesEveryOptionOfTheHelp()
         QVERIFY2(manPage.contains(name), qPrintable(name + QStringLiteral(" is not in the man page")));
 
     // Every exit status of the help text has its own entry.
-    for (const QString& status : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")})
+    for (const QString& status : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         QVERIFY2(manPage.contains(QStringLiteral(".TP\n.B ") + status + QLatin1Char('\n')), qPrintable(status));
 }
 

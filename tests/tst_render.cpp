@@ -122,6 +122,7 @@ namespace {
 
 void Save(const QDir& folder, const QString& name, QWidget* window)
 {
+    QCoreApplication::processEvents();  // checks that typing asked for run first
     const QPixmap picture = window->grab();
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.deviceIndependentSize().toSize(), window->size());

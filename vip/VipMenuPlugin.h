@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/PluginCheck.h"
 #include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"
 
@@ -17,6 +18,8 @@ struct VipMenuPluginKind {
     using Settings = VipMenuSettings;
     using Window = TForm4;  // vip/Unit4.h
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
+    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
 };
 
 } // namespace brastel

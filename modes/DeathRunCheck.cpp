@@ -1,0 +1,35 @@
+#include "modes/DeathRunPlugin.h"
+
+namespace brastel {
+
+namespace {
+
+FieldDescription DescribeDeathRunField(const FieldName& name)
+{
+    if (!name.group.empty()) {
+        const std::string team = name.group == "terrorists" ? " в «Что сделать с Т?»" : " в «Что сделать с СТ?»";
+        if (name.key == "health")
+            return {"«Здоровье равно»" + team, FieldRole::WholeNumber};
+        if (name.key == "weaponCode")
+            return {"Код оружия" + team};
+        return {"Код патронов" + team};  // ammoCode
+    }
+    if (name.key == "pluginName")
+        return {"«Название плагина»"};
+    if (name.key == "author")
+        return {"«Автор»"};
+    if (name.key == "version")
+        return {"«Версия»"};
+    if (name.key == "command")
+        return {"«Команда вызова»", FieldRole::ChatCommand};
+    return {"Текст dhud", FieldRole::DirectorHudText};  // dhudText
+}
+
+} // namespace
+
+std::vector<Finding> DeathRunPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
+{
+    return CheckGeneratedPlugin(settings, GenerateDeathRunPlugin, DescribeDeathRunField, encoding);
+}
+
+} // namespace brastel

@@ -1,0 +1,32 @@
+#include "modes/JailBreakPlugin.h"
+
+namespace brastel {
+
+namespace {
+
+FieldDescription DescribeJailBreakField(const FieldName& name)
+{
+    if (!name.group.empty()) {
+        const bool terrorists = name.group == "terrorists";
+        const std::string team = terrorists ? " в «Команды Т»" : " в «Команды КТ»";
+        if (name.key == "health")
+            return {(terrorists ? "«Хп»" : "«ХП»") + team, FieldRole::WholeNumber};
+        if (name.key == "armor")
+            return {"«Броня»" + team, FieldRole::WholeNumber};
+        return {"Оружие под «Выдать оружие»" + team};  // weaponName
+    }
+    if (name.key == "pluginName")
+        return {"«Название плагина»"};
+    if (name.key == "command")
+        return {"«Команда вызова»", FieldRole::ChatCommand};
+    return {"«Автор»"};  // author
+}
+
+} // namespace
+
+std::vector<Finding> JailBreakPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
+{
+    return CheckGeneratedPlugin(settings, GenerateJailBreakPlugin, DescribeJailBreakField, encoding);
+}
+
+} // namespace brastel

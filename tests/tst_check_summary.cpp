@@ -1,0 +1,283 @@
+// The plugin check in the generator windows: marks on the fields, the summary in the feature
+// strip, its list of findings, and what a hand edit of Memo1 does to it.
+
+#include "app/GeneratorWindows.h"
+#include "core/CheckSummary.h"
+#include "core/CodeMemo.h"
+#include "core/LabeledEdit.h"
+#include "core/PluginKinds.h"
+
+#include "WindowTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace brastel;
+
+namespace {
+
+// Lets the check that an edit asked for run.
+void Settle()
+{
+    QCoreApplication::processEvents();
+}
+
+CheckSummary* SummaryOf(const QWidget* window)
+{
+    return Child<CheckSummary>(window, "CheckSummary");
+}
+
+QColor BaseColor(const QWidget* control)
+{
+    return control->palette().color(QPalette::Base);
+}
+
+QAction* FindingAction(const QWidget* window, const QString& path)
+{
+    for (QAction* action : SummaryOf(window)->menu()->actions()) {
+        if (action->data().toString() == path)
+            return action;
+    }
+    return nullptr;
+}
+
+// The menu window with its files in UTF-8, so that only a case's own findings show.
+std::unique_ptr<TForm3> MenuWindow()
+{
+    auto window = std::make_unique<TForm3>();
+    window->SetCodePage(QStringLiteral("UTF-8"));
+    Child<LabeledEdit>(window.get(), "LabeledEdit1")->setText(QStringLiteral("say /menu"));
+    Settle();
+    return window;
+}
+
+} // namespace
+
+class TestCheckSummary : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyKindMarksAFieldWithAnError();
+    void marksFollowTheFields();
+    void warningsAreAmber();
+    void summaryCounts_data();
+    void summaryCounts();
+    void codePageChangeChecksAgain();
+    void choosingAFindingFocusesItsField();
+    void hiddenFieldIsNeverRevealed();
+    void handEditIsNotChecked();
+    void summaryLeavesRoomInTheNarrowestStrip();
+    void renderAFinding();
+};
+
+// The command field of every kind, typed with a stray quote: marked red, with the message.
+void TestCheckSummary::everyKindMarksAFieldWithAnError()
+{
+    ForEachPluginKind([]<typename Kind>() {
+        typename Kind::Window window;
+        window.SetCodePage(QStringLiteral("UTF-8"));
+        auto* command = qobject_cast<LabeledEdit*>(window.Controls().value(QStringLiteral("command")));
+        QVERIFY(command);
+        QTest::keyClicks(command->edit(), QStringLiteral("say \"x"));
+        Settle();
+        QCOMPARE(BaseColor(command->edit()), ErrorMarkColor);
+        QVERIFY2(command->edit()->toolTip().startsWith(QStringLiteral("Ошибка: «Команда вызова")),
+                 qPrintable(command->edit()->toolTip()));
+        QCOMPARE(SummaryOf(&window)->SummaryText(), QStringLiteral("Ошибок: 1, предупреждений: 0"));
+        QVERIFY(window.isAncestorOf(SummaryOf(&window)));
+        QCOMPARE(SummaryOf(&window)->parentWidget()->objectName(), QStringLiteral("FeatureStrip"));
+    });
+}
+
+// A mark comes with the finding and goes with it, leaving the control as it was.
+void TestCheckSummary::marksFollowTheFields()
+{
+    const auto window = MenuWindow();
+    QLineEdit* item = Child<LabeledEdit>(window.get(), "LabeledEdit3")->edit();
+    const QColor plain = BaseColor(item);
+    QVERIFY(plain != ErrorMarkColor);
+
+    QTest::keyClicks(item, QStringLiteral("Say \"hi\""));
+    Settle();
+    QCOMPARE(BaseColor(item), ErrorMarkColor);
+    QVERIFY(item->toolTip().startsWith(QStringLiteral("Ошибка: «Пункт 1»: кавычка")));
+
+    // A second finding on the same field joins the tool tip.
+    QTest::keyClicks(item, QStringLiteral("^q"));
+    Settle();
+    QCOMPARE(item->toolTip().count(QStringLiteral("Ошибка: «Пункт 1»")), 2);
+
+    item->clear();
+    QTest::keyClicks(item, QStringLiteral("Say ^\"hi^\""));
+    Settle();
+    QCOMPARE(BaseColor(item), plain);
+    QVERIFY(!item->testAttribute(Qt::WA_SetPalette));
+    QCOMPARE(item->toolTip(), QString());
+    QCOMPARE(SummaryOf(window.get())->SummaryText(), QStringLiteral("Ошибок и предупреждений нет"));
+}
+
+void TestCheckSummary::warningsAreAmber()
+{
+    const auto window = MenuWindow();
+    auto* color = Child<QComboBox>(window.get(), "ComboBox2");
+    color->setEditText(QStringLiteral("\\q"));
+    Settle();
+    QCOMPARE(BaseColor(color), WarningMarkColor);
+    QVERIFY(color->toolTip().startsWith(QStringLiteral("Предупреждение: «Цвет» пункта 1")));
+
+    // An error on a field outranks a warning on it.
+    color->setEditText(QStringLiteral("\\q\""));
+    Settle();
+    QCOMPARE(BaseColor(color), ErrorMarkColor);
+}
+
+void TestCheckSummary::summaryCounts_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("itemText");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("all is well") << "say /menu" << "Правила" << "Ошибок и предупреждений нет";
+    QTest::newRow("one warning") << "" << "Правила" << "Ошибок: 0, предупреждений: 1";
+    QTest::newRow("errors and a warning") << "" << "\"^q" << "Ошибок: 2, предупреждений: 1";
+}
+
+void TestCheckSummary::summaryCounts()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, itemText);
+    QFETCH(QString, summary);
+    const auto window = MenuWindow();
+    Child<LabeledEdit>(window.get(), "LabeledEdit1")->setText(command);
+    Child<LabeledEdit>(window.get(), "LabeledEdit3")->setText(itemText);
+    Settle();
+    QCOMPARE(SummaryOf(window.get())->SummaryText(), summary);
+    QCOMPARE(SummaryOf(window.get())->toolTip().section(QLatin1Char('\n'), 0, 0), summary);
+}
+
+// The byte counts follow the window's code page.
+void TestCheckSummary::codePageChangeChecksAgain()
+{
+    const auto window = MenuWindow();
+    QLineEdit* item = Child<LabeledEdit>(window.get(), "LabeledEdit3")->edit();
+    item->insert(QStringLiteral("Правила"));  // as typed: keyClicks knows ASCII only
+    Settle();
+    QCOMPARE(SummaryOf(window.get())->SummaryText(), QStringLiteral("Ошибок и предупреждений нет"));
+
+    window->SetCodePage(QStringLiteral("windows-1251"));
+    Settle();
+    QCOMPARE(BaseColor(item), WarningMarkColor);
+    QVERIFY(item->toolTip().contains(QStringLiteral("UTF-8")));
+
+    window->SetCodePage(QStringLiteral("windows-1252"));
+    Settle();
+    QVERIFY(item->toolTip().contains(QStringLiteral("7 знаков нет в кодировке windows-1252")));
+}
+
+void TestCheckSummary::choosingAFindingFocusesItsField()
+{
+    const auto window = MenuWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Child<QCheckBox>(window.get(), "CheckBox1")->click();  // reveals row 2
+    Child<LabeledEdit>(window.get(), "LabeledEdit6")->setText(QStringLiteral("say \"x"));
+    Child<LabeledEdit>(window.get(), "LabeledEdit1")->setFocus();
+    Settle();
+
+    QAction* action = FindingAction(window.get(), QStringLiteral("rows[1].itemCommand"));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QVERIFY(action->text().startsWith(QStringLiteral("Ошибка: «Функция 2 пункта»")));
+    action->trigger();
+    QLineEdit* command = Child<LabeledEdit>(window.get(), "LabeledEdit6")->edit();
+    QCOMPARE(QApplication::focusWidget(), command);
+    QCOMPARE(command->selectedText(), QStringLiteral("say \"x"));
+}
+
+// A finding on a control that cannot be seen is listed but does not reveal it.
+void TestCheckSummary::hiddenFieldIsNeverRevealed()
+{
+    const auto window = MenuWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* item = Child<LabeledEdit>(window.get(), "LabeledEdit3");
+    item->hide();
+    item->setText(QStringLiteral("\""));
+    QLineEdit* pluginName = Child<LabeledEdit>(window.get(), "LabeledEdit21")->edit();
+    pluginName->setFocus();
+    Settle();
+
+    QAction* action = FindingAction(window.get(), QStringLiteral("rows[0].itemText"));
+    QVERIFY(action);
+    QVERIFY(!action->isEnabled());
+    action->trigger();
+    QVERIFY(item->isHidden());
+    QCOMPARE(QApplication::focusWidget(), pluginName);
+}
+
+// The check speaks of the fields: a hand edit of the code is named as not checked until the
+// code is created again.
+void TestCheckSummary::handEditIsNotChecked()
+{
+    const auto window = MenuWindow();
+    const QString before = SummaryOf(window.get())->SummaryText();
+    QTest::keyClicks(window->Memo(), QStringLiteral("x"));
+    Settle();
+    const QString note = QStringLiteral("Правка кода не проверена");
+    QCOMPARE(SummaryOf(window.get())->SummaryText(), note + QStringLiteral(" · ") + before);
+    QVERIFY(SummaryOf(window.get())->menu()->actions().first()->text().contains(QStringLiteral("правлен вручную")));
+
+    Child<QPushButton>(window.get(), "Button1")->click();
+    Settle();
+    QCOMPARE(SummaryOf(window.get())->SummaryText(), before);
+}
+
+// The JailBreak window is the narrowest; the summary shrinks for the strip's other controls
+// and shows the start of its text when it does.
+void TestCheckSummary::summaryLeavesRoomInTheNarrowestStrip()
+{
+    TForm6 window;
+    window.SetCodePage(QStringLiteral("UTF-8"));
+    window.show();
+    Settle();
+    CheckSummary* summary = SummaryOf(&window);
+    QVERIFY(summary->minimumSizeHint().width() <= 130);
+    summary->resize(130, summary->height());
+    QVERIFY(summary->text().endsWith(QStringLiteral("…")));
+    QVERIFY(summary->SummaryText().startsWith(summary->text().chopped(1)));
+    QVERIFY(summary->geometry().right() < window.width());
+}
+
+// With BRASTEL_RENDER_DIR set, writes the menu window with a finding marked (the README's picture).
+void TestCheckSummary::renderAFinding()
+{
+    const auto window = MenuWindow();
+    Child<LabeledEdit>(window.get(), "LabeledEdit2")->setText(QStringLiteral("Меню сервера"));
+    Child<LabeledEdit>(window.get(), "LabeledEdit3")->setText(QStringLiteral("Скажи \"привет\""));
+    Child<LabeledEdit>(window.get(), "LabeledEdit4")->setText(QStringLiteral("say привет"));
+    Child<QCheckBox>(window.get(), "CheckBox1")->click();
+    Child<LabeledEdit>(window.get(), "LabeledEdit5")->setText(QStringLiteral("Оружие"));
+    Child<LabeledEdit>(window.get(), "LabeledEdit6")->setText(QStringLiteral("say /guns"));
+    Child<QComboBox>(window.get(), "ComboBox3")->setEditText(QStringLiteral("\\g"));
+    Child<QPushButton>(window.get(), "Button1")->click();
+    window->show();
+    Settle();
+    QCOMPARE(SummaryOf(window.get())->SummaryText(), QStringLiteral("Ошибок: 1, предупреждений: 1"));
+    const QPixmap picture = window->grab();
+    QCOMPARE(picture.deviceIndependentSize().toSize(), window->size());
+    const QString folder = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    if (!folder.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("Form3-check.png"))));
+    }
+}
+
+QTEST_MAIN(TestCheckSummary)
+#include "tst_check_summary.moc"

@@ -1,0 +1,414 @@
+// The plugin check of every kind: tables of cases with the severity, code and path each must
+// give, fields that do not reach the plugin giving nothing, and the menu page text.
+
+#include "core/PluginCheck.h"
+#include "core/PluginKinds.h"
+#include "core/SettingsJson.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace brastel;
+
+namespace {
+
+// Findings as "severity code path" lines, the way the tables below spell them.
+QStringList Summary(const std::vector<Finding>& findings)
+{
+    QStringList lines;
+    for (const Finding& finding : findings) {
+        lines.append(QStringLiteral("%1 %2 %3")
+                         .arg(QString::fromUtf8(SeverityName(finding.severity)), QString::fromStdString(finding.code),
+                              QString::fromStdString(finding.path)));
+    }
+    return lines;
+}
+
+// The kind's settings from JSON; a command is set unless the JSON names one, so that only the
+// case's own findings show.
+template <typename Kind>
+typename Kind::Settings SettingsFrom(const QByteArray& json)
+{
+    QJsonObject object = QJsonDocument::fromJson(json).object();
+    if (!object.contains(QStringLiteral("command")))
+        object.insert(QStringLiteral("command"), QStringLiteral("say /menu"));
+    return ReadKindSettingsJson<Kind>(QJsonDocument(object).toJson());
+}
+
+const CharacterEncoding& EncodingNamed(const QString& name)
+{
+    const CharacterEncoding* encoding = FindCharacterEncoding(name.toStdString());
+    Q_ASSERT(encoding);
+    return *encoding;
+}
+
+template <typename Kind>
+void CompareFindings()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, codePage);
+    QFETCH(QStringList, expected);
+    const std::vector<Finding> findings = Kind::Check(SettingsFrom<Kind>(settings), EncodingNamed(codePage));
+    QCOMPARE(Summary(findings), expected);
+}
+
+// JSON for a string value: quotes, backslashes and control characters escaped.
+QByteArray Json(const QString& text)
+{
+    const QByteArray document = QJsonDocument(QJsonObject{{QStringLiteral("v"), text}}).toJson(QJsonDocument::Compact);
+    return document.mid(5, document.size() - 6);  // {"v":...}
+}
+
+QByteArray Repeated(const char* text, int times)
+{
+    return QByteArray(text).repeated(times);
+}
+
+void AddColumns()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QStringList>("expected");
+}
+
+void AddRow(const char* name, const QByteArray& settings, const QStringList& expected,
+            const QString& codePage = QStringLiteral("UTF-8"))
+{
+    QTest::newRow(name) << settings << codePage << expected;
+}
+
+// A menu whose row 1 item text is text.
+QByteArray MenuItemText(const QString& text)
+{
+    return R"({"rows": [{"itemText": )" + Json(text) + "}]}";
+}
+
+// A menu whose row 1 is admin-only, so that the access flag reaches the plugin.
+QByteArray MenuFlag(const QString& flag)
+{
+    return R"({"accessFlag": )" + Json(flag) + R"(, "rows": [{"adminOnly": true}]})";
+}
+
+QByteArray MenuRows(int enabled, const QByteArray& itemText = "x")
+{
+    QByteArray rows;
+    for (int index = 0; index < enabled; ++index)
+        rows += QByteArray(index ? "," : "") + R"({"enabled": true, "itemText": ")" + itemText + "\"}";
+    return R"({"rows": [)" + rows + "]}";
+}
+
+QByteArray DeathRunHealth(const QString& health)
+{
+    return R"({"terrorists": {"health": )" + Json(health) + "}}";
+}
+
+QByteArray JailBreakArmor(const QString& armor)
+{
+    return R"({"counterTerrorists": {"armor": )" + Json(armor) + "}}";
+}
+
+} // namespace
+
+class TestPluginCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuFindings_data();
+    void menuFindings() { CompareFindings<MenuPluginKind>(); }
+    void vipMenuFindings_data();
+    void vipMenuFindings() { CompareFindings<VipMenuPluginKind>(); }
+    void deathRunFindings_data();
+    void deathRunFindings() { CompareFindings<DeathRunPluginKind>(); }
+    void jailBreakFindings_data();
+    void jailBreakFindings() { CompareFindings<JailBreakPluginKind>(); }
+
+    void messagesNameTheFieldOnOneLine();
+    void menuPageLines();
+    void longLineCountsBytesOfTheCodePage();
+};
+
+void TestPluginCheck::menuFindings_data()
+{
+    AddColumns();
+    const QStringList none;
+    const QString item = QStringLiteral("rows[0].itemText");
+
+    AddRow("defaults with a command", "{}", none);
+    AddRow("empty command", R"({"command": ""})", {"warning empty-command command"});
+    AddRow("blank command", R"({"command": "  "})", {"warning empty-command command"});
+
+    // Quotes and escapes: the escape character is ^, the backslash is ordinary.
+    AddRow("quote", MenuItemText(QStringLiteral("Скажи \"привет\"")), {"error unescaped-quote " + item});
+    AddRow("escaped quote", MenuItemText(QStringLiteral("Скажи ^\"привет^\"")), none);
+    for (const char* escape : {"^^", "^'", "^%", "^n", "^r", "^t", "^a", "^b", "^e", "^f", "^v", "^7", "^123",
+                               "^123;", "^x1F", "^xff;", "^0"}) {
+        QTest::newRow(qPrintable(QStringLiteral("valid escape %1").arg(QLatin1String(escape))))
+            << MenuItemText(QStringLiteral("a%1b").arg(QLatin1String(escape))) << QStringLiteral("UTF-8") << none;
+    }
+    for (const char* escape : {"^q", "^ ", "^\\", "^x", "^xg", "^N", "^Я"}) {
+        QTest::newRow(qPrintable(QStringLiteral("invalid escape %1").arg(QString::fromUtf8(escape))))
+            << MenuItemText(QStringLiteral("a%1z").arg(QString::fromUtf8(escape))) << QStringLiteral("UTF-8")
+            << QStringList{"error bad-escape " + item};
+    }
+    AddRow("caret at the very end", MenuItemText(QStringLiteral("abc^")), {"error bad-escape " + item});
+    AddRow("colour codes are ordinary text", MenuItemText(QStringLiteral("\\w \\r \\y \\d \\R")), none);
+
+    // Characters that break the line of the string, and two that do not.
+    AddRow("line feed", MenuItemText(QStringLiteral("a\nb")), {"error line-feed " + item});
+    AddRow("nul", MenuItemText(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), {"error nul " + item});
+    AddRow("lone CR passes", MenuItemText(QStringLiteral("a\rb")), none);
+    AddRow("tab passes", MenuItemText(QStringLiteral("a\tb")), none);
+    AddRow("quote and line feed both", MenuItemText(QStringLiteral("\"\n")),
+           {"error unescaped-quote " + item, "error line-feed " + item});
+
+    // A generated line over 4,092 bytes: the command line of row 1.
+    AddRow("long line", R"({"rows": [{"itemCommand": ")" + Repeated("a", 4100) + "\"}]}",
+           {"error line-too-long rows[0].itemCommand"});
+    AddRow("line of exactly 4092 bytes", R"({"pluginName": ")" + Repeated("a", 4092 - 17) + "\"}", none);
+    AddRow("line of 4093 bytes", R"({"pluginName": ")" + Repeated("a", 4093 - 17) + "\"}",
+           {"error line-too-long pluginName"});
+
+    // Every accepted form of the access flag.
+    for (const char* flag :
+         {"ADMIN_ALL", "ADMIN_IMMUNITY", "ADMIN_RESERVATION", "ADMIN_KICK", "ADMIN_BAN", "ADMIN_SLAY", "ADMIN_MAP",
+          "ADMIN_CVAR", "ADMIN_CFG", "ADMIN_CHAT", "ADMIN_VOTE", "ADMIN_PASSWORD", "ADMIN_RCON", "ADMIN_LEVEL_A",
+          "ADMIN_LEVEL_B", "ADMIN_LEVEL_C", "ADMIN_LEVEL_D", "ADMIN_LEVEL_E", "ADMIN_LEVEL_F", "ADMIN_LEVEL_G",
+          "ADMIN_LEVEL_H", "ADMIN_MENU", "ADMIN_BAN_TEMP", "ADMIN_ADMIN", "ADMIN_USER", "0", "524288", "0x80000",
+          "(1<<19)", "ADMIN_KICK|ADMIN_BAN", " ADMIN_KICK + ADMIN_BAN ", "(ADMIN_KICK | ADMIN_LEVEL_H)",
+          "\tADMIN_KICK\t", "1 << 19"}) {
+        QTest::newRow(qPrintable(QStringLiteral("flag %1").arg(QLatin1String(flag))))
+            << MenuFlag(QLatin1String(flag)) << QStringLiteral("UTF-8") << none;
+    }
+    AddRow("flag empty", MenuFlag({}), {"error bad-flag accessFlag"});
+    AddRow("flag blank", MenuFlag(QStringLiteral("   ")), {"error bad-flag accessFlag"});
+    AddRow("flag unknown name", MenuFlag(QStringLiteral("ADMIN_FOO")), {"error unknown-flag accessFlag"});
+    AddRow("flag in lower case", MenuFlag(QStringLiteral("admin_kick")), {"error unknown-flag accessFlag"});
+    AddRow("flag joined with an unknown name", MenuFlag(QStringLiteral("ADMIN_KICK|ADMIN_FOO")),
+           {"error unknown-flag accessFlag"});
+    AddRow("flag bracket not closed", MenuFlag(QStringLiteral("(ADMIN_KICK")), {"error bad-flag accessFlag"});
+    AddRow("flag bracket not opened", MenuFlag(QStringLiteral("ADMIN_KICK)")), {"error bad-flag accessFlag"});
+    AddRow("flag not a number", MenuFlag(QStringLiteral("100a")), {"error bad-flag accessFlag"});
+    AddRow("flag from a call compiles", MenuFlag(QStringLiteral("read_flags(\"t\")")),
+           {"warning odd-flag accessFlag"});
+    AddRow("flag with another operator", MenuFlag(QStringLiteral("ADMIN_KICK & ADMIN_BAN")),
+           {"warning odd-flag accessFlag"});
+
+    // Colour codes.
+    AddRow("item colour not a colour", R"({"rows": [{"color": "\\q"}]})", {"warning odd-color rows[0].color"});
+    AddRow("title colour with a blank", R"({"titleColor": "\\y "})", {"warning odd-color titleColor"});
+    AddRow("every colour of the list", R"({"titleColor": "\\d", "rows": [{"color": "\\r"},)"
+                                       R"({"enabled": true, "color": "\\y"}]})", none);
+
+    // Pages and lengths of the menu.
+    AddRow("seven items: one page", MenuRows(7), none);
+    AddRow("eight items: two pages", MenuRows(8), {"warning two-pages rows[7].itemText"});
+    AddRow("nine items: two pages", MenuRows(9), {"warning two-pages rows[7].itemText"});
+    AddRow("title too long", R"({"menuTitle": ")" + Repeated("a", 250) + "\"}", {"warning title-too-long menuTitle"});
+    AddRow("title just fits", R"({"menuTitle": ")" + Repeated("a", 254 - 8) + "\"}", none);
+    AddRow("item line too long", MenuItemText(QString(250, QLatin1Char('a'))), {"warning item-too-long " + item});
+    // Title line 8 bytes, each item line 7 + 2 + 80 + 1 = 90 bytes: the sixth item passes 511.
+    AddRow("page too long", MenuRows(7, Repeated("a", 80)), {"warning page-too-long rows[5].itemText"});
+    AddRow("switch label counts on the page",
+           R"({"rows": [{"toggle": true, "itemText": ")" + Repeated("a", 235) + "\"}]}",
+           {"warning item-too-long " + item});
+
+    // The HUD message.
+    AddRow("hud text too long", R"({"hudMessage": true, "hudText": ")" + Repeated("a", 240) + "^n" +
+                                    Repeated("a", 240) + "\"}",
+           {"warning hud-too-long hudText"});
+    AddRow("hud text broken every 69 bytes", R"({"hudMessage": true, "hudText": ")" + Repeated("a", 70) + "\"}",
+           {"warning hud-line-breaks hudText"});
+    AddRow("hud text with its own line breaks", R"({"hudMessage": true, "hudText": ")" + Repeated("a", 70) +
+                                                    "^n\"}", none);
+    AddRow("hud Cyrillic counts two bytes in UTF-8",
+           R"({"hudMessage": true, "hudText": ")" + Repeated("я", 35) + "\"}", {"warning hud-line-breaks hudText"});
+    AddRow("hud Cyrillic counts one byte in windows-1251",
+           R"({"hudMessage": true, "hudText": ")" + Repeated("я", 35) + "\"}", {"warning cp1251-cyrillic hudText"},
+           QStringLiteral("windows-1251"));
+
+    // The code page.
+    AddRow("Cyrillic in windows-1251", MenuItemText(QStringLiteral("Привет")), {"warning cp1251-cyrillic " + item},
+           QStringLiteral("windows-1251"));
+    AddRow("Cyrillic in UTF-8", MenuItemText(QStringLiteral("Привет")), none);
+    AddRow("switch label in windows-1251", R"({"rows": [{"toggle": true, "itemText": "FPS"}]})",
+           {"warning cp1251-cyrillic " + item}, QStringLiteral("windows-1251"));
+    AddRow("characters windows-1251 lacks", MenuItemText(QStringLiteral("ok ✓ 😀")),
+           {"warning unheld-characters " + item}, QStringLiteral("windows-1251"));
+
+    // Fields that do not reach the plugin.
+    AddRow("hidden row", R"({"rows": [{}, {"enabled": false, "itemText": "\"", "itemCommand": "\"",)"
+                         R"( "color": "\\q"}]})", none);
+    AddRow("hidden row with its switch on", R"({"rows": [{}, {"toggle": true, "offCommand": "\""}]})", none);
+    AddRow("off-command of a row without a switch", R"({"rows": [{"offCommand": "\""}]})", none);
+    AddRow("off-command of a switch", R"({"rows": [{"toggle": true, "offCommand": "\""}]})",
+           {"error unescaped-quote rows[0].offCommand"});
+    AddRow("flag without an admin-only row", R"({"accessFlag": "ADMIN_FOO"})", none);
+    AddRow("flag of an admin-only switch", R"({"accessFlag": "ADMIN_FOO", "rows": [{"adminOnly": true, "toggle": true}]})",
+           none);
+    AddRow("bind key without auto-bind", R"({"bindKey": "\""})", none);
+    AddRow("bind key with auto-bind", R"({"autoBind": true, "bindKey": "\""})", {"error unescaped-quote bindKey"});
+    AddRow("hud text without the HUD", R"({"hudText": "\"^q"})", none);
+    AddRow("command used twice gives one finding", R"({"autoBind": true, "command": "say \"menu"})",
+           {"error unescaped-quote command"});
+}
+
+void TestPluginCheck::vipMenuFindings_data()
+{
+    AddColumns();
+    const QStringList none;
+    AddRow("defaults with a command", "{}", none);
+    AddRow("empty command", R"({"command": ""})", {"warning empty-command command"});
+    AddRow("quote in the denied message", R"({"deniedMessage": "Только \"VIP\""})",
+           {"error unescaped-quote deniedMessage"});
+    AddRow("bad escape in the title", R"({"menuTitle": "VIP ^q"})", {"error bad-escape menuTitle"});
+    AddRow("flag in lower case", R"({"accessFlag": "admin_level_h"})", {"error unknown-flag accessFlag"});
+    AddRow("flag empty", R"({"accessFlag": ""})", {"error bad-flag accessFlag"});
+    AddRow("flag as a number", R"j({"accessFlag": "(1<<19)"})j", none);
+    AddRow("row not enabled", R"({"rows": [{"itemText": "\"", "weaponIndex": 3, "weaponText": "\""}]})", none);
+    AddRow("row enabled without a weapon", R"({"rows": [{"enabled": true, "weaponText": "\""}]})", none);
+    AddRow("row enabled with a weapon",
+           R"({"rows": [{"enabled": true, "itemText": "a\nb", "weaponIndex": 3, "weaponText": "\""}]})",
+           {"error line-feed rows[0].itemText", "error unescaped-quote rows[0].weaponText"});
+    QByteArray eight;
+    for (int index = 0; index < 8; ++index)
+        eight += QByteArray(index ? "," : "") + R"({"enabled": true})";
+    AddRow("eight items", R"({"rows": [)" + eight + "]}", {"warning two-pages rows[7].itemText"});
+    AddRow("title too long", R"({"menuTitle": ")" + Repeated("a", 250) + "\"}", {"warning title-too-long menuTitle"});
+    AddRow("default item texts in windows-1251", R"({"rows": [{"enabled": true}]})",
+           {"warning cp1251-cyrillic rows[0].itemText"}, QStringLiteral("windows-1251"));
+}
+
+void TestPluginCheck::deathRunFindings_data()
+{
+    AddColumns();
+    const QStringList none;
+    const QString health = QStringLiteral("terrorists.health");
+    AddRow("defaults with a command", "{}", none);
+    AddRow("defaults in windows-1251", "{}", {"warning cp1251-cyrillic dhudText"}, QStringLiteral("windows-1251"));
+    AddRow("empty command", R"({"command": ""})", {"warning empty-command command"});
+
+    // Every form of a whole number.
+    for (const char* number : {"100", "0", "-5", "+5", " 100 ", "- 5", "0x64", "0XfF", "\t255"}) {
+        QTest::newRow(qPrintable(QStringLiteral("health %1").arg(QLatin1String(number))))
+            << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8") << none;
+    }
+    for (const char* number : {"", " ", "100a", "1e3", "abc", "1 00", "0x", "--5", "100HP", "1,5"}) {
+        QTest::newRow(qPrintable(QStringLiteral("health \"%1\"").arg(QLatin1String(number))))
+            << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8")
+            << QStringList{"error bad-number " + health};
+    }
+    for (const char* number : {"100.0", "-0.5", "1.5e3"}) {
+        QTest::newRow(qPrintable(QStringLiteral("health %1").arg(QLatin1String(number))))
+            << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8")
+            << QStringList{"warning fractional-number " + health};
+    }
+    AddRow("health of the counter-terrorists", R"({"counterTerrorists": {"health": "100 HP"}})",
+           {"error bad-number counterTerrorists.health"});
+
+    // The give lines follow the team's option.
+    AddRow("give lines off", R"({"terrorists": {"weaponCode": "\"", "ammoCode": "^q"}})", none);
+    AddRow("give lines on", R"({"terrorists": {"giveItems": true, "weaponCode": "\"", "ammoCode": "^q"}})",
+           {"error unescaped-quote terrorists.weaponCode", "error bad-escape terrorists.ammoCode"});
+
+    AddRow("director HUD of 128 bytes", R"({"dhudText": ")" + Repeated("a", 128) + "\"}", none);
+    AddRow("director HUD of 129 bytes", R"({"dhudText": ")" + Repeated("a", 129) + "\"}",
+           {"warning dhud-too-long dhudText"});
+    AddRow("quotes in name, version and author", R"({"pluginName": "\"", "version": "\"", "author": "\""})",
+           {"error unescaped-quote pluginName", "error unescaped-quote author", "error unescaped-quote version"});
+}
+
+void TestPluginCheck::jailBreakFindings_data()
+{
+    AddColumns();
+    const QStringList none;
+    AddRow("defaults with a command", "{}", none);
+    AddRow("empty command", R"({"command": ""})", {"warning empty-command command"});
+    for (const char* number : {"100", "-1", "0x10", " 7 "}) {
+        QTest::newRow(qPrintable(QStringLiteral("armour %1").arg(QLatin1String(number))))
+            << JailBreakArmor(QLatin1String(number)) << QStringLiteral("UTF-8") << none;
+    }
+    for (const char* number : {"", "  ", "100a", "1e3", "abc", "1 00"}) {
+        QTest::newRow(qPrintable(QStringLiteral("armour \"%1\"").arg(QLatin1String(number))))
+            << JailBreakArmor(QLatin1String(number)) << QStringLiteral("UTF-8")
+            << QStringList{"error bad-number counterTerrorists.armor"};
+    }
+    AddRow("armour 100.0", JailBreakArmor(QStringLiteral("100.0")),
+           {"warning fractional-number counterTerrorists.armor"});
+    AddRow("health of the terrorists", R"({"terrorists": {"health": "100 HP"}})",
+           {"error bad-number terrorists.health"});
+    AddRow("weapon without its option", R"({"counterTerrorists": {"weaponName": "\""}})", none);
+    AddRow("weapon with its option", R"({"counterTerrorists": {"giveWeapon": true, "weaponName": "\""}})",
+           {"error unescaped-quote counterTerrorists.weaponName"});
+    AddRow("default weapon text in windows-1251", R"({"terrorists": {"giveWeapon": true}})",
+           {"warning cp1251-cyrillic terrorists.weaponName"}, QStringLiteral("windows-1251"));
+}
+
+// Each message opens with the field as the window labels it and fits one output line.
+void TestPluginCheck::messagesNameTheFieldOnOneLine()
+{
+    MenuSettings menu = SettingsFrom<MenuPluginKind>(
+        R"({"command": "", "accessFlag": "admin_kick", "rows": [{"adminOnly": true, "itemText": "a\n\"", )"
+        R"("color": "\\q"}, {"enabled": true, "itemCommand": "^"}]})");
+    const std::vector<Finding> findings = MenuPluginKind::Check(menu, Utf8Encoding());
+    QStringList messages;
+    for (const Finding& finding : findings) {
+        const QString message = QString::fromStdString(finding.message);
+        QVERIFY2(!message.contains(QLatin1Char('\n')) && !message.contains(QLatin1Char('\r')), qPrintable(message));
+        messages.append(message);
+    }
+    QCOMPARE(messages.size(), 6);
+    QVERIFY(messages[0].startsWith(QStringLiteral("«Флаг доступа админов»: «admin_kick»")));
+    QVERIFY(messages[1].startsWith(QStringLiteral("«Команда вызова меню»: ")));
+    QVERIFY(messages[2].startsWith(QStringLiteral("«Пункт 1»: ")));
+    QVERIFY(messages[4].startsWith(QStringLiteral("«Цвет» пункта 1: «\\q»")));
+    QVERIFY(messages[5].startsWith(QStringLiteral("«Функция 2 пункта»: текст кончается знаком ^")));
+
+    const std::vector<Finding> health = DeathRunPluginKind::Check(
+        SettingsFrom<DeathRunPluginKind>(R"({"counterTerrorists": {"health": "100 HP"}})"), Utf8Encoding());
+    QCOMPARE(health.size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(health[0].message)
+                .startsWith(QStringLiteral("«Здоровье равно» в «Что сделать с СТ?»: «100 HP» — не целое число")));
+}
+
+void TestPluginCheck::menuPageLines()
+{
+    const std::vector<std::string> one = MenuPageLines("\\wМеню", {"\\wRules", "\\wFPS\\r[Выкл]"}, 0);
+    const std::vector<std::string> expected = {"\\y\\wМеню\n\\w\n", "\\r1.\\w \\wRules\n", "\\r2.\\w \\wFPS\\r[Выкл]\n",
+                                               "\n", "\\r0. \\wExit"};
+    QCOMPARE(one, expected);
+
+    std::vector<std::string> nine;
+    for (int index = 1; index <= 9; ++index)
+        nine.push_back("i" + std::to_string(index));
+    const std::vector<std::string> first = MenuPageLines("T", nine, 0);
+    QCOMPARE(first.size(), std::size_t(1 + 7 + 4));
+    QCOMPARE(first.front(), std::string("\\yT 1/2\n\\w\n"));
+    QCOMPARE(first[7], std::string("\\r7.\\w i7\n"));
+    QCOMPARE(first[8], std::string("\n"));
+    QCOMPARE(first[9], std::string("\\d8. Back\n\\w"));
+    QCOMPARE(first[10], std::string("\\r9. \\wMore\n"));
+
+    const std::vector<std::string> second = MenuPageLines("T", nine, 1);
+    QCOMPARE(second.size(), std::size_t(1 + 2 + 4));
+    QCOMPARE(second.front(), std::string("\\yT 2/2\n\\w\n"));
+    QCOMPARE(second[1], std::string("\\r1.\\w i8\n"));
+    QCOMPARE(second[3], std::string(6, '\n'));  // five empty slots and the gap
+    QCOMPARE(second[4], std::string("\\r8. \\wBack\n"));
+    QCOMPARE(second[5], std::string("\\d9. More\n\\w"));
+    QCOMPARE(second[6], std::string("\\r0. \\wExit"));
+}
+
+// 2,100 Cyrillic letters are 4,200 bytes in UTF-8 and 2,100 in windows-1251.
+void TestPluginCheck::longLineCountsBytesOfTheCodePage()
+{
+    const QByteArray json = R"({"rows": [{"itemCommand": ")" + Repeated("я", 2100) + "\"}]}";
+    const MenuSettings settings = SettingsFrom<MenuPluginKind>(json);
+    QCOMPARE(Summary(MenuPluginKind::Check(settings, Utf8Encoding())),
+             QStringList{"error line-too-long rows[0].itemCommand"});
+    QCOMPARE(Summary(MenuPluginKind::Check(settings, Windows1251Encoding())),
+             QStringList{"warning cp1251-cyrillic rows[0].itemCommand"});
+}
+
+QTEST_APPLESS_MAIN(TestPluginCheck)
+#include "tst_plugin_check.moc"
