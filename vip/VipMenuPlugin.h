@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"
 
@@ -11,12 +12,22 @@ class TForm4;
 // Appends the whole VIP menu plugin to a cleared buffer.
 void GenerateVipMenuPlugin(const VipMenuSettings& settings, CodeBuffer& buffer);
 
+// The menu that VIPMenu shows a player with the access flag, and the chat line it prints to
+// every other player. The VIP menu has no switch items: the state changes nothing.
+MenuContent VipMenuPluginContent(const VipMenuSettings& settings, const MenuState& state = {});
+
 // The vip plugin kind (see core/PluginKind.h).
 struct VipMenuPluginKind {
     static constexpr std::string_view Name = "vip";
     using Settings = VipMenuSettings;
     using Window = TForm4;  // vip/Unit4.h
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
+    // The in-game menu (core/MenuPage.h).
+    static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return VipMenuPluginContent(settings, state); }
+    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding, const MenuState& state = {})
+    {
+        return BuildMenuPages(Menu(settings, state), encoding);
+    }
 };
 
 } // namespace brastel
