@@ -2,10 +2,12 @@
 //
 //     brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]
 //     brastel-gen KIND --print-defaults
+//     brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]
 //     brastel-gen --help | --version
 //
 // Exit status: 0 success, 1 the output could not be written, 2 bad input.
 
+#include "cli/PreviewText.h"
 #include "core/Error.h"
 #include "core/PluginFile.h"
 #include "core/PluginKinds.h"
@@ -17,6 +19,14 @@
 
 #include <cstdio>
 #include <optional>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -37,6 +47,7 @@ struct Options {
     std::optional<QString> outputPath;
     std::optional<QString> codePage;
     bool printDefaults = false;
+    bool preview = false;
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -57,6 +68,7 @@ QString KindNames()
 const QString UsageText = QStringLiteral(
     "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
     "       brastel-gen KIND --print-defaults\n"
+    "       brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]\n"
     "       brastel-gen --help | --version\n"
     "\n"
     "Writes the AMX Mod X plugin source of KIND (menu, vip, deathrun, jailbreak) from the\n"
@@ -67,6 +79,9 @@ const QString UsageText = QStringLiteral(
     "  -o, --output FILE   write the plugin to FILE exactly (default: standard output)\n"
     "  --codepage NAME     code page of the plugin (default: BRASTEL_CODEPAGE, else windows-1251)\n"
     "  --print-defaults    print the default settings of KIND as JSON\n"
+    "  --preview           print the in-game menu's pages instead of the plugin (menu, vip):\n"
+    "                      colour codes kept, pages separated by a form-feed line; in colour\n"
+    "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
     "  -h, --help          show this help\n"
     "  --version           show the version of Brastel\n"
     "\n"
@@ -121,9 +136,10 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE"));
     const QCommandLineOption codePage(QStringLiteral("codepage"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption printDefaults(QStringLiteral("print-defaults"));
+    const QCommandLineOption preview(QStringLiteral("preview"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, codePage, printDefaults, help, version});
+    parser.addOptions({output, codePage, printDefaults, preview, help, version});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
@@ -151,6 +167,7 @@ Options ParseArguments(const QStringList& arguments)
     options.kind = positional.at(0);
     options.settingsSource = positional.value(1);
     options.printDefaults = parser.isSet(printDefaults);
+    options.preview = parser.isSet(preview);
     if (parser.isSet(output))
         options.outputPath = parser.value(output);
     if (parser.isSet(codePage))
@@ -158,6 +175,8 @@ Options ParseArguments(const QStringList& arguments)
 
     if (options.printDefaults && (positional.size() > 1 || options.outputPath || options.codePage))
         throw UsageError(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
+    if (options.preview && (options.printDefaults || options.outputPath))
+        throw UsageError(QStringLiteral("--preview prints to standard output and takes no -o or --print-defaults"));
     if (options.outputPath && options.outputPath->isEmpty())
         throw UsageError(QStringLiteral("-o needs a file name"));
     return options;
@@ -180,6 +199,50 @@ QByteArray DefaultSettingsJson(const QString& kindName)
         json = SettingsToJson(typename Kind::Settings{});
     });
     return json;
+}
+
+// The pages of the in-game menu for the settings in json, both byte cuts applied in the encoding.
+std::vector<std::string> PagesFromJson(const QString& kindName, const QByteArray& json, const CharacterEncoding& encoding)
+{
+    std::vector<std::string> pages;
+    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
+        if constexpr (requires { Kind::Pages(typename Kind::Settings{}, encoding); })
+            pages = Kind::Pages(ReadKindSettingsJson<Kind>(json), encoding);
+    });
+    return pages;
+}
+
+bool HasMenuPages(const QString& kindName)
+{
+    bool hasPages = false;
+    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
+        hasPages = requires { Kind::Pages(typename Kind::Settings{}, Utf8Encoding()); };
+    });
+    return hasPages;
+}
+
+int PrintPreview(const Options& options)
+{
+    if (!HasMenuPages(options.kind))
+        throw UsageError(QStringLiteral("%1 plugins have no menu to preview").arg(options.kind));
+    const QString codePage = options.codePage.value_or(PluginCodePage());
+    const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
+    if (!encoding) {
+        throw UsageError(QStringLiteral("--preview counts bytes in UTF-8 or windows-1251, not in \"%1\"")
+                             .arg(codePage));
+    }
+    const QByteArray json = ReadSettingsSource(options.settingsSource);
+    std::vector<std::string> pages;
+    try {
+        pages = PagesFromJson(options.kind, json, *encoding);
+    } catch (const Error& error) {
+        throw Error(error.Kind(), SourceName(options.settingsSource) + QStringLiteral(": ") + error.Message());
+    }
+    const std::string text = PreviewText(pages, isatty(fileno(stdout)) != 0);
+    WriteStandardOutput(QByteArray(text.data(), qsizetype(text.size())));
+    if (pages.empty())
+        PrintError(QStringLiteral("the menu has no items: the game shows nothing"));
+    return ExitSuccess;
 }
 
 // Bad arguments are reported before standard input is read, so that a mistyped command does
@@ -244,6 +307,8 @@ int Run(const QStringList& arguments)
             WriteStandardOutput(DefaultSettingsJson(options.kind));
             return ExitSuccess;
         }
+        if (options.preview)
+            return PrintPreview(options);
         return GeneratePlugin(options);
     } catch (const Error& error) {
         PrintError(error.Message());
