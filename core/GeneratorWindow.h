@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MenuPreview.h"
 #include "core/SaveAsSma.h"
 #include "core/SettingsControls.h"
 
@@ -119,6 +120,11 @@ public:
 
 protected:
     using GeneratorWindow::GeneratorWindow;
+
+    void AddFeatures() override
+    {
+        AddMenuFeatures<Kind>(*this, FeatureStrip());
+    }
 };
 
 } // namespace brastel
