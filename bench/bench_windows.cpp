@@ -92,7 +92,7 @@ void RunCreateClick(benchmark::State& state)
     window->show();
     FillMaximally(*window);
     QPushButton* button = window->CreateButton();
-    auto* memo = window->findChild<CodeMemo*>(QStringLiteral("Memo1"));
+    auto* memo = window->template findChild<CodeMemo*>(QStringLiteral("Memo1"));
     if (!button || !memo) {
         state.SkipWithError("create button or Memo1 not found");
         return;

@@ -10,10 +10,15 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStaticText>
+#include <QtMath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brastel {
 
@@ -34,6 +39,9 @@ const QColor HudColour(255, 160, 0, 190);   // health, armour, money
 const QColor ChatColour(255, 180, 30);      // a chat line without colours of its own
 constexpr int MenuLeft = 14;
 constexpr int MenuFontSize = 15;
+constexpr int MessageFontSize = 14;
+constexpr int HudTop = 2;
+constexpr int ChatTop = MenuScreen::ScreenHeight - 110;
 constexpr int Gap = 6;                       // between the preview and its generator window
 
 QString FromUtf8(const std::string& text)
@@ -42,6 +50,12 @@ QString FromUtf8(const std::string& text)
 }
 
 // The text of a line without its codes, for its key and for the status line.
+// What a laid-out text is kept under: the font's size and the part of the text that can show.
+QString LaidKey(const QString& text, const QFont& font)
+{
+    return QString::number(font.pixelSize()) + QLatin1Char('\x1f') + text.left(MenuScreen::ScreenWidth / 4);
+}
+
 QString VisibleText(const MenuTextLine& line)
 {
     QString text;
@@ -110,9 +124,14 @@ MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void MenuScreen::Show(const QString& page, const std::optional<QString>& hudMessage,
-                      const std::optional<QString>& chatMessage)
+void MenuScreen::ShowPage(const QString& page, const std::optional<QString>& hudMessage,
+                          const std::optional<QString>& chatMessage)
 {
+    const QList<MenuTextLine> oldLines = lines_;
+    const QList<QRect> oldRects = lineRects_;
+    const std::optional<QString> oldHud = hudMessage_;
+    const std::optional<QString> oldChat = chatMessage_;
+
     lines_ = page.isEmpty() ? QList<MenuTextLine>{} : ParseMenuText(page);
     // The page's last line break leaves an empty line that takes no room.
     if (!lines_.isEmpty() && lines_.last().runs.isEmpty())
@@ -120,7 +139,26 @@ void MenuScreen::Show(const QString& page, const std::optional<QString>& hudMess
     hudMessage_ = hudMessage;
     chatMessage_ = chatMessage;
     LayOutMenu();
-    update();
+
+    // Only what changed is painted again: a keystroke mostly changes one line, or nothing.
+    QRegion dirty;
+    for (qsizetype index = 0; index < std::max(oldLines.size(), lines_.size()); ++index) {
+        const bool inOld = index < oldLines.size() && index < oldRects.size();
+        const bool inNew = index < lines_.size();
+        if (inOld && inNew && oldLines.at(index) == lines_.at(index) && oldRects.at(index) == lineRects_.at(index))
+            continue;
+        if (inOld)
+            dirty += oldRects.at(index).adjusted(-2, -2, 2, 2);
+        if (inNew)
+            dirty += lineRects_.at(index).adjusted(-2, -2, 2, 2);
+    }
+    const int messageHeight = QFontMetrics(GameFont(MessageFontSize)).height() + 4;
+    if (oldHud != hudMessage_)
+        dirty += QRect(0, 0, ScreenWidth, HudTop + messageHeight);
+    if (oldChat != chatMessage_)
+        dirty += QRect(0, ChatTop - 2, ScreenWidth, messageHeight);
+    if (!dirty.isEmpty())
+        update(dirty);
 }
 
 int MenuScreen::KeyAt(const QPoint& point) const
@@ -132,23 +170,44 @@ int MenuScreen::KeyAt(const QPoint& point) const
     return -1;
 }
 
-void MenuScreen::paintEvent(QPaintEvent*)
+void MenuScreen::paintEvent(QPaintEvent* event)
 {
+    // The backdrop never changes: drawn once, then copied.
+    if (backdrop_.isNull() || backdrop_.devicePixelRatio() != devicePixelRatioF()) {
+        backdrop_ = QPixmap(QSize(ScreenWidth, ScreenHeight) * devicePixelRatioF());
+        backdrop_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter backdropPainter(&backdrop_);
+        PaintBackdrop(backdropPainter);
+    }
     QPainter painter(this);
-    PaintBackdrop(painter);
+    painter.drawPixmap(0, 0, backdrop_);  // clipped to the part being painted
 
-    painter.setFont(GameFont(14));
+    painter.setFont(GameFont(MessageFontSize));
     if (hudMessage_) {
         // set_hudmessage(255, 255, 255, 0.1, 0, …): white, a tenth of the width in, at the top.
         painter.setPen(MenuWhite);
-        const QFontMetrics metrics = painter.fontMetrics();
-        painter.drawText(QPoint(ScreenWidth / 10, metrics.ascent() + 2), *hudMessage_);
+        painter.drawStaticText(QPoint(ScreenWidth / 10, HudTop), Laid(*hudMessage_, painter.font()));
     }
     if (chatMessage_ && !chatMessage_->isEmpty()) {
         painter.setPen(ChatColour);
-        painter.drawText(QPoint(10, ScreenHeight - 96), *chatMessage_);
+        painter.drawStaticText(QPoint(10, ChatTop), Laid(*chatMessage_, painter.font()));
     }
-    PaintMenu(painter);
+    PaintMenu(painter, event->rect());
+}
+
+const QStaticText& MenuScreen::Laid(const QString& text, const QFont& font) const
+{
+    // Past the screen's right edge nothing shows: a glyph is at least 4 pixels wide.
+    const QString key = LaidKey(text, font);
+    auto found = laidTexts_.find(key);
+    if (found == laidTexts_.end()) {
+        QStaticText laid(text.left(ScreenWidth / 4));
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        found = laidTexts_.insert(key, laid);
+    }
+    return *found;
 }
 
 void MenuScreen::PaintBackdrop(QPainter& painter) const
@@ -191,17 +250,37 @@ void MenuScreen::PaintBackdrop(QPainter& painter) const
 
 void MenuScreen::LayOutMenu()
 {
+    // Keep the laid-out texts of this page and the messages; the rest is stale.
+    const QFont font = GameFont(MenuFontSize);
+    const QFont messageFont = GameFont(MessageFontSize);
+    QHash<QString, QStaticText> kept;
+    const auto keep = [&](const QString& text, const QFont& inFont) {
+        const QString key = LaidKey(text, inFont);
+        if (const auto found = laidTexts_.constFind(key); found != laidTexts_.cend())
+            kept.insert(key, *found);
+    };
+    for (const MenuTextLine& line : std::as_const(lines_)) {
+        for (const MenuTextRun& run : line.runs)
+            keep(run.text, font);
+    }
+    if (hudMessage_)
+        keep(*hudMessage_, messageFont);
+    if (chatMessage_)
+        keep(*chatMessage_, messageFont);
+    laidTexts_.swap(kept);
+
     lineRects_.clear();
-    const QFontMetrics metrics(GameFont(MenuFontSize));
-    const int lineHeight = metrics.height();
+    const int lineHeight = QFontMetrics(font).height();
     // \R aligns to the right edge of the widest line.
     int menuWidth = 1;
     for (const MenuTextLine& line : std::as_const(lines_)) {
-        int width = 0;
+        qreal width = 0;
         for (const MenuTextRun& run : line.runs)
-            width += metrics.horizontalAdvance(run.text);
-        menuWidth = std::max(menuWidth, width);
+            width += Laid(run.text, font).size().width();
+        menuWidth = std::max(menuWidth, qCeil(width));
     }
+    // What is wider than the screen shows up to its edge.
+    menuWidth = std::min(menuWidth, ScreenWidth - MenuLeft);
     int top = (ScreenHeight - lineHeight * int(lines_.size())) / 2;
     for (qsizetype index = 0; index < lines_.size(); ++index) {
         lineRects_.append(QRect(MenuLeft, top, menuWidth, lineHeight));
@@ -209,24 +288,26 @@ void MenuScreen::LayOutMenu()
     }
 }
 
-void MenuScreen::PaintMenu(QPainter& painter) const
+void MenuScreen::PaintMenu(QPainter& painter, const QRect& area) const
 {
     painter.setFont(GameFont(MenuFontSize));
-    const QFontMetrics metrics = painter.fontMetrics();
     for (qsizetype index = 0; index < lines_.size() && index < lineRects_.size(); ++index) {
         const QRect& rect = lineRects_.at(index);
-        int rightWidth = 0;
+        if (!rect.adjusted(-2, -2, 2, 2).intersects(area))
+            continue;
+        qreal rightWidth = 0;
         for (const MenuTextRun& run : lines_.at(index).runs) {
             if (run.right)
-                rightWidth += metrics.horizontalAdvance(run.text);
+                rightWidth += Laid(run.text, painter.font()).size().width();
         }
-        int x = rect.left();
-        int rightX = rect.right() + 1 - rightWidth;
+        qreal x = rect.left();
+        qreal rightX = rect.right() + 1 - rightWidth;
         for (const MenuTextRun& run : lines_.at(index).runs) {
+            const QStaticText& laid = Laid(run.text, painter.font());
             painter.setPen(run.colour);
-            int& at = run.right ? rightX : x;
-            painter.drawText(QPoint(at, rect.top() + metrics.ascent()), run.text);
-            at += metrics.horizontalAdvance(run.text);
+            qreal& at = run.right ? rightX : x;
+            painter.drawStaticText(QPointF(at, rect.top()), laid);
+            at += laid.size().width();
         }
     }
 }
@@ -269,7 +350,7 @@ void MenuPreview::Refresh()
     const auto optionalText = [](const std::optional<std::string>& text) {
         return text ? std::optional<QString>(FromUtf8(*text)) : std::nullopt;
     };
-    screen_->Show(FromUtf8(PageText()), optionalText(content_.hudMessage), optionalText(content_.chatMessage));
+    screen_->ShowPage(FromUtf8(PageText()), optionalText(content_.hudMessage), optionalText(content_.chatMessage));
     ShowStatus();
 }
 

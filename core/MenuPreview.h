@@ -6,7 +6,10 @@
 #include "core/MenuPage.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -25,11 +28,15 @@ struct MenuTextRun {
     QString text;
     QColor colour;
     bool right = false;
+
+    bool operator==(const MenuTextRun&) const = default;
 };
 
 struct MenuTextLine {
     QList<MenuTextRun> runs;
     int key = -1;  // the number key the line shows ("1." … "9.", "0."), -1 for none
+
+    bool operator==(const MenuTextLine&) const = default;
 };
 
 // Splits a page's text into lines and coloured runs as the client reads it: \w \y \r \d set the
@@ -48,7 +55,8 @@ public:
     explicit MenuScreen(QWidget* parent = nullptr);
 
     // An empty page shows no menu.
-    void Show(const QString& page, const std::optional<QString>& hudMessage, const std::optional<QString>& chatMessage);
+    void ShowPage(const QString& page, const std::optional<QString>& hudMessage,
+                  const std::optional<QString>& chatMessage);
     // The number key of the menu line at a point of the screen, -1 for none.
     int KeyAt(const QPoint& point) const;
 
@@ -57,9 +65,13 @@ protected:
 
 private:
     void PaintBackdrop(QPainter& painter) const;
+    // The text laid out once in the font and kept while it is on the screen.
+    const QStaticText& Laid(const QString& text, const QFont& font) const;
     void LayOutMenu();
-    void PaintMenu(QPainter& painter) const;
+    void PaintMenu(QPainter& painter, const QRect& area) const;
 
+    QPixmap backdrop_;
+    mutable QHash<QString, QStaticText> laidTexts_;  // the menu's runs (menu font) and messages
     QList<MenuTextLine> lines_;
     QList<QRect> lineRects_;  // where each line is drawn
     std::optional<QString> hudMessage_;
