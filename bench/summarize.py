@@ -34,6 +34,10 @@ def against_baseline(run):
         return (f'{duration(run)} = {run["frames"]:.2f} frame',
                 f'bare text area {run["bare_text_area_ms"]:.3g} ms',
                 f'{run["x_bare_text_area"]:.2f} × bare text area')
+    if "x_budget" in run:
+        return (f'{duration(run)} = {run["x_budget"]:.2f} of 1 ms',
+                f'repaint alone {run["repaint_only_ms"]:.3g} ms',
+                f'{run["x_budget"] * 1e-3 / (run["repaint_only_ms"] * 1e-3):.2f} × repaint alone')
     return None
 
 

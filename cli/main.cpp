@@ -3,11 +3,13 @@
 //     brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]
 //     brastel-gen KIND [SETTINGS] --check [--codepage NAME]
 //     brastel-gen KIND --print-defaults
+//     brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]
 //     brastel-gen --help | --version
 //
 // Exit status: 0 success, 1 the output could not be written, 2 bad input, 3 the check found an
 // error.
 
+#include "cli/PreviewText.h"
 #include "core/CodePageEncoding.h"
 #include "core/Error.h"
 #include "core/PluginFile.h"
@@ -24,6 +26,10 @@
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -42,6 +48,7 @@ struct Options {
     std::optional<QString> codePage;
     bool printDefaults = false;
     bool check = false;
+    bool preview = false;
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -63,6 +70,7 @@ const QString UsageText = QStringLiteral(
     "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
     "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
     "       brastel-gen KIND --print-defaults\n"
+    "       brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]\n"
     "       brastel-gen --help | --version\n"
     "\n"
     "Writes the AMX Mod X plugin source of KIND (menu, vip, deathrun, jailbreak) from the\n"
@@ -76,6 +84,9 @@ const QString UsageText = QStringLiteral(
     "  --check             write no plugin; print what the compiler will reject (error) or the\n"
     "                      game show wrong (warning), one line each: SEVERITY CODE PATH: MESSAGE\n"
     "  --print-defaults    print the default settings of KIND as JSON\n"
+    "  --preview           print the in-game menu's pages instead of the plugin (menu, vip):\n"
+    "                      colour codes kept, pages separated by a form-feed line; in colour\n"
+    "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
     "  -h, --help          show this help\n"
     "  --version           show the version of Brastel\n"
     "\n"
@@ -132,9 +143,10 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption codePage(QStringLiteral("codepage"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption printDefaults(QStringLiteral("print-defaults"));
     const QCommandLineOption check(QStringLiteral("check"));
+    const QCommandLineOption preview(QStringLiteral("preview"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, codePage, printDefaults, check, help, version});
+    parser.addOptions({output, codePage, printDefaults, check, preview, help, version});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
@@ -163,6 +175,7 @@ Options ParseArguments(const QStringList& arguments)
     options.settingsSource = positional.value(1);
     options.printDefaults = parser.isSet(printDefaults);
     options.check = parser.isSet(check);
+    options.preview = parser.isSet(preview);
     if (parser.isSet(output))
         options.outputPath = parser.value(output);
     if (parser.isSet(codePage))
@@ -172,6 +185,8 @@ Options ParseArguments(const QStringList& arguments)
         throw UsageError(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
     if (options.check && (options.printDefaults || options.outputPath))
         throw UsageError(QStringLiteral("--check writes no plugin: it takes no -o or --print-defaults"));
+    if (options.preview && (options.printDefaults || options.outputPath || options.check))
+        throw UsageError(QStringLiteral("--preview prints to standard output and takes no -o, --check or --print-defaults"));
     if (options.outputPath && options.outputPath->isEmpty())
         throw UsageError(QStringLiteral("-o needs a file name"));
     return options;
@@ -248,6 +263,45 @@ int CheckPlugin(const Options& options)
     return anyError ? ExitCheckFoundError : ExitSuccess;
 }
 
+// The pages of the in-game menu for the settings in json, both byte cuts applied in the encoding.
+std::vector<std::string> PagesFromJson(const QString& kindName, const QByteArray& json, const CharacterEncoding& encoding)
+{
+    std::vector<std::string> pages;
+    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
+        if constexpr (requires { Kind::Pages(typename Kind::Settings{}, encoding); })
+            pages = Kind::Pages(ReadKindSettingsJson<Kind>(json), encoding);
+    });
+    return pages;
+}
+
+bool HasMenuPages(const QString& kindName)
+{
+    bool hasPages = false;
+    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
+        hasPages = requires { Kind::Pages(typename Kind::Settings{}, Utf8Encoding()); };
+    });
+    return hasPages;
+}
+
+int PrintPreview(const Options& options)
+{
+    if (!HasMenuPages(options.kind))
+        throw UsageError(QStringLiteral("%1 plugins have no menu to preview").arg(options.kind));
+    const QString codePage = options.codePage.value_or(PluginCodePage());
+    const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
+    if (!encoding) {
+        throw UsageError(QStringLiteral("--preview counts bytes in UTF-8 or windows-1251, not in \"%1\"")
+                             .arg(codePage));
+    }
+    const std::vector<std::string> pages = FromSettingsSource(
+        options, [&](const QByteArray& json) { return PagesFromJson(options.kind, json, *encoding); });
+    const std::string text = PreviewText(pages, isatty(fileno(stdout)) != 0);
+    WriteStandardOutput(QByteArray(text.data(), qsizetype(text.size())));
+    if (pages.empty())
+        PrintError(QStringLiteral("the menu has no items: the game shows nothing"));
+    return ExitSuccess;
+}
+
 int GeneratePlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
@@ -299,6 +353,8 @@ int Run(const QStringList& arguments)
         }
         if (options.check)
             return CheckPlugin(options);
+        if (options.preview)
+            return PrintPreview(options);
         return GeneratePlugin(options);
     } catch (const Error& error) {
         PrintError(error.Message());

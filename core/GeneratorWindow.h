@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CheckSummary.h"
+#include "core/MenuPreview.h"
 #include "core/SaveAsSma.h"
 #include "core/SettingsControls.h"
 #include "core/SettingsFile.h"
@@ -138,6 +139,7 @@ protected:
     void AddFeatures() override
     {
         AddCheckSummary(*this, FeatureStrip(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
+        AddMenuFeatures<Kind>(*this, FeatureStrip());
         AddFileFeatures(*this, FeatureStrip());
     }
 };

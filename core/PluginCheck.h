@@ -12,6 +12,7 @@
 // text that is generated.
 
 #include "core/CharacterEncoding.h"
+#include "core/MenuPage.h"
 #include "core/CodeBuffer.h"
 #include "core/PluginKind.h"
 
@@ -92,7 +93,6 @@ std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitt
 inline constexpr std::size_t CompilerLineLimit = 4092;  // bytes of one source line, CR LF not counted
 inline constexpr std::size_t MenuLineLimit = 254;       // bytes of a menu title or item line
 inline constexpr std::size_t MenuTextLimit = 511;       // bytes of a menu page the client keeps
-inline constexpr int MenuItemsPerPage = 7;
 inline constexpr std::size_t HudTextLimit = 480;
 inline constexpr std::size_t HudLineBytes = 69;         // AMX Mod X breaks HUD lines this often
 inline constexpr std::size_t DirectorHudTextLimit = 128;

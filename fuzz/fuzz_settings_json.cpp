@@ -2,7 +2,9 @@
 // in a settings Error with a message (any other exception or a crash is a finding), and
 // settings that were read are written back, alone and as a settings file with its "kind", and
 // read again as the same record. Every record read also goes through the plugin check, twice
-// per code page, with the same findings.
+// per code page, with the same findings. Settings of a kind that shows a menu also go
+// through the page builder: every page fits the client's buffer in both code pages, and the
+// same settings give the same pages.
 
 #include "fuzz/FuzzCheck.h"
 #include "core/PluginKinds.h"
@@ -19,6 +21,23 @@ using namespace brastel;
 using brastel_fuzz::Require;
 
 template <typename Kind>
+void CheckPages(const typename Kind::Settings& settings)
+{
+    if constexpr (requires { Kind::Pages(settings, Utf8Encoding(), MenuState{}); }) {
+        MenuState allOn;
+        allOn.switchOn.fill(true);
+        for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
+            for (const MenuState& state : {MenuState{}, allOn}) {
+                const std::vector<std::string> pages = Kind::Pages(settings, *encoding, state);
+                for (const std::string& page : pages)
+                    Require(MeasureText(page, *encoding).bytes <= MenuPageBytes, "every page fits 511 bytes");
+                Require(Kind::Pages(settings, *encoding, state) == pages, "the same settings give the same pages");
+            }
+        }
+    }
+}
+
+template <typename Kind>
 void Check(const QByteArray& json)
 {
     typename Kind::Settings settings;
@@ -29,6 +48,7 @@ void Check(const QByteArray& json)
         Require(!error.Message().isEmpty(), "a settings error says what is wrong");
         return;
     }
+    CheckPages<Kind>(settings);
     Require(ReadKindSettingsJson<Kind>(SettingsToJson(settings)) == settings,
             "written settings read back as the same record");
     Require(ReadKindSettingsJson<Kind>(KindSettingsToJson<Kind>(settings)) == settings,

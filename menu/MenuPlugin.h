@@ -2,6 +2,7 @@
 
 #include "core/CodeBuffer.h"
 #include "core/PluginCheck.h"
+#include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "menu/MenuSettings.h"
 
@@ -13,6 +14,10 @@ class TForm3;
 // then the menu builder server_menu and the item handler MMENU.
 void GenerateMenuPlugin(const MenuSettings& settings, CodeBuffer& buffer);
 
+// The menu that server_menu builds for a player in that state, and the HUD message when the
+// plugin shows one.
+MenuContent MenuPluginContent(const MenuSettings& settings, const MenuState& state = {});
+
 // The menu plugin kind (see core/PluginKind.h).
 struct MenuPluginKind {
     static constexpr std::string_view Name = "menu";
@@ -23,6 +28,12 @@ struct MenuPluginKind {
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     // Row 1 is part of the menu whatever a settings file says.
     static void Normalize(Settings& settings) { settings.rows[0].enabled = true; }
+    // The in-game menu (core/MenuPage.h).
+    static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return MenuPluginContent(settings, state); }
+    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding, const MenuState& state = {})
+    {
+        return BuildMenuPages(Menu(settings, state), encoding);
+    }
 };
 
 } // namespace brastel

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -110,6 +111,11 @@ private slots:
     void checkPrintsOneLinePerFinding();
     void checkRejectsBadInputWithTwo_data();
     void checkRejectsBadInputWithTwo();
+    void previewPrintsThePages_data();
+    void previewPrintsThePages();
+    void previewRejectsWhatItCannotShow_data();
+    void previewRejectsWhatItCannotShow();
+    void previewOnATerminalIsInColour();
 };
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
@@ -529,6 +535,102 @@ void TestBrastelGen::checkRejectsBadInputWithTwo()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(messageWord), qPrintable(run.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestBrastelGen::previewPrintsThePages_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("expected");
+
+    const QString exit = QStringLiteral("\\r0. \\wExit\n");
+    const QString blank(7, QLatin1Char('\n'));
+    QTest::newRow("menu, 8 items: two pages, a form-feed line between")
+        << "menu"
+        << QByteArray("{\"menuTitle\": \"Меню\", \"titleColor\": \"\\\\y\", \"rows\": [{\"itemText\": \"FPS\", \"toggle\": true},"
+                      "{\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true},"
+                      "{\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true, \"itemText\": \"Last\"}]}")
+        << "UTF-8"
+        << QStringLiteral("\\y\\yМеню 1/2\n\\w\n\\r1.\\w \\wFPS\\r[Выкл]\n\\r2.\\w \\w\n\\r3.\\w \\w\n"
+                          "\\r4.\\w \\w\n\\r5.\\w \\w\n\\r6.\\w \\w\n\\r7.\\w \\w\n\n\\d8. Back\n\\w"
+                          "\\r9. \\wMore\n")
+               + exit + QStringLiteral("\f\n\\y\\yМеню 2/2\n\\w\n\\r1.\\w \\wLast\n")
+               + QString(6, QLatin1Char('\n')) + QStringLiteral("\n\\r8. \\wBack\n\\d9. More\n\\w") + exit;
+
+    // The title piece keeps 254 bytes: "\y\r" and 125 letters in UTF-8, all 200 in windows-1251.
+    const QByteArray vip = "{\"menuTitle\": \"" + QString(200, QChar(0x0416)).toUtf8()
+                           + "\", \"rows\": [{\"enabled\": true, \"itemText\": \"AWP\"}]}";
+    const QString rest = QStringLiteral("\\r1.\\w AWP\n") + blank + exit;
+    QTest::newRow("vip, long Cyrillic title, UTF-8")
+        << "vip" << vip << "UTF-8" << QStringLiteral("\\y\\r") + QString(125, QChar(0x0416)) + rest;
+    QTest::newRow("vip, long Cyrillic title, windows-1251")
+        << "vip" << vip << "windows-1251"
+        << QStringLiteral("\\y\\r") + QString(200, QChar(0x0416)) + QStringLiteral("\n\\w\n") + rest;
+    QTest::newRow("vip without items: nothing") << "vip" << QByteArray("{}") << "UTF-8" << QString();
+}
+
+// Not a terminal: the page text exactly as built, written as UTF-8 whatever the code page.
+void TestBrastelGen::previewPrintsThePages()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, codePage);
+    QFETCH(QString, expected);
+    const Run run = RunGen({kind, QStringLiteral("--preview"), QStringLiteral("--codepage"), codePage}, settings);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), expected);
+    QCOMPARE(run.err.isEmpty(), !expected.isEmpty());
+}
+
+void TestBrastelGen::previewRejectsWhatItCannotShow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("messageWord");
+    QTest::newRow("deathrun") << QStringList{"deathrun", "--preview"} << "no menu";
+    QTest::newRow("jailbreak") << QStringList{"jailbreak", "--preview"} << "no menu";
+    QTest::newRow("with -o") << QStringList{"menu", "--preview", "-o", "x.sma"} << "-o";
+    QTest::newRow("code page without byte counts") << QStringList{"menu", "--preview", "--codepage", "koi8-r"}
+                                                   << "koi8-r";
+    QTest::newRow("bad settings") << QStringList{"vip", "--preview"} << "unknown key";
+}
+
+void TestBrastelGen::previewRejectsWhatItCannotShow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, messageWord);
+    const QTemporaryDir folder;
+    const Run run = RunGen(arguments, "{\"colour\": 1}", folder.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(messageWord), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// On a terminal the colour codes become ANSI colours: run under script(1), which gives the
+// command a pseudo-terminal.
+void TestBrastelGen::previewOnATerminalIsInColour()
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("script(1) is not installed");
+    QTemporaryDir folder;
+    QFile settings(folder.filePath(QStringLiteral("menu.json")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("{\"menuTitle\": \"Меню\", \"rows\": [{\"itemText\": \"\\\\dGrey\\\\RRight\"}]}");
+    settings.close();
+
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    const QString command = QStringLiteral("'%1' menu '%2' --preview").arg(QStringLiteral(BRASTEL_GEN_PATH), settings.fileName());
+    process.start(script, {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput()).remove(QLatin1Char('\r'));
+    QVERIFY2(out.startsWith(QStringLiteral("\x1b[93m\x1b[97mМеню\n\x1b[97m\n\x1b[91m1.\x1b[97m \x1b[97m\x1b[90mGreyRight\n")),
+             qPrintable(out));
+    QVERIFY(!out.contains(QLatin1Char('\\')));
+    QVERIFY(out.endsWith(QStringLiteral("\x1b[0m")));
 }
 
 QTEST_GUILESS_MAIN(TestBrastelGen)

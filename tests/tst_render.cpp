@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "core/LabeledEdit.h"
+#include "core/MenuPreview.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
@@ -10,9 +11,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -31,6 +36,7 @@ private slots:
     void captionsFit_data();
     void captionsFit();
     void renderWindows();
+    void renderMenuPreview();
 
 private:
     QList<QWidget*> windows() const;
@@ -161,6 +167,43 @@ void TestRender::renderWindows()
     }
     FillMenuExample(program_.form3);
     Save(folder, QStringLiteral("Form3-example"), program_.form3);
+}
+
+// The preview of the filled-in menu window on its own, and beside the window as the user sees
+// them (both with the HUD message on and the switch of row 2 turned on).
+void TestRender::renderMenuPreview()
+{
+    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+    TForm3* form3 = program_.form3;
+    FillMenuExample(form3);
+    Child<QCheckBox>(form3, "CheckBox12")->setChecked(true);
+    Child<QLineEdit>(form3, "Edit2")->setText(QStringLiteral("Добро пожаловать на сервер!"));
+    Child<LabeledEdit>(form3, "LabeledEdit7")->setText(QStringLiteral("Админ\\R\\yVIP"));
+    Child<QComboBox>(form3, "ComboBox4")->setCurrentIndex(1);
+    OpenWindow(form3);
+    Child<QPushButton>(form3, "PreviewButton")->click();
+    auto* preview = form3->findChild<MenuPreview*>();
+    QVERIFY(preview && preview->isVisible());
+    QTest::keyClick(preview, Qt::Key_2);
+    Save(folder, QStringLiteral("Form3-preview"), preview);
+
+    const QPixmap window = form3->grab();
+    const QPixmap beside = preview->grab();
+    QPixmap both(window.width() + 8 + beside.width(), std::max(window.height(), beside.height()));
+    both.fill(QColor(48, 48, 48));
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, window);
+    painter.drawPixmap(window.width() + 8, 0, beside);
+    painter.end();
+    if (!folderName.isEmpty())
+        QVERIFY(both.save(folder.filePath(QStringLiteral("Form3-with-preview.png"))));
+
+    // A colour list opened: every code with its swatch.
+    auto* colours = Child<QComboBox>(form3, "ComboBox2");
+    colours->showPopup();
+    Save(folder, QStringLiteral("Form3-colour-list"), colours->view()->window());
+    colours->hidePopup();
 }
 
 QTEST_MAIN(TestRender)

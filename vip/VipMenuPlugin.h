@@ -2,6 +2,7 @@
 
 #include "core/CodeBuffer.h"
 #include "core/PluginCheck.h"
+#include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"
 
@@ -12,6 +13,10 @@ class TForm4;
 // Appends the whole VIP menu plugin to a cleared buffer.
 void GenerateVipMenuPlugin(const VipMenuSettings& settings, CodeBuffer& buffer);
 
+// The menu that VIPMenu shows a player with the access flag, and the chat line it prints to
+// every other player. The VIP menu has no switch items: the state changes nothing.
+MenuContent VipMenuPluginContent(const VipMenuSettings& settings, const MenuState& state = {});
+
 // The vip plugin kind (see core/PluginKind.h).
 struct VipMenuPluginKind {
     static constexpr std::string_view Name = "vip";
@@ -20,6 +25,12 @@ struct VipMenuPluginKind {
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
+    // The in-game menu (core/MenuPage.h).
+    static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return VipMenuPluginContent(settings, state); }
+    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding, const MenuState& state = {})
+    {
+        return BuildMenuPages(Menu(settings, state), encoding);
+    }
 };
 
 } // namespace brastel

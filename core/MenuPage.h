@@ -1,0 +1,66 @@
+#pragma once
+
+// The pages of an AMX Mod X item menu as the game builds them for a plugin that uses the item
+// menus with their defaults (7 items a page, coloured menus, number colour \r, an exit item),
+// for the generation layer (no Qt). Each kind that shows a menu turns its settings into a
+// MenuContent (the title and item names exactly as its plugin passes them); the pages follow
+// from that alone.
+
+#include "core/CharacterEncoding.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brastel {
+
+inline constexpr int MenuItemsPerPage = 7;
+// Every piece of a page (title, item, Back, More, Exit) is formatted into a 255-byte buffer.
+inline constexpr std::size_t MenuPieceBytes = 254;
+// The client keeps a menu's text in a 512-byte buffer.
+inline constexpr std::size_t MenuPageBytes = 511;
+inline constexpr int MenuSwitchRows = 9;
+
+// What the player has switched on: switchOn[row] for a switch item of that designer row.
+struct MenuState {
+    std::array<bool, MenuSwitchRows> switchOn{};
+
+    bool operator==(const MenuState&) const = default;
+};
+
+struct MenuItem {
+    std::string name;     // as the plugin passes it to menu_additem (UTF-8)
+    int row = 0;          // the designer row (0-based) the item comes from
+    bool isSwitch = false;
+};
+
+// One menu as a plugin builds it, plus what the plugin shows beside it.
+struct MenuContent {
+    std::string title;             // as the plugin passes it to menu_create (UTF-8)
+    std::vector<MenuItem> items;
+    std::optional<std::string> hudMessage;   // a HUD text the plugin shows all the time
+    std::optional<std::string> chatMessage;  // a chat line the plugin prints instead of the menu
+};
+
+// Pages of a menu with that many items; 0 when it has none (the game then shows nothing).
+int MenuPageCount(std::size_t itemCount);
+
+// The text of page `page` (0-based) in UTF-8, both byte cuts applied in the encoding.
+std::string BuildMenuPage(const MenuContent& content, int page, const CharacterEncoding& encoding);
+
+// The text of every page, in order.
+std::vector<std::string> BuildMenuPages(const MenuContent& content, const CharacterEncoding& encoding);
+
+// What a number key does on a page.
+struct MenuKeyAction {
+    enum class Kind { None, Item, Back, More, Exit };
+    Kind kind = Kind::None;
+    int item = -1;  // index into MenuContent::items for Kind::Item
+};
+
+// The action of key 0..9 on page `page` of the menu, as the game maps the keys.
+MenuKeyAction MenuKey(const MenuContent& content, int page, int key);
+
+} // namespace brastel

@@ -1,0 +1,306 @@
+#include "core/ColourSwatches.h"
+#include "core/LabeledEdit.h"
+#include "core/MenuColours.h"
+#include "core/MenuPreview.h"
+#include "core/PluginKinds.h"
+#include "menu/Unit3.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
+#include "vip/Unit4.h"
+
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace brastel;
+
+namespace {
+
+QString PageOf(const MenuPreview* preview)
+{
+    return QString::fromStdString(preview->PageText());
+}
+
+// Opens the window and its preview as the user does: the window, then "Предпросмотр".
+MenuPreview* OpenPreview(GeneratorWindow* window)
+{
+    window->show();
+    QPushButton* button = Child<QPushButton>(window, "PreviewButton");
+    QTest::mouseClick(button, Qt::LeftButton);
+    return window->findChild<MenuPreview*>();
+}
+
+// Types ASCII text over the edit's whole text, key by key.
+void Type(QWidget* window, const char* editName, const QString& text)
+{
+    QLineEdit* edit = Child<LabeledEdit>(window, editName)->edit();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// A point of the screen on the line that shows the key, or (-1, -1).
+QPoint LineOfKey(const MenuScreen* screen, int key)
+{
+    for (int y = 0; y < MenuScreen::ScreenHeight; ++y) {
+        if (screen->KeyAt(QPoint(30, y)) == key)
+            return QPoint(30, y);
+    }
+    return QPoint(-1, -1);
+}
+
+// Pixels of the screen's picture in a rectangle that have exactly the colour.
+int PixelsOf(const QImage& picture, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += picture.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
+} // namespace
+
+// The in-game preview in the menu and VIP windows, driven as the user drives it.
+class TestMenuPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void onlyWindowsWithAMenuHaveTheButton();
+    void buttonOpensAToolWindowBesideTheWindow_data();
+    void buttonOpensAToolWindowBesideTheWindow();
+    void typingUpdatesThePage();
+    void keysTurnPagesToggleSwitchesAndClose();
+    void clickingALineActsAsItsKey();
+    void codePageChangesTheByteCuts();
+    void hudMessageAndChatLineShow();
+    void colourListsCarrySwatchesAndKeepTheirTexts_data();
+    void colourListsCarrySwatchesAndKeepTheirTexts();
+
+private:
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+};
+
+void TestMenuPreview::init()
+{
+    form3_ = std::make_unique<TForm3>();
+    form4_ = std::make_unique<TForm4>();
+}
+
+void TestMenuPreview::cleanup()
+{
+    form3_.reset();
+    form4_.reset();
+}
+
+void TestMenuPreview::onlyWindowsWithAMenuHaveTheButton()
+{
+    ForEachPluginKind([]<typename Kind>() {
+        typename Kind::Window window;
+        const bool hasMenu = requires { Kind::Pages(typename Kind::Settings{}, Utf8Encoding()); };
+        QPushButton* button = window.template findChild<QPushButton*>(QStringLiteral("PreviewButton"));
+        QCOMPARE(button != nullptr, hasMenu);
+        QCOMPARE(window.template findChild<MenuPreview*>() != nullptr, hasMenu);
+        if (button) {
+            QCOMPARE(button->text(), QStringLiteral("Предпросмотр"));
+            QCOMPARE(button->parentWidget()->objectName(), QStringLiteral("FeatureStrip"));
+        }
+    });
+}
+
+void TestMenuPreview::buttonOpensAToolWindowBesideTheWindow_data()
+{
+    QTest::addColumn<bool>("vip");
+    QTest::newRow("menu window") << false;
+    QTest::newRow("VIP window") << true;
+}
+
+void TestMenuPreview::buttonOpensAToolWindowBesideTheWindow()
+{
+    QFETCH(bool, vip);
+    GeneratorWindow* window = vip ? static_cast<GeneratorWindow*>(form4_.get()) : form3_.get();
+    window->move(20, 20);
+    MenuPreview* preview = OpenPreview(window);
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QVERIFY(preview->windowFlags().testFlag(Qt::Tool));
+    QCOMPARE(preview->parentWidget(), window);
+    // Beside the window, not over it.
+    QVERIFY(!preview->frameGeometry().intersects(window->frameGeometry()));
+    QCOMPARE(preview->y(), window->frameGeometry().top());
+    QCOMPARE(preview->Screen()->size(), QSize(640, 480));
+    QVERIFY(preview->IsMenuOpen());
+    QCOMPARE(preview->Page(), 0);
+}
+
+void TestMenuPreview::typingUpdatesThePage()
+{
+    MenuPreview* preview = OpenPreview(form3_.get());
+    QCOMPARE(PageOf(preview), QStringLiteral("\\y\\w\n\\w\n\\r1.\\w \\w\n\n\n\n\n\n\n\n\\r0. \\wExit\n"));
+    Type(form3_.get(), "LabeledEdit2", QStringLiteral("Menu"));
+    Type(form3_.get(), "LabeledEdit3", QStringLiteral("Guns"));
+    QVERIFY2(PageOf(preview).startsWith(QStringLiteral("\\y\\wMenu\n\\w\n\\r1.\\w \\wGuns\n")), qPrintable(PageOf(preview)));
+
+    Child<QComboBox>(form3_.get(), "ComboBox1")->setCurrentIndex(2);
+    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\yMenu\n")));
+
+    // A second page appears as the eighth row is shown.
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"})
+        QTest::mouseClick(Child<QCheckBox>(form3_.get(), box), Qt::LeftButton);
+    QCOMPARE(preview->PageCount(), 1);
+    QTest::mouseClick(Child<QCheckBox>(form3_.get(), "CheckBox7"), Qt::LeftButton);
+    QCOMPARE(preview->PageCount(), 2);
+    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\yMenu 1/2\n")));
+
+    // The VIP window: its title in red, its denied message beside it.
+    MenuPreview* vip = OpenPreview(form4_.get());
+    QCOMPARE(vip->PageCount(), 0);
+    QCOMPARE(PageOf(vip), QString());
+    QTest::mouseClick(Child<QCheckBox>(form4_.get(), "CheckBox1"), Qt::LeftButton);
+    Type(form4_.get(), "LabeledEdit3", QStringLiteral("VIP"));
+    QCOMPARE(vip->PageCount(), 1);
+    QVERIFY2(PageOf(vip).contains(QStringLiteral("\\rVIP\n")), qPrintable(PageOf(vip)));
+}
+
+void TestMenuPreview::keysTurnPagesToggleSwitchesAndClose()
+{
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7",
+                            "CheckBox8"})
+        Child<QCheckBox>(form3_.get(), box)->click();
+    Child<LabeledEdit>(form3_.get(), "LabeledEdit18")->setText(QStringLiteral("Девятый"));
+    Child<QCheckBox>(form3_.get(), "ch9")->click();
+    Child<QCheckBox>(form3_.get(), "ch1")->click();
+    MenuPreview* preview = OpenPreview(form3_.get());
+    QCOMPARE(preview->PageCount(), 2);
+
+    QTest::keyClick(preview, Qt::Key_8);  // grey on page 1
+    QCOMPARE(preview->Page(), 0);
+    QTest::keyClick(preview, Qt::Key_9);
+    QCOMPARE(preview->Page(), 1);
+    QVERIFY(PageOf(preview).contains(QStringLiteral("\\r2.\\w \\wДевятый\\r[Выкл]\n")));
+
+    // The plugin flips the switch and shows its menu again, from page 1.
+    QTest::keyClick(preview, Qt::Key_2);
+    QVERIFY(preview->State().switchOn[8]);
+    QCOMPARE(preview->Page(), 0);
+    QTest::keyClick(preview, Qt::Key_9);
+    QVERIFY(PageOf(preview).contains(QStringLiteral("\\r2.\\w \\wДевятый\\r[Вкл]\n")));
+    QTest::keyClick(preview, Qt::Key_8);
+    QCOMPARE(preview->Page(), 0);
+
+    QTest::keyClick(preview, Qt::Key_1);
+    QVERIFY(preview->State().switchOn[0]);
+    QVERIFY(PageOf(preview).contains(QStringLiteral("\\r1.\\w \\w\\r[Вкл]\n")));
+    QTest::keyClick(preview, Qt::Key_1);
+    QVERIFY(!preview->State().switchOn[0]);
+
+    QTest::keyClick(preview, Qt::Key_0);
+    QVERIFY(!preview->IsMenuOpen());
+    QCOMPARE(PageOf(preview), QString());
+    // Typing in the window while the menu is closed keeps it closed.
+    Type(form3_.get(), "LabeledEdit2", QStringLiteral("x"));
+    QVERIFY(!preview->IsMenuOpen());
+    QTest::keyClick(preview, Qt::Key_Space);
+    QVERIFY(preview->IsMenuOpen());
+    QCOMPARE(preview->Page(), 0);
+
+    // A plain item runs its command and the menu is gone.
+    QTest::keyClick(preview, Qt::Key_2);
+    QVERIFY(!preview->IsMenuOpen());
+}
+
+void TestMenuPreview::clickingALineActsAsItsKey()
+{
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7"})
+        Child<QCheckBox>(form3_.get(), box)->click();
+    MenuPreview* preview = OpenPreview(form3_.get());
+    MenuScreen* screen = preview->Screen();
+    const QPoint more = LineOfKey(screen, 9);
+    QVERIFY(more.y() > 0);
+    QTest::mouseClick(screen, Qt::LeftButton, {}, more);
+    QCOMPARE(preview->Page(), 1);
+    QTest::mouseClick(screen, Qt::LeftButton, {}, LineOfKey(screen, 0));
+    QVERIFY(!preview->IsMenuOpen());
+    QCOMPARE(LineOfKey(screen, 0), QPoint(-1, -1));
+    QTest::mouseClick(screen, Qt::LeftButton, {}, QPoint(320, 240));
+    QVERIFY(preview->IsMenuOpen());
+}
+
+void TestMenuPreview::codePageChangesTheByteCuts()
+{
+    MenuPreview* preview = OpenPreview(form3_.get());
+    Child<LabeledEdit>(form3_.get(), "LabeledEdit2")->setText(QString(200, QChar(0x0416)));
+    form3_->SetCodePage(QStringLiteral("windows-1251"));
+    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\w") + QString(200, QChar(0x0416)) + QStringLiteral("\n")));
+    form3_->SetCodePage(QStringLiteral("UTF-8"));
+    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\w") + QString(125, QChar(0x0416)) + QStringLiteral("\\r1.")));
+}
+
+void TestMenuPreview::hudMessageAndChatLineShow()
+{
+    MenuPreview* preview = OpenPreview(form3_.get());
+    const QRect hudArea(MenuScreen::ScreenWidth / 10, 0, 200, 24);
+    const auto whiteInHudArea = [&] { return PixelsOf(preview->Screen()->grab().toImage(), hudArea, MenuWhite); };
+    QCOMPARE(whiteInHudArea(), 0);
+    QTest::mouseClick(Child<QCheckBox>(form3_.get(), "CheckBox12"), Qt::LeftButton);
+    QVERIFY(whiteInHudArea() > 20);  // "Текст Dhud"
+    QTest::mouseClick(Child<QCheckBox>(form3_.get(), "CheckBox12"), Qt::LeftButton);
+    QCOMPARE(whiteInHudArea(), 0);
+
+    MenuPreview* vip = OpenPreview(form4_.get());
+    const QRect chatArea(0, MenuScreen::ScreenHeight - 120, 300, 40);
+    const QColor chat(255, 180, 30);
+    QCOMPARE(PixelsOf(vip->Screen()->grab().toImage(), chatArea, chat), 0);
+    Type(form4_.get(), "LabeledEdit4", QStringLiteral("VIP only"));
+    QVERIFY(PixelsOf(vip->Screen()->grab().toImage(), chatArea, chat) > 20);
+}
+
+void TestMenuPreview::colourListsCarrySwatchesAndKeepTheirTexts_data()
+{
+    QTest::addColumn<QString>("listName");
+    for (int number = 1; number <= 10; ++number)
+        QTest::newRow(qPrintable(QStringLiteral("ComboBox%1").arg(number))) << QStringLiteral("ComboBox%1").arg(number);
+}
+
+void TestMenuPreview::colourListsCarrySwatchesAndKeepTheirTexts()
+{
+    QFETCH(QString, listName);
+    QComboBox* list = Child<QComboBox>(form3_.get(), qPrintable(listName));
+    const QStringList codes{QStringLiteral("\\w"), QStringLiteral("\\r"), QStringLiteral("\\y"), QStringLiteral("\\d")};
+    const QList<QColor> colours{MenuWhite, MenuRed, MenuYellow, MenuGrey};
+    QCOMPARE(list->count(), codes.size());
+    for (int index = 0; index < list->count(); ++index) {
+        QCOMPARE(list->itemText(index), codes.at(index));
+        QCOMPARE(list->itemData(index, Qt::DecorationRole), QVariant(colours.at(index)));
+        // The edit field shows no icon of the chosen entry: the code keeps the field's room.
+        QVERIFY(list->itemIcon(index).isNull());
+    }
+    // The drop-down draws each swatch in its colour.
+    list->showPopup();
+    const QImage popup = list->view()->grab().toImage();
+    for (int index = 0; index < list->count(); ++index) {
+        const QRect entry = list->view()->visualRect(list->model()->index(index, 0));
+        QVERIFY2(PixelsOf(popup, entry, colours.at(index)) >= (ColourSwatchSize - 2) * (ColourSwatchSize - 2),
+                 qPrintable(codes.at(index)));
+    }
+    list->hidePopup();
+
+    list->setCurrentIndex(2);
+    const MenuSettings settings = ReadMenuSettings(*form3_);
+    const std::string read = listName == QStringLiteral("ComboBox1") ? settings.titleColor
+                                                                      : settings.rows[listName.mid(8).toUInt() - 2].color;
+    QCOMPARE(QString::fromStdString(read), QStringLiteral("\\y"));
+}
+
+QTEST_MAIN(TestMenuPreview)
+#include "tst_menu_preview.moc"
