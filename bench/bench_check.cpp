@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plugin check of every kind on full records (all nine rows enabled, every option on) whose
 // text fields all have the benchmark's size and hold Cyrillic, a stray quote and an unknown
 // escape, so that every rule runs and finds something. The window runs the check once per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generation speed of every plugin kind's emitter on full records (all nine rows enabled, every option
 // on) whose text fields all have the benchmark's size, against copying the same number of
 // output bytes. Also the cost of AppendFragment over the number of fragments.

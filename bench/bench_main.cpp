@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Google Benchmark's main with a QApplication on the offscreen platform, for the window
 // benchmarks. The update check stays off: no server address, no request.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding a 10 MiB text to windows-1251 as plugin files hold it ("?" for characters the code
 // page lacks), against a plain byte copy of the same size.
 

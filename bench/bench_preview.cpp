@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-game preview on the offscreen platform: one keystroke at the start of the title line with maximal
 // inputs (every row shown and ticked, switches and HUD message on, 1 KiB texts everywhere), from
 // the window's change signal until the page is read, built again and the game screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program on the offscreen platform: building the whole window set as start-up
 // does, against one bare window of the main window's size; and one create click in each
 // generator window with maximal inputs (every row shown and ticked, 1 KiB texts), from the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # brastel-gen as a whole process on the menu worked example: wall time and peak memory (the
 # median of RUNS runs), next to two baselines measured in the same run: a bare process
 # (/bin/true) and brastel-gen's own start-up (`brastel-gen menu --print-defaults`).

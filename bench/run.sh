@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every benchmark; prints the table for the README's "Benchmarks" section.
 #   bench/run.sh [extra brastel_bench options, e.g. --benchmark_filter=Generate]
 set -euo pipefail

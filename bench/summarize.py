@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the README's benchmark tables (Markdown) from brastel_bench's JSON output."""
 import json
 import sys

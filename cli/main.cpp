@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brastel-gen: writes a plugin from a settings JSON without any window.
 //
 //     brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Byte counts in a plugin file's code page, for the generation layer (no Qt): how many bytes a

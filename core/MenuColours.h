@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The colours of the AMX Mod X menu colour codes as the Counter-Strike 1.6 client draws them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The pages of an AMX Mod X item menu as the game builds them for a plugin that uses the item

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The in-game preview of a generator window's menu: the page drawn as the Counter-Strike 1.6

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The plugin check, for the generation layer (no Qt): from a settings record and the code page

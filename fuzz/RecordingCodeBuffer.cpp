@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fuzz_emitters links the emitters against this CodeBuffer instead of the project's one: it
 // builds the text with the reference rule and records each fragment, so that the project's
 // CodeBuffer (RealCodeBuffer.cpp) can replay the very same fragments and be compared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives CodeBuffer and every plugin kind's emitter with inputs decoded from the fuzzer's bytes.
 //
 // The emitters here are linked against the recording CodeBuffer (RecordingCodeBuffer.cpp),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader of brastel-gen on arbitrary bytes, for every plugin kind: bad input ends
 // in a settings Error with a message (any other exception or a crash is a finding), and
 // settings that were read are written back, alone and as a settings file with its "kind", and

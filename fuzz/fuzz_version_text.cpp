@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text from outside the program: "version.txt" in every byte-order-mark form, with odd line
 // ends and invalid bytes, and HTTP text bodies decoded by their Content-Type charset, or without
 // one as UTF-8 or in the code page.

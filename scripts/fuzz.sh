@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, preset "fuzz"), replays the seeds and every fixture
 # through them, then fuzzes each target for a set time.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the desktop program and the headless generator, then starts the desktop program.
 # Arguments are passed on to the program.
 set -euo pipefail

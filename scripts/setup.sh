@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that the build, the program and the tests need,
 # when any of them is missing. Uses sudo when not run as root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the suite (with the Debian package that
 # scripts/package.sh builds), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a short run of every fuzz target.

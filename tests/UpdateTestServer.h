@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An HTTP server on 127.0.0.1 with an ephemeral port, run on its own thread for the length of

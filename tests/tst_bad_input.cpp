@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nastiest texts a user can type or paste, end to end: through every emitter, through
 // brastel-gen and through every generator window into a plugin file. Nothing may crash or
 // hang, each text must reach the plugin unchanged, and the file must hold exactly the

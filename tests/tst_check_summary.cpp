@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plugin check in the generator windows: marks on the fields, the summary in the feature
 // strip, its list of findings, and what a hand edit of Memo1 does to it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code-page list, the Russian texts of the desktop program and the settings files of every
 // generator window, driven as a user would, with brastel-gen as the other reader of the files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Unit2.h"
 #include "app/UpdateService.h"
 #include "core/FailureReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ColourSwatches.h"
 #include "core/LabeledEdit.h"
 #include "core/MenuColours.h"

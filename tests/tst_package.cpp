@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as another machine gets it: unpacked with dpkg -x, its programs run from
 // the unpacked tree, its desktop entry, icons and man page checked where desktops and man look.
 // BRASTEL_PACKAGE_DEB names the package (scripts/test.sh builds it with scripts/package.sh);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plugin check of every kind: tables of cases with the severity, code and path each must
 // give, fields that do not reach the plugin giving nothing, and the menu page text.
 

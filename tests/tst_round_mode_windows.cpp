@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
 #include "core/CodeMemo.h"
 #include "core/LabeledEdit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GenerationTestSupport.h"
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"

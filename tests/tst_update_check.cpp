@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HttpClient.h"
 #include "app/UpdateService.h"
 #include "app/UpdateSettings.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the program icon from its SVG. The PNGs are committed, so this runs
 # only after the SVG changes; it needs rsvg-convert (Debian package librsvg2-bin).
 set -euo pipefail
