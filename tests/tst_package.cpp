@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -241,7 +243,12 @@ void TestPackage::manPageNamesEveryOptionOfTheHelp()
     // In roff a minus sign is written "\-".
     const QString manPage = QString::fromUtf8(ReadAll(Unpacked(QStringLiteral("usr/share/man/man1/brastel-gen.1"))))
                                 .replace(QStringLiteral("\\-"), QStringLiteral("-"));
-    QVERIFY(manPage.startsWith(QStringLiteral(".TH BRASTEL-GEN 1 \"\" \"Brastel " BRASTEL_VERSION "\"")));
+    // Its first line that is not a roff comment (.\") is the title, with the version filled in.
+    const QStringList lines = manPage.split(QLatin1Char('\n'));
+    const auto title = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& line) { return !line.startsWith(QStringLiteral(".\\\"")); });
+    QVERIFY(title != lines.end());
+    QVERIFY2(title->startsWith(QStringLiteral(".TH BRASTEL-GEN 1 \"\" \"Brastel " BRASTEL_VERSION "\"")), qPrintable(*title));
 
     const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
     QStringList options;
