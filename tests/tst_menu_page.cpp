@@ -274,7 +274,7 @@ void TestMenuPage::everyPageFitsTheClientBuffer()
     for (MenuRow& row : settings.rows) {
         row.enabled = true;
         row.toggle = true;
-        row.itemText = (QString(3, QChar(0x1F600)) + QString(400, QChar(0x044F))).toStdString();
+        row.itemText = (QStringLiteral("\U0001F600\U0001F600\U0001F600") + QString(400, QChar(0x044F))).toStdString();
     }
     const std::vector<std::string> pages = MenuPluginKind::Pages(settings, encoding);
     QCOMPARE(pages.size(), std::size_t(2));
