@@ -79,12 +79,6 @@ void SetChosenIndex(QWidget* control, int index)
         list->setEditText(ChoiceListPrompt);
 }
 
-QString FieldPath(const QString& parent, const char* key)
-{
-    const QString name = QString::fromUtf8(key);
-    return parent.isEmpty() ? name : parent + QLatin1Char('.') + name;
-}
-
 } // namespace settings_controls
 
 } // namespace brastel

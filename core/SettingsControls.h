@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/FieldPath.h"
 #include "core/PluginKind.h"
 
 #include <QHash>
@@ -45,7 +46,6 @@ namespace settings_controls {
 bool CheckedState(const QWidget* control);
 std::string ShownText(const QWidget* control);
 int ChosenIndex(const QWidget* control);
-QString FieldPath(const QString& parent, const char* key);
 
 class ControlReader {
 public:
@@ -73,7 +73,7 @@ public:
     void operator()(const char* key, std::array<Row, Count>& rows)
     {
         for (std::size_t index = 0; index < Count; ++index) {
-            ControlReader row(controls_, QStringLiteral("%1[%2]").arg(FieldPath(path_, key)).arg(index));
+            ControlReader row(controls_, RowPath(FieldPath(path_, key), index));
             VisitFields(rows[index], row);
         }
     }
@@ -123,7 +123,7 @@ public:
     void operator()(const char* key, const std::array<Row, Count>& rows)
     {
         for (std::size_t index = 0; index < Count; ++index) {
-            ControlWriter row(controls_, QStringLiteral("%1[%2]").arg(FieldPath(path_, key)).arg(index));
+            ControlWriter row(controls_, RowPath(FieldPath(path_, key), index));
             VisitFields(rows[index], row);
         }
     }

@@ -2,6 +2,7 @@
 #include "core/SettingsFile.h"
 
 #include "core/FailureReport.h"
+#include "core/FieldPath.h"
 #include "core/PluginFile.h"
 #include "core/SaveAsSma.h"
 
@@ -68,7 +69,7 @@ QString FirstDifference(const QJsonValue& expected, const QJsonValue& actual, co
         const QJsonArray actualArray = actual.toArray();
         for (qsizetype index = 0; index < expectedArray.size(); ++index) {
             const QString found = FirstDifference(expectedArray.at(index), actualArray.at(index),
-                                                  QStringLiteral("%1[%2]").arg(path).arg(index));
+                                                  RowPath(path, index));
             if (!found.isEmpty())
                 return found;
         }

@@ -70,12 +70,6 @@ Error UnknownKey(const QString& path)
     return SettingsError(Tr("unknown key %1").arg(path));
 }
 
-QString ChildPath(const QString& parent, const char* key)
-{
-    const QString name = QString::fromUtf8(key);
-    return parent.isEmpty() ? name : parent + QLatin1Char('.') + name;
-}
-
 int ReadInteger(const QJsonValue& value, const QString& path, IntRange range)
 {
     const double number = value.toDouble();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Error.h"
+#include "core/FieldPath.h"
 #include "core/PluginKind.h"
 
 #include <QByteArray>
@@ -61,7 +62,6 @@ inline QString Tr(const char* text)
 Error WrongType(const QString& path, const QString& expected, const QJsonValue& actual);
 Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed);
 Error UnknownKey(const QString& path);
-QString ChildPath(const QString& parent, const char* key);
 int ReadInteger(const QJsonValue& value, const QString& path, IntRange range);
 // The document's root value; throws for malformed or empty JSON.
 QJsonValue ParseDocument(const QByteArray& json);
@@ -88,7 +88,7 @@ public:
     {
         if (const auto value = Take(key)) {
             if (!value->isBool())
-                throw WrongType(ChildPath(path_, key), Tr("a boolean (true or false)"), *value);
+                throw WrongType(FieldPath(path_, key), Tr("a boolean (true or false)"), *value);
             field = value->toBool();
         }
     }
@@ -97,7 +97,7 @@ public:
     {
         if (const auto value = Take(key)) {
             if (!value->isString())
-                throw WrongType(ChildPath(path_, key), Tr("a string"), *value);
+                throw WrongType(FieldPath(path_, key), Tr("a string"), *value);
             field = value->toString().toStdString();
         }
     }
@@ -105,7 +105,7 @@ public:
     void operator()(const char* key, int& field, IntRange range)
     {
         if (const auto value = Take(key))
-            field = ReadInteger(*value, ChildPath(path_, key), range);
+            field = ReadInteger(*value, FieldPath(path_, key), range);
     }
 
     template <typename Row, std::size_t Count>
@@ -114,21 +114,21 @@ public:
         const auto value = Take(key);
         if (!value)
             return;
-        const QString path = ChildPath(path_, key);
+        const QString path = FieldPath(path_, key);
         if (!value->isArray())
             throw WrongType(path, Tr("an array of row objects"), *value);
         const QJsonArray array = value->toArray();
         if (array.size() > qsizetype(Count))
             throw TooManyRows(path, array.size(), Count);
         for (qsizetype index = 0; index < array.size(); ++index)
-            ReadObjectInto(array.at(index), QStringLiteral("%1[%2]").arg(path).arg(index), rows[index]);
+            ReadObjectInto(array.at(index), RowPath(path, index), rows[index]);
     }
 
     template <NestedRecord Record>
     void operator()(const char* key, Record& record)
     {
         if (const auto value = Take(key))
-            ReadObjectInto(*value, ChildPath(path_, key), record);
+            ReadObjectInto(*value, FieldPath(path_, key), record);
     }
 
     void RejectUnknownKeys() const;
