@@ -81,10 +81,14 @@ void CheckHttpText(FuzzedDataProvider& in)
 {
     const QString codePage = QString::fromLatin1(CodePages[in.ConsumeIntegralInRange<std::size_t>(0, CodePages.size() - 1)]);
     QByteArray contentType;
-    if (in.ConsumeBool())
+    bool namesUnknownCharset = false;
+    if (in.ConsumeBool()) {
         contentType = ContentTypes[in.ConsumeIntegralInRange<std::size_t>(0, ContentTypes.size() - 1)];
-    else
+        namesUnknownCharset = contentType.endsWith("charset=no-such-charset");
+    } else {
+        // Free text may end like a charset without naming one ("xno-such-charset").
         contentType = QByteArray::fromStdString(in.ConsumeRandomLengthString(64));
+    }
     const QByteArray body = QByteArray::fromStdString(in.ConsumeRemainingBytesAsString());
 
     // Without a charset: valid UTF-8 (after a byte-order mark) is read as UTF-8, anything else
@@ -106,7 +110,7 @@ void CheckHttpText(FuzzedDataProvider& in)
         Require(text == QString::fromUtf8(unmarked), "a valid UTF-8 body without a charset reads as UTF-8");
     if (namesNoCharset && !validUtf8)
         Require(text == DecodePluginText(body, codePage), "any other body without a charset reads in the code page");
-    if (contentType.endsWith("no-such-charset"))
+    if (namesUnknownCharset)
         Require(text == QString::fromLatin1(body), "a body with an unknown charset reads as ISO-8859-1");
 }
 
