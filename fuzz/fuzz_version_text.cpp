@@ -9,6 +9,8 @@
 #include "core/Error.h"
 #include "core/PluginFile.h"
 
+#include <QStringDecoder>
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -92,10 +94,14 @@ void CheckHttpText(FuzzedDataProvider& in)
     const QByteArray body = QByteArray::fromStdString(in.ConsumeRemainingBytesAsString());
 
     // Without a charset: valid UTF-8 (after a byte-order mark) is read as UTF-8, anything else
-    // in the code page. Valid UTF-8 is what survives the trip to text and back unchanged.
+    // in the code page.
     const bool namesNoCharset = !contentType.toLower().contains("charset");
+    // Only the first byte-order mark goes; one after it is text (QString::fromUtf8 would drop it).
     const QByteArray unmarked = body.startsWith("\xEF\xBB\xBF") ? body.mid(3) : body;
-    const bool validUtf8 = QString::fromUtf8(unmarked).toUtf8() == unmarked;
+    QStringDecoder strictUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                      QStringConverter::Flag::ConvertInitialBom);
+    const QString unmarkedText = strictUtf8.decode(unmarked);
+    const bool validUtf8 = !strictUtf8.hasError();
 
     QString text;
     try {
@@ -107,7 +113,7 @@ void CheckHttpText(FuzzedDataProvider& in)
         return;
     }
     if (namesNoCharset && validUtf8)
-        Require(text == QString::fromUtf8(unmarked), "a valid UTF-8 body without a charset reads as UTF-8");
+        Require(text == unmarkedText, "a valid UTF-8 body without a charset reads as UTF-8");
     if (namesNoCharset && !validUtf8)
         Require(text == DecodePluginText(body, codePage), "any other body without a charset reads in the code page");
     if (namesUnknownCharset)
