@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/PluginCheck.h"
 
+#include "core/TextScan.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 
 namespace brastel {
@@ -37,99 +39,22 @@ bool HasNonAscii(std::string_view text)
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool IsCyrillic(char32_t character) { return character >= 0x0400 && character <= 0x052F; }
-
-// Sizes of texts in the file's code page: what MeasureText says, and whether the text has
-// Cyrillic, in one pass that takes runs of ASCII eight bytes at a time.
-struct TextSize {
-    std::size_t bytes = 0;
-    std::size_t unheld = 0;
-    bool cyrillic = false;
-};
-
-class Meter {
-public:
-    explicit Meter(const CharacterEncoding& encoding)
-        : encoding_(encoding), utf8_(&encoding == &Utf8Encoding()), windows1251_(&encoding == &Windows1251Encoding())
-    {
-        for (char32_t c = 0; c < 0x80; ++c)
-            asciiAsIs_ = asciiAsIs_ && encoding.Holds(c) && encoding.Bytes(c) == 1;
-    }
-
-    std::string_view Name() const { return encoding_.Name(); }
-    bool AsciiAsIs() const { return asciiAsIs_; }
-
-    TextSize Measure(std::string_view text) const
-    {
-        TextSize size;
-        std::size_t at = 0;
-        while (at < text.size()) {
-            if (asciiAsIs_) {
-                const std::size_t start = at;
-                std::uint64_t block;
-                while (at + sizeof block <= text.size()) {
-                    std::memcpy(&block, text.data() + at, sizeof block);
-                    if (block & 0x8080808080808080u)
-                        break;
-                    at += sizeof block;
-                }
-                while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
-                    ++at;
-                size.bytes += at - start;
-                if (at == text.size())
-                    break;
-            }
-            // Two-byte characters (Cyrillic among them) of the two built-in code pages directly.
-            const auto lead = static_cast<unsigned char>(text[at]);
-            if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() &&
-                (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
-                const char32_t character = char32_t(lead & 0x1F) << 6 | (static_cast<unsigned char>(text[at + 1]) & 0x3F);
-                const bool cyrillicLetter = character >= 0x0410 && character <= 0x044F;
-                if (utf8_ || (windows1251_ && cyrillicLetter)) {
-                    size.bytes += utf8_ ? 2 : 1;
-                    size.cyrillic = size.cyrillic || IsCyrillic(character);
-                    at += 2;
-                    continue;
-                }
-            }
-            const auto [character, length] = character_encoding::DecodeOne(text, at);
-            size.bytes += encoding_.Bytes(character);
-            size.unheld += encoding_.Holds(character) ? 0 : 1;
-            size.cyrillic = size.cyrillic || IsCyrillic(character);
-            at += length;
-        }
-        return size;
-    }
-
-private:
-    const CharacterEncoding& encoding_;
-    bool utf8_;
-    bool windows1251_;
-    bool asciiAsIs_ = true;  // every ASCII character is one byte, itself
-};
-
 // The user's text inside a message: at most 40 characters, control characters shown as "·",
 // between guillemets.
 std::string Shown(std::string_view text)
 {
     constexpr std::size_t MaxCharacters = 40;
     std::string shown = "«";
-    std::size_t characters = 0;
-    bool cut = false;
-    ForEachCharacter(text, [&](char32_t character, std::size_t offset, std::size_t length) {
-        if (cut)
-            return;
-        if (characters == MaxCharacters) {
-            cut = true;
-            return;
-        }
-        ++characters;
+    std::size_t offset = 0;
+    for (std::size_t characters = 0; offset < text.size() && characters < MaxCharacters; ++characters) {
+        const auto [character, length] = character_encoding::DecodeOne(text, offset);
         if (character < 0x20 || character == 0x7F)
             shown += "·";
         else
             shown.append(text.substr(offset, length));
-    });
-    if (cut)
+        offset += length;
+    }
+    if (offset < text.size())
         shown += "…";
     return shown + "»";
 }
@@ -158,69 +83,102 @@ struct Problem {
 };
 
 // The escape character of Pawn is "^"; these may follow it alone.
-constexpr std::string_view SingleEscapes = "\"^'%nrtabefv";
+constexpr auto SingleEscapes = [] {
+    std::array<bool, 256> escapes{};
+    for (const unsigned char c : std::string_view("\"^'%nrtabefv"))
+        escapes[c] = true;
+    return escapes;
+}();
+
+// An escape sequence: where it ends, and whether Pawn has it.
+struct Escape {
+    std::size_t end;
+    bool known;
+};
+
+// The escape sequence that starts with the "^" at text[at]. The character after "^" always
+// belongs to it, and so do the digits of a number (decimal, or hex after x) with its ";".
+Escape EscapeAt(std::string_view text, std::size_t at)
+{
+    if (at + 1 == text.size())
+        return {text.size(), false};
+    const char next = text[at + 1];
+    if (SingleEscapes[static_cast<unsigned char>(next)])
+        return {at + 2, true};
+    std::size_t end = at + 2;
+    if (IsDigit(next) || (next == 'x' && end < text.size() && IsHexDigit(text[end]))) {
+        const auto isDigit = next == 'x' ? IsHexDigit : IsDigit;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        if (end < text.size() && text[end] == ';')
+            ++end;
+        return {end, true};
+    }
+    return {end, false};
+}
+
+Problem CaretAtEnd()
+{
+    return {Severity::Error, "bad-escape",
+            "текст кончается знаком ^: он экранирует закрывающую кавычку, и плагин не скомпилируется. "
+            "Уберите ^ или напишите ^^."};
+}
+
+Problem UnknownEscape(std::string_view text, std::size_t at)
+{
+    const std::size_t length = character_encoding::DecodeOne(text, at + 1).second;
+    return {Severity::Error, "bad-escape",
+            Shown(text.substr(at, 1 + length)) +
+                " — такой последовательности в Pawn нет, и плагин не скомпилируется. После ^ может стоять "
+                "\" ^ ' % n r t a b e f v, число или x с шестнадцатеричными цифрами; сам знак ^ пишется ^^."};
+}
 
 std::vector<Problem> StringLiteralProblems(std::string_view text)
 {
     std::vector<Problem> problems;
-    static constexpr auto Special = [] {
-        std::array<bool, 256> special{};
-        for (const unsigned char c : {'"', '\n', '\0', '^'})
-            special[c] = true;
-        return special;
-    }();
     bool quote = false, lineFeed = false, nul = false, badEscape = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    // After a new problem the rest of the text matters only while it holds a byte of one not
+    // found yet.
+    const auto goOnFrom = [&](std::size_t next) {
+        const std::string_view rest = text.substr(next);
+        const auto holds = [&](char c) { return rest.find(c) != std::string_view::npos; };
+        const bool more = (!quote && holds('"')) || (!lineFeed && holds('\n')) || (!nul && holds('\0')) ||
+                          (!badEscape && holds('^'));
+        return more ? next : text.size();
+    };
+    ForEachStringSpecial(text, [&](std::size_t at) -> std::size_t {
         const char c = text[at];
-        if (!Special[static_cast<unsigned char>(c)])
-            continue;
-        if (c == '"' && !quote) {
+        if (c == '^') {
+            const Escape escape = EscapeAt(text, at);
+            if (escape.known || badEscape)
+                return escape.end;
+            badEscape = true;
+            problems.push_back(escape.end == at + 1 ? CaretAtEnd() : UnknownEscape(text, at));
+            return goOnFrom(escape.end);
+        }
+        if (c == '"') {
+            if (quote)
+                return at + 1;
             quote = true;
             problems.push_back({Severity::Error, "unescaped-quote",
                                 "кавычка \" закончит строку в плагине, и он не скомпилируется. Пишите ^\" "
                                 "вместо \" (знак экранирования в Pawn — ^, а не \\)."});
-        } else if (c == '\n' && !lineFeed) {
+        } else if (c == '\n') {
+            if (lineFeed)
+                return at + 1;
             lineFeed = true;
             problems.push_back({Severity::Error, "line-feed",
                                 "перевод строки внутри текста не даст скомпилировать плагин. Уберите его; "
                                 "новую строку в игре даёт ^n."});
-        } else if (c == '\0' && !nul) {
+        } else {
+            if (nul)
+                return at + 1;
             nul = true;
             problems.push_back({Severity::Error, "nul", "знак NUL внутри текста не даст скомпилировать плагин. "
                                                         "Уберите его."});
-        } else if (c == '^') {
-            if (at + 1 == text.size()) {
-                if (!badEscape) {
-                    badEscape = true;
-                    problems.push_back({Severity::Error, "bad-escape",
-                                        "текст кончается знаком ^: он экранирует закрывающую кавычку, и плагин "
-                                        "не скомпилируется. Уберите ^ или напишите ^^."});
-                }
-                continue;
-            }
-            const char next = text[at + 1];
-            std::size_t end = at + 2;
-            bool valid = SingleEscapes.find(next) != std::string_view::npos;
-            if (IsDigit(next) || (next == 'x' && at + 2 < text.size() && IsHexDigit(text[at + 2]))) {
-                valid = true;
-                const auto isDigit = next == 'x' ? IsHexDigit : IsDigit;
-                while (end < text.size() && isDigit(text[end]))
-                    ++end;
-                if (end < text.size() && text[end] == ';')
-                    ++end;
-            }
-            if (!valid && !badEscape) {
-                badEscape = true;
-                const std::size_t length = character_encoding::DecodeOne(text, at + 1).second;
-                problems.push_back({Severity::Error, "bad-escape",
-                                    Shown(text.substr(at, 1 + length)) +
-                                        " — такой последовательности в Pawn нет, и плагин не скомпилируется. "
-                                        "После ^ может стоять \" ^ ' % n r t a b e f v, число или x с "
-                                        "шестнадцатеричными цифрами; сам знак ^ пишется ^^."});
-            }
-            at = std::max(at, end - 1);
         }
-    }
+        return goOnFrom(at + 1);
+    });
     return problems;
 }
 
@@ -462,7 +420,7 @@ struct MenuCall {
 
 class FieldWatcher final : public FragmentObserver {
 public:
-    FieldWatcher(const std::vector<CheckedField>& fields, const Meter& meter)
+    FieldWatcher(const std::vector<CheckedField>& fields, const TextMeter& meter)
         : fields_(fields), meter_(meter), uses_(fields.size())
     {
         for (std::size_t index = 0; index < fields.size(); ++index)
@@ -591,7 +549,7 @@ private:
     }
 
     const std::vector<CheckedField>& fields_;
-    const Meter& meter_;
+    const TextMeter& meter_;
     std::unordered_map<const char*, std::size_t> fieldAt_;
     std::vector<FieldUse> uses_;
     std::vector<Placement> placements_;
@@ -641,7 +599,7 @@ private:
 constexpr const char* Utf8Fix = "Сохраните плагин в кодировке UTF-8.";
 
 void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size, const FieldUse& use,
-                     const Meter& meter)
+                     const TextMeter& meter)
 {
     const std::string pageName(meter.Name());
     const std::size_t unheld = size.unheld + use.literal.unheld;
@@ -663,7 +621,7 @@ void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size
 }
 
 void CheckRole(Findings& findings, std::size_t field, const CheckedField& checked, const FieldUse& use,
-               const TextSize& size, const Meter& meter)
+               const TextSize& size, const TextMeter& meter)
 {
     const std::string& text = *checked.text;
     switch (checked.description.role) {
@@ -721,7 +679,7 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
 // A line's bytes: the emitter's own text measured, each field on it whole by its known size.
 std::size_t LineBytes(std::string_view text, std::size_t start, std::size_t end,
                       std::vector<Placement>::const_iterator placement, std::vector<Placement>::const_iterator last,
-                      const std::vector<TextSize>& fieldSizes, const Meter& meter)
+                      const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
 {
     std::size_t bytes = 0;
     std::size_t at = start;
@@ -739,7 +697,7 @@ std::size_t LineBytes(std::string_view text, std::size_t start, std::size_t end,
 }
 
 void CheckLines(Findings& findings, const std::string& text, const std::vector<Placement>& placements,
-                const std::vector<TextSize>& fieldSizes, const Meter& meter)
+                const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
 {
     std::size_t start = 0;
     std::size_t line = 1;
@@ -786,7 +744,7 @@ struct MenuItem {
 
 // The menu's items as the game counts them: menu_additem calls with the same info string are one
 // item shown one way or another (a switch's on and off labels); the longer name counts.
-std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize>& fieldSizes, const Meter& meter)
+std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
 {
     std::size_t bytes = meter.Measure(string.literal).bytes;
     for (const std::size_t field : string.fields)
@@ -795,7 +753,7 @@ std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize
 }
 
 std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
-                                const Meter& meter)
+                                const TextMeter& meter)
 {
     std::vector<MenuItem> items;
     for (const MenuCall& call : calls) {
@@ -815,7 +773,7 @@ std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const std::v
 }
 
 void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
-               const Meter& meter)
+               const TextMeter& meter)
 {
     const auto create = std::find_if(calls.begin(), calls.end(), [](const MenuCall& call) { return call.create; });
     if (create == calls.end() || create->strings.empty())
@@ -905,9 +863,12 @@ namespace plugin_check {
 std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
                                  const CharacterEncoding& encoding)
 {
-    const Meter meter(encoding);
+    const TextMeter meter(encoding);
     FieldWatcher watcher(fields, meter);
-    CodeBuffer buffer;
+    // Kept from check to check: a plugin of long fields runs to hundreds of kilobytes, and a
+    // fresh buffer for each keystroke would grow and fault its pages in every time.
+    thread_local CodeBuffer buffer;
+    buffer.Clear();
     buffer.SetObserver(&watcher);
     run(buffer, context);
     buffer.SetObserver(nullptr);

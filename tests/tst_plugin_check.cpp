@@ -153,6 +153,19 @@ void TestPluginCheck::menuFindings_data()
             << QStringList{"error bad-escape " + item};
     }
     AddRow("caret at the very end", MenuItemText(QStringLiteral("abc^")), {"error bad-escape " + item});
+    // The text is scanned 16 bytes at a time: escapes across the edges of those blocks.
+    const QString fifteen(15, u'a');
+    AddRow("escaped quote across a block edge", MenuItemText(fifteen + QStringLiteral("^\"") + fifteen), none);
+    AddRow("escaped caret before a quote at a block edge", MenuItemText(fifteen.left(14) + QStringLiteral("^^\"")),
+           {"error unescaped-quote " + item});
+    AddRow("long number escape, then an escaped quote",
+           MenuItemText(QStringLiteral("^") + QString(30, u'1') + QStringLiteral(";^\"")), none);
+    AddRow("long number escape, then a quote", MenuItemText(QStringLiteral("^") + QString(30, u'1') + u'"'),
+           {"error unescaped-quote " + item});
+    AddRow("every problem, far apart",
+           MenuItemText(QStringLiteral("\"%1^q%1\n%1").arg(QString(20, u'я')) + QChar(0)),
+           {"error unescaped-quote " + item, "error bad-escape " + item, "error line-feed " + item,
+            "error nul " + item});
     AddRow("colour codes are ordinary text", MenuItemText(QStringLiteral("\\w \\r \\y \\d \\R")), none);
 
     // Characters that break the line of the string, and two that do not.
