@@ -20,35 +20,51 @@ int MenuPageCount(std::size_t itemCount)
     return static_cast<int>((itemCount + MenuItemsPerPage - 1) / MenuItemsPerPage);
 }
 
-std::string BuildMenuPage(const MenuContent& content, int page, const CharacterEncoding& encoding)
+std::vector<MenuPagePiece> MenuPagePieces(std::string_view title, const std::vector<std::string_view>& itemNames,
+                                          int page)
 {
-    const int pages = MenuPageCount(content.items.size());
-    std::string text;
-    text.reserve(1024);
+    using Kind = MenuPagePiece::Kind;
+    const int pages = MenuPageCount(itemNames.size());
+    std::vector<MenuPagePiece> pieces;
 
-    std::string title = "\\y" + content.title;
+    std::string heading = "\\y" + std::string(title);
     if (pages > 1)
-        title += " " + std::to_string(page + 1) + "/" + std::to_string(pages);
-    title += "\n\\w\n";
-    AppendPiece(text, title, encoding);
+        heading += " " + std::to_string(page + 1) + "/" + std::to_string(pages);
+    pieces.push_back({Kind::Title, heading + "\n\\w\n"});
 
     const std::size_t first = static_cast<std::size_t>(page) * MenuItemsPerPage;
-    const std::size_t last = std::min(content.items.size(), first + MenuItemsPerPage);
-    int slot = 0;
+    const std::size_t last = std::min(itemNames.size(), first + MenuItemsPerPage);
     for (std::size_t index = first; index < last; ++index) {
-        ++slot;
-        AppendPiece(text, "\\r" + std::to_string(slot) + ".\\w " + content.items[index].name + "\n", encoding);
+        const std::string slot = std::to_string(index - first + 1);
+        pieces.push_back({Kind::Item, "\\r" + slot + ".\\w " + std::string(itemNames[index]) + "\n", index});
     }
-    for (; slot < MenuItemsPerPage; ++slot)
-        text += '\n';
-    text += '\n';
+    // One line break for each empty slot up to 7, and one more.
+    const std::size_t emptySlots = MenuItemsPerPage - (last > first ? last - first : 0);
+    pieces.push_back({Kind::EmptySlots, std::string(emptySlots + 1, '\n')});
 
     if (pages > 1) {
-        AppendPiece(text, page > 0 ? "\\r8. \\wBack\n" : "\\d8. Back\n\\w", encoding);
-        AppendPiece(text, page + 1 < pages ? "\\r9. \\wMore\n" : "\\d9. More\n\\w", encoding);
+        pieces.push_back({Kind::Key, page > 0 ? "\\r8. \\wBack\n" : "\\d8. Back\n\\w"});
+        pieces.push_back({Kind::Key, page + 1 < pages ? "\\r9. \\wMore\n" : "\\d9. More\n\\w"});
     }
-    AppendPiece(text, "\\r0. \\wExit\n", encoding);
+    pieces.push_back({Kind::Key, "\\r0. \\wExit\n"});
+    return pieces;
+}
 
+std::string BuildMenuPage(const MenuContent& content, int page, const CharacterEncoding& encoding)
+{
+    std::vector<std::string_view> names;
+    names.reserve(content.items.size());
+    for (const MenuItem& item : content.items)
+        names.push_back(item.name);
+
+    std::string text;
+    text.reserve(1024);
+    for (const MenuPagePiece& piece : MenuPagePieces(content.title, names, page)) {
+        if (piece.kind == MenuPagePiece::Kind::EmptySlots)
+            text += piece.text;
+        else
+            AppendPiece(text, piece.text, encoding);
+    }
     text.resize(CutToBytes(text, MenuPageBytes, encoding).size());
     return text;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brastel {
@@ -47,6 +48,21 @@ struct MenuContent {
 
 // Pages of a menu with that many items; 0 when it has none (the game then shows nothing).
 int MenuPageCount(std::size_t itemCount);
+
+// One piece of a page's text, in the order the game puts them together. The title, each item
+// and each numbered key are formatted into a 255-byte buffer first (MenuPieceBytes); the line
+// breaks of the empty slots are added as they are.
+struct MenuPagePiece {
+    enum class Kind { Title, Item, EmptySlots, Key };
+    Kind kind;
+    std::string text;       // UTF-8, not cut
+    std::size_t item = 0;   // for Kind::Item: index into the menu's items
+};
+
+// The pieces of page `page` (0-based) of a menu with this title and these item names, as the
+// plugin passes them.
+std::vector<MenuPagePiece> MenuPagePieces(std::string_view title, const std::vector<std::string_view>& itemNames,
+                                          int page);
 
 // The text of page `page` (0-based) in UTF-8, both byte cuts applied in the encoding.
 std::string BuildMenuPage(const MenuContent& content, int page, const CharacterEncoding& encoding);

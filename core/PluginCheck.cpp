@@ -737,7 +737,8 @@ void CheckLines(Findings& findings, const std::string& text, const std::vector<P
     }
 }
 
-struct MenuItem {
+// An item as the plugin adds it, seen through the emitter.
+struct ObservedItem {
     MenuString name;
     std::string info;
 };
@@ -752,16 +753,16 @@ std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize
     return bytes;
 }
 
-std::vector<MenuItem> MenuItems(const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
-                                const TextMeter& meter)
+std::vector<ObservedItem> ObservedItems(const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
+                                        const TextMeter& meter)
 {
-    std::vector<MenuItem> items;
+    std::vector<ObservedItem> items;
     for (const MenuCall& call : calls) {
         if (call.create || call.strings.empty())
             continue;
-        MenuItem item{call.strings[0], call.strings.size() > 1 ? call.strings[1].text : std::string()};
+        ObservedItem item{call.strings[0], call.strings.size() > 1 ? call.strings[1].text : std::string()};
         item.name.bytes = MenuStringBytes(item.name, fieldSizes, meter);
-        const auto same = std::find_if(items.begin(), items.end(), [&](const MenuItem& other) {
+        const auto same = std::find_if(items.begin(), items.end(), [&](const ObservedItem& other) {
             return call.strings.size() > 1 && other.info == item.info;
         });
         if (same == items.end())
@@ -780,12 +781,12 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
         return;
     MenuString title = create->strings[0];
     title.bytes = MenuStringBytes(title, fieldSizes, meter);
-    const std::vector<MenuItem> items = MenuItems(calls, fieldSizes, meter);
-    std::vector<std::string> names;
-    for (const MenuItem& item : items)
+    const std::vector<ObservedItem> items = ObservedItems(calls, fieldSizes, meter);
+    std::vector<std::string_view> names;
+    for (const ObservedItem& item : items)
         names.push_back(item.name.text);
 
-    const int pages = std::max<int>(1, (static_cast<int>(items.size()) + MenuItemsPerPage - 1) / MenuItemsPerPage);
+    const int pages = std::max(1, MenuPageCount(items.size()));
     if (pages > 1 && items[MenuItemsPerPage].name.field != SIZE_MAX)
         findings.Add(items[MenuItemsPerPage].name.field, Severity::Warning, "two-pages",
                      "в меню " + CountOf(items.size(), "пункт", "пункта", "пунктов") +
@@ -793,37 +794,37 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
                          ", и с этого пункта меню придётся листать. Оставьте не больше " +
                          std::to_string(MenuItemsPerPage) + " пунктов, если нужна одна страница.");
 
+    using Kind = MenuPagePiece::Kind;
     for (int page = 0; page < pages; ++page) {
-        const std::vector<std::string> lines = MenuPageLines(title.text, names, page);
-        const int first = page * MenuItemsPerPage;
-        const int onPage = std::min<int>(MenuItemsPerPage, static_cast<int>(items.size()) - first);
+        const std::size_t first = static_cast<std::size_t>(page) * MenuItemsPerPage;
+        const std::size_t onPage = std::min<std::size_t>(MenuItemsPerPage, items.size() - first);
         std::size_t pageBytes = 0;
         bool overflowFound = false;
-        for (std::size_t line = 0; line < lines.size(); ++line) {
-            const bool isTitle = line == 0;
-            const bool isItem = !isTitle && static_cast<int>(line) <= onPage;
-            const MenuString& source = isTitle ? title : isItem ? items[first + line - 1].name : title;
-            // Around the name a line holds only ASCII of the game's own.
-            const bool named = (isTitle || isItem) && meter.AsciiAsIs();
-            const std::size_t bytes = named ? lines[line].size() - source.text.size() + source.bytes
-                                            : meter.Measure(lines[line]).bytes;
-            if (bytes > MenuLineLimit && (isTitle || isItem) && source.field != SIZE_MAX)
-                findings.Add(source.field, Severity::Warning, isTitle ? "title-too-long" : "item-too-long",
-                             std::string(isTitle ? "строка названия" : "строка пункта") + " меню займёт " +
-                                 Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
-                                 ", а AMX Mod X строит её в буфере на " + std::to_string(MenuLineLimit) +
+        for (const MenuPagePiece& piece : MenuPagePieces(title.text, names, page)) {
+            const bool named = piece.kind == Kind::Title || piece.kind == Kind::Item;
+            const MenuString& source = piece.kind == Kind::Item ? items[piece.item].name : title;
+            // Around the name a piece holds only ASCII of the game's own.
+            const std::size_t bytes = named && meter.AsciiAsIs()
+                                          ? piece.text.size() - source.text.size() + source.bytes
+                                          : meter.Measure(piece.text).bytes;
+            if (bytes > MenuPieceBytes && named && source.field != SIZE_MAX)
+                findings.Add(source.field, Severity::Warning,
+                             piece.kind == Kind::Title ? "title-too-long" : "item-too-long",
+                             std::string(piece.kind == Kind::Title ? "строка названия" : "строка пункта") +
+                                 " меню займёт " + Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
+                                 ", а AMX Mod X строит её в буфере на " + std::to_string(MenuPieceBytes) +
                                  " байта: остальное обрежется. Сократите текст.");
-            pageBytes += std::min(bytes, MenuLineLimit);
-            if (pageBytes > MenuTextLimit && !overflowFound) {
+            pageBytes += piece.kind == Kind::EmptySlots ? bytes : std::min(bytes, MenuPieceBytes);
+            if (pageBytes > MenuPageBytes && !overflowFound) {
                 overflowFound = true;
                 // The first item that does not fit, else the last one on the page, else the title.
-                const MenuString& blamed = isItem ? source : onPage > 0 ? items[first + onPage - 1].name : title;
+                const bool item = piece.kind == Kind::Item;
+                const MenuString& blamed = item ? source : onPage > 0 ? items[first + onPage - 1].name : title;
                 if (blamed.field != SIZE_MAX)
                     findings.Add(blamed.field, Severity::Warning, "page-too-long",
                                  "страница " + std::to_string(page + 1) + " меню не помещается в " +
-                                     std::to_string(MenuTextLimit) + " байт, которые показывает игра, и " +
-                                     (isItem ? std::string("пункты с этого и дальше")
-                                             : std::string("нижние строки меню")) +
+                                     std::to_string(MenuPageBytes) + " байт, которые показывает игра, и " +
+                                     (item ? std::string("пункты с этого и дальше") : std::string("нижние строки меню")) +
                                      " не будут видны. Сократите название меню и тексты пунктов.");
             }
         }
@@ -831,32 +832,6 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
 }
 
 } // namespace
-
-std::vector<std::string> MenuPageLines(std::string_view title, const std::vector<std::string>& items, int page)
-{
-    const int count = static_cast<int>(items.size());
-    const int pages = std::max(1, (count + MenuItemsPerPage - 1) / MenuItemsPerPage);
-    std::vector<std::string> lines;
-    std::string heading = "\\y" + std::string(title);
-    if (pages > 1)
-        heading += " " + std::to_string(page + 1) + "/" + std::to_string(pages);
-    lines.push_back(heading + "\n\\w\n");
-    const int first = page * MenuItemsPerPage;
-    const int last = std::min(count, first + MenuItemsPerPage);
-    for (int index = first; index < last; ++index)
-        lines.push_back("\\r" + std::to_string(index - first + 1) + ".\\w " + items[index] + "\n");
-    if (pages > 1) {
-        // Empty slots keep Back, More and Exit on keys 8, 9 and 0.
-        lines.push_back(std::string(MenuItemsPerPage - (last - first), '\n') + "\n");
-        lines.push_back(page > 0 ? "\\r8. \\wBack\n" : "\\d8. Back\n\\w");
-        lines.push_back(page + 1 < pages ? "\\r9. \\wMore\n" : "\\d9. More\n\\w");
-        lines.push_back("\\r0. \\wExit");
-    } else {
-        lines.push_back("\n");
-        lines.push_back("\\r0. \\wExit");
-    }
-    return lines;
-}
 
 namespace plugin_check {
 

@@ -92,17 +92,12 @@ std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitt
 // ---- limits of the compiler and the game -----------------------------------------------------
 
 inline constexpr std::size_t CompilerLineLimit = 4092;  // bytes of one source line, CR LF not counted
-inline constexpr std::size_t MenuLineLimit = 254;       // bytes of a menu title or item line
-inline constexpr std::size_t MenuTextLimit = 511;       // bytes of a menu page the client keeps
 inline constexpr std::size_t HudTextLimit = 480;
 inline constexpr std::size_t HudLineBytes = 69;         // AMX Mod X breaks HUD lines this often
 inline constexpr std::size_t DirectorHudTextLimit = 128;
 
-// The lines of one page of a menu as AMX Mod X builds them, each in its own 255-byte buffer:
-// the title line, one line per item on the page, then the navigation lines. Counted generously:
-// the game's own colour codes and line breaks are in, so that a page that fits here fits in the
-// game. page counts from 0.
-std::vector<std::string> MenuPageLines(std::string_view title, const std::vector<std::string>& items, int page);
+// Menu pages are counted piece by piece as core/MenuPage lays them out (MenuPieceBytes,
+// MenuPageBytes).
 
 // ---- implementation ------------------------------------------------------------------------
 

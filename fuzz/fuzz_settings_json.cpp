@@ -4,13 +4,14 @@
 // settings that were read are written back, alone and as a settings file with its "kind", and
 // read again as the same record. Every record read also goes through the plugin check, twice
 // per code page, with the same findings. Settings of a kind that shows a menu also go
-// through the page builder: every page fits the client's buffer in both code pages, and the
-// same settings give the same pages.
+// through the page builder: every page fits the client's buffer in both code pages, the same
+// settings give the same pages, and a page the game would cut gives the check's warning.
 
 #include "fuzz/FuzzCheck.h"
 #include "core/PluginKinds.h"
 #include "core/SettingsJson.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,30 @@ namespace {
 using namespace brastel;
 
 using brastel_fuzz::Require;
+
+// Whether the game cuts some page of the menu at 511 bytes: its pieces, each cut to 254 bytes
+// but the empty slots, add up to more.
+bool SomePageOverflows(const MenuContent& content, const CharacterEncoding& encoding)
+{
+    std::vector<std::string_view> names;
+    for (const MenuItem& item : content.items)
+        names.push_back(item.name);
+    for (int page = 0; page < MenuPageCount(content.items.size()); ++page) {
+        std::size_t bytes = 0;
+        for (const MenuPagePiece& piece : MenuPagePieces(content.title, names, page)) {
+            const bool cut = piece.kind != MenuPagePiece::Kind::EmptySlots;
+            bytes += MeasureText(cut ? CutToBytes(piece.text, MenuPieceBytes, encoding) : piece.text, encoding).bytes;
+        }
+        if (bytes > MenuPageBytes)
+            return true;
+    }
+    return false;
+}
+
+bool HasFinding(const std::vector<Finding>& findings, std::string_view code)
+{
+    return std::any_of(findings.begin(), findings.end(), [&](const Finding& finding) { return finding.code == code; });
+}
 
 template <typename Kind>
 void CheckPages(const typename Kind::Settings& settings)
@@ -33,6 +58,9 @@ void CheckPages(const typename Kind::Settings& settings)
                 for (const std::string& page : pages)
                     Require(MeasureText(page, *encoding).bytes <= MenuPageBytes, "every page fits 511 bytes");
                 Require(Kind::Pages(settings, *encoding, state) == pages, "the same settings give the same pages");
+                if (SomePageOverflows(Kind::Menu(settings, state), *encoding))
+                    Require(HasFinding(Kind::Check(settings, *encoding), "page-too-long"),
+                            "a page the game cuts at 511 bytes gives the check's warning");
             }
         }
     }

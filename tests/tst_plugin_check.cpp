@@ -91,12 +91,13 @@ QByteArray MenuFlag(const QString& flag)
     return R"({"accessFlag": )" + Json(flag) + R"(, "rows": [{"adminOnly": true}]})";
 }
 
-QByteArray MenuRows(int enabled, const QByteArray& itemText = "x")
+QByteArray MenuRows(int enabled, const QByteArray& itemText = "x", const QByteArray& title = {})
 {
     QByteArray rows;
     for (int index = 0; index < enabled; ++index)
         rows += QByteArray(index ? "," : "") + R"({"enabled": true, "itemText": ")" + itemText + "\"}";
-    return R"({"rows": [)" + rows + "]}";
+    const QByteArray titleKey = title.isEmpty() ? QByteArray() : R"("menuTitle": ")" + title + "\", ";
+    return "{" + titleKey + R"("rows": [)" + rows + "]}";
 }
 
 QByteArray DeathRunHealth(const QString& health)
@@ -125,7 +126,6 @@ private slots:
     void jailBreakFindings() { CompareFindings<JailBreakPluginKind>(); }
 
     void messagesNameTheFieldOnOneLine();
-    void menuPageLines();
     void longLineCountsBytesOfTheCodePage();
 };
 
@@ -223,6 +223,10 @@ void TestPluginCheck::menuFindings_data()
     AddRow("item line too long", MenuItemText(QString(250, QLatin1Char('a'))), {"warning item-too-long " + item});
     // Title line 8 bytes, each item line 7 + 2 + 80 + 1 = 90 bytes: the sixth item passes 511.
     AddRow("page too long", MenuRows(7, Repeated("a", 80)), {"warning page-too-long rows[5].itemText"});
+    // Two items: the line breaks of the five empty slots and the gap, and Exit with its own line
+    // break, take the page from 506 bytes to 512, and Exit falls off.
+    AddRow("empty slots count on a page of one", MenuRows(2, Repeated("a", 233), "T"),
+           {"warning page-too-long rows[1].itemText"});
     AddRow("switch label counts on the page",
            R"({"rows": [{"toggle": true, "itemText": ")" + Repeated("a", 235) + "\"}]}",
            {"warning item-too-long " + item});
@@ -383,34 +387,6 @@ void TestPluginCheck::messagesNameTheFieldOnOneLine()
     QCOMPARE(health.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(health[0].message)
                 .startsWith(QStringLiteral("«Здоровье равно» в «Что сделать с СТ?»: «100 HP» — не целое число")));
-}
-
-void TestPluginCheck::menuPageLines()
-{
-    const std::vector<std::string> one = MenuPageLines("\\wМеню", {"\\wRules", "\\wFPS\\r[Выкл]"}, 0);
-    const std::vector<std::string> expected = {"\\y\\wМеню\n\\w\n", "\\r1.\\w \\wRules\n", "\\r2.\\w \\wFPS\\r[Выкл]\n",
-                                               "\n", "\\r0. \\wExit"};
-    QCOMPARE(one, expected);
-
-    std::vector<std::string> nine;
-    for (int index = 1; index <= 9; ++index)
-        nine.push_back("i" + std::to_string(index));
-    const std::vector<std::string> first = MenuPageLines("T", nine, 0);
-    QCOMPARE(first.size(), std::size_t(1 + 7 + 4));
-    QCOMPARE(first.front(), std::string("\\yT 1/2\n\\w\n"));
-    QCOMPARE(first[7], std::string("\\r7.\\w i7\n"));
-    QCOMPARE(first[8], std::string("\n"));
-    QCOMPARE(first[9], std::string("\\d8. Back\n\\w"));
-    QCOMPARE(first[10], std::string("\\r9. \\wMore\n"));
-
-    const std::vector<std::string> second = MenuPageLines("T", nine, 1);
-    QCOMPARE(second.size(), std::size_t(1 + 2 + 4));
-    QCOMPARE(second.front(), std::string("\\yT 2/2\n\\w\n"));
-    QCOMPARE(second[1], std::string("\\r1.\\w i8\n"));
-    QCOMPARE(second[3], std::string(6, '\n'));  // five empty slots and the gap
-    QCOMPARE(second[4], std::string("\\r8. \\wBack\n"));
-    QCOMPARE(second[5], std::string("\\d9. More\n\\w"));
-    QCOMPARE(second[6], std::string("\\r0. \\wExit"));
 }
 
 // 2,100 Cyrillic letters are 4,200 bytes in UTF-8 and 2,100 in windows-1251.
