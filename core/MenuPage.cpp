@@ -27,9 +27,10 @@ std::vector<MenuPagePiece> MenuPagePieces(std::string_view title, const std::vec
     const int pages = MenuPageCount(itemNames.size());
     std::vector<MenuPagePiece> pieces;
 
-    std::string heading = "\\y" + std::string(title);
+    std::string heading = "\\y";
+    heading += title;
     if (pages > 1)
-        heading += " " + std::to_string(page + 1) + "/" + std::to_string(pages);
+        heading.append(" ").append(std::to_string(page + 1)).append("/").append(std::to_string(pages));
     pieces.push_back({Kind::Title, heading + "\n\\w\n"});
 
     const std::size_t first = static_cast<std::size_t>(page) * MenuItemsPerPage;
