@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CharacterEncoding.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace brastel_bench {
+
+// The pattern repeated to `bytes` bytes of UTF-8, never cutting a character in two.
+inline std::string RepeatedText(std::string_view pattern, std::size_t bytes)
+{
+    std::string text;
+    text.reserve(bytes + pattern.size());
+    while (text.size() < bytes)
+        text += pattern;
+    text.resize(brastel::CutToBytes(text, bytes, brastel::Utf8Encoding()).size());
+    return text;
+}
 
 // Seconds that a body takes for a given number of iterations.
 template <typename Body>

@@ -21,11 +21,7 @@ using namespace brastel;
 
 std::string CheckedText(std::size_t bytes)
 {
-    static const std::string pattern = "Скажи \"привет\" ^q say /menu ";
-    std::string text;
-    while (text.size() < bytes)
-        text += pattern;
-    return std::string(CutToBytes(text, bytes, Utf8Encoding()));
+    return RepeatedText("Скажи \"привет\" ^q say /menu ", bytes);
 }
 
 template <typename Kind>

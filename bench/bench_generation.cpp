@@ -18,13 +18,7 @@ using namespace brastel;
 
 std::string FieldText(std::size_t bytes)
 {
-    static const std::string pattern = "say /menu weapon_ak47 ";
-    std::string text;
-    text.reserve(bytes);
-    while (text.size() < bytes)
-        text += pattern;
-    text.resize(bytes);
-    return text;
+    return RepeatedText("say /menu weapon_ak47 ", bytes);
 }
 
 template <typename Kind>

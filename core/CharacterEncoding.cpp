@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CharacterEncoding.h"
 
+#include "core/TextScan.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -93,13 +95,8 @@ const CharacterEncoding* FindCharacterEncoding(std::string_view name)
 
 EncodedSize MeasureText(std::string_view utf8, const CharacterEncoding& encoding)
 {
-    EncodedSize size;
-    ForEachCharacter(utf8, [&](char32_t character, std::size_t, std::size_t) {
-        size.bytes += encoding.Bytes(character);
-        if (!encoding.Holds(character))
-            ++size.unheld;
-    });
-    return size;
+    const TextSize size = TextMeter(encoding).Measure(utf8);
+    return {size.bytes, size.unheld};
 }
 
 std::string_view CutToBytes(std::string_view utf8, std::size_t maxBytes, const CharacterEncoding& encoding)

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QSettings>
 
+#include <optional>
+
 namespace brastel {
 
 namespace {
@@ -27,25 +29,15 @@ QString Comparable(const QString& name)
     return key;
 }
 
-bool Offers(const QStringList& codePages, const QString& name)
-{
-    const QString key = Comparable(name);
-    for (const QString& offered : codePages) {
-        if (Comparable(offered) == key)
-            return true;
-    }
-    return false;
-}
-
-// The entry of codePages that names the same code page as name; name itself when none does.
-QString OfferedName(const QStringList& codePages, const QString& name)
+// The entry of codePages that names the same code page as name, if any.
+std::optional<QString> Offered(const QStringList& codePages, const QString& name)
 {
     const QString key = Comparable(name);
     for (const QString& offered : codePages) {
         if (Comparable(offered) == key)
             return offered;
     }
-    return name;
+    return std::nullopt;
 }
 
 QSettings ProgramSettings()
@@ -75,7 +67,7 @@ QStringList OfferedCodePages()
 {
     QStringList codePages{Utf8Name, Windows1251Name};
     for (const QString& more : {SystemAnsiCodePage(), PluginCodePage()}) {
-        if (!more.isEmpty() && !Offers(codePages, more))
+        if (!more.isEmpty() && !Offered(codePages, more))
             codePages.append(more);
     }
     return codePages;
@@ -85,9 +77,11 @@ QString RememberedCodePage()
 {
     const QString remembered = ProgramSettings().value(CodePageSettingsKey).toString();
     const QStringList offered = OfferedCodePages();
-    if (!remembered.isEmpty() && Offers(offered, remembered))
-        return OfferedName(offered, remembered);
-    return OfferedName(offered, PluginCodePage());
+    if (!remembered.isEmpty()) {
+        if (const std::optional<QString> name = Offered(offered, remembered))
+            return *name;
+    }
+    return Offered(offered, PluginCodePage()).value_or(PluginCodePage());
 }
 
 void RememberCodePage(const QString& codePage)

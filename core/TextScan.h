@@ -15,7 +15,8 @@ namespace brastel {
 
 // ---- sizes in a code page ---------------------------------------------------------------------
 
-// The byte counts of MeasureText, and whether the text has Cyrillic.
+// The bytes a text takes in the code page, its characters saved as "?", and whether it has
+// Cyrillic. MeasureText gives the first two.
 struct TextSize {
     std::size_t bytes = 0;   // in the code page
     std::size_t unheld = 0;  // characters saved as "?"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plugin check's quick scans against their one-byte-at-a-time meaning, on any bytes: sizes
-// in both built-in code pages as MeasureText counts them, and the special bytes of a string
-// literal visited in order, with escapes of any length skipped.
+// The quick scans against their one-character-at-a-time meaning, on any bytes: sizes in both
+// built-in code pages, and the special bytes of a string literal visited in order, with escapes
+// of any length skipped.
 
 #include "fuzz/FuzzCheck.h"
 #include "core/CharacterEncoding.h"
@@ -21,15 +21,16 @@ using brastel_fuzz::Require;
 
 void CheckSizes(std::string_view text, const CharacterEncoding& encoding)
 {
-    const EncodedSize expected = MeasureText(text, encoding);
-    bool cyrillic = false;
+    TextSize expected;
     ForEachCharacter(text, [&](char32_t character, std::size_t, std::size_t) {
-        cyrillic = cyrillic || (character >= 0x0400 && character <= 0x052F);
+        expected.bytes += encoding.Bytes(character);
+        expected.unheld += encoding.Holds(character) ? 0 : 1;
+        expected.cyrillic = expected.cyrillic || (character >= 0x0400 && character <= 0x052F);
     });
     const TextSize size = TextMeter(encoding).Measure(text);
-    Require(size.bytes == expected.bytes, "bytes in the code page as MeasureText counts them");
-    Require(size.unheld == expected.unheld, "unheld characters as MeasureText counts them");
-    Require(size.cyrillic == cyrillic, "Cyrillic found exactly when there is some");
+    Require(size.bytes == expected.bytes, "bytes in the code page, one character at a time");
+    Require(size.unheld == expected.unheld, "unheld characters, one character at a time");
+    Require(size.cyrillic == expected.cyrillic, "Cyrillic found exactly when there is some");
 }
 
 void CheckStringSpecials(std::string_view text, std::size_t skip)

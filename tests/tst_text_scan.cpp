@@ -26,15 +26,13 @@ const std::vector<std::string> Pieces = {
 // whether the text has Cyrillic).
 const std::vector<std::string> Bases = {"Скажи привет, say /menu ok", "say /menu, say /vipmenu and bind it"};
 
-struct Expected {
-    EncodedSize size;
-    bool cyrillic = false;
-};
-
-Expected Reference(std::string_view text, const CharacterEncoding& encoding)
+// The sizes one character at a time, as the encoding states them.
+TextSize Reference(std::string_view text, const CharacterEncoding& encoding)
 {
-    Expected expected{MeasureText(text, encoding)};
+    TextSize expected;
     ForEachCharacter(text, [&](char32_t character, std::size_t, std::size_t) {
+        expected.bytes += encoding.Bytes(character);
+        expected.unheld += encoding.Holds(character) ? 0 : 1;
         expected.cyrillic = expected.cyrillic || (character >= 0x0400 && character <= 0x052F);
     });
     return expected;
@@ -88,12 +86,12 @@ class TestTextScan : public QObject {
     Q_OBJECT
 
 private slots:
-    void measuresAsMeasureText_data();
-    void measuresAsMeasureText();
+    void measuresCharacterByCharacter_data();
+    void measuresCharacterByCharacter();
     void visitsEveryStringSpecial();
 };
 
-void TestTextScan::measuresAsMeasureText_data()
+void TestTextScan::measuresCharacterByCharacter_data()
 {
     QTest::addColumn<QString>("codePage");
     QTest::newRow("UTF-8") << "UTF-8";
@@ -102,17 +100,17 @@ void TestTextScan::measuresAsMeasureText_data()
     QTest::newRow("UTF-16LE") << "UTF-16LE";  // ASCII takes two bytes
 }
 
-void TestTextScan::measuresAsMeasureText()
+void TestTextScan::measuresCharacterByCharacter()
 {
     QFETCH(QString, codePage);
     const CharacterEncoding& encoding = EncodingOfCodePage(codePage);
     const TextMeter meter(encoding);
     for (const std::string& text : TextsToMeasure()) {
-        const Expected expected = Reference(text, encoding);
+        const TextSize expected = Reference(text, encoding);
         const TextSize size = meter.Measure(text);
         const QByteArray shown = QByteArray::fromStdString(text).toPercentEncoding();
-        QVERIFY2(size.bytes == expected.size.bytes, shown.constData());
-        QVERIFY2(size.unheld == expected.size.unheld, shown.constData());
+        QVERIFY2(size.bytes == expected.bytes, shown.constData());
+        QVERIFY2(size.unheld == expected.unheld, shown.constData());
         QVERIFY2(size.cyrillic == expected.cyrillic, shown.constData());
     }
 }
