@@ -270,7 +270,7 @@ std::vector<std::string> PagesFromJson(const QString& kindName, std::string_view
 {
     std::vector<std::string> pages;
     VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
-        if constexpr (requires { Kind::Pages(typename Kind::Settings{}, encoding); })
+        if constexpr (HasMenu<Kind>)
             pages = Kind::Pages(ReadKindSettingsJson<Kind>(json), encoding);
     });
     return pages;
@@ -280,7 +280,7 @@ bool HasMenuPages(const QString& kindName)
 {
     bool hasPages = false;
     VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
-        hasPages = requires { Kind::Pages(typename Kind::Settings{}, Utf8Encoding()); };
+        hasPages = HasMenu<Kind>;
     });
     return hasPages;
 }
