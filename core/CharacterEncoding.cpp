@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace brastel {
@@ -106,56 +108,98 @@ std::array<unsigned char, 0x2200> Windows1251Bytes()
     return bytes;
 }
 
-// The length of the run of ASCII bytes at the start of text.
-std::size_t AsciiRun(std::string_view text)
+// The length of the run of ASCII bytes of text from offset on, eight bytes at a time.
+std::size_t AsciiRun(std::string_view text, std::size_t offset)
 {
-    std::size_t length = 0;
-    while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
-        ++length;
-    return length;
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::size_t end = offset;
+    while (end + 8 <= text.size()) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + end, 8);
+        if (block & HighBits)
+            break;
+        end += 8;
+    }
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
+    return end - offset;
 }
 
-void AppendUtf8(std::string_view utf8, std::size_t offset, char32_t character, std::size_t length,
-                PluginBytes& out)
+// UTF-8 stays as it is; an invalid byte becomes U+FFFD and a lone surrogate "?".
+void EncodeUtf8(std::string_view utf8, PluginBytes& out)
 {
-    if (character == 0xFFFD && length == 1)
-        out.bytes += ReplacementCharacter;  // an invalid byte
-    else if (Utf8Encoding().Holds(character))
-        out.bytes += utf8.substr(offset, length);
-    else
-        out.bytes += '?', ++out.unheld;
+    out.bytes.reserve(utf8.size());
+    std::size_t offset = 0;
+    while (offset < utf8.size()) {
+        const std::size_t ascii = AsciiRun(utf8, offset);
+        out.bytes.append(utf8.substr(offset, ascii));
+        offset += ascii;
+        if (offset == utf8.size())
+            break;
+        const auto [character, length] = character_encoding::DecodeOne(utf8, offset);
+        if (character == 0xFFFD && length == 1)
+            out.bytes += ReplacementCharacter;  // an invalid byte
+        else if (Utf8Encoding().Holds(character))
+            out.bytes.append(utf8.substr(offset, length));
+        else
+            out.bytes += '?', ++out.unheld;
+        offset += length;
+    }
 }
 
-void AppendWindows1251(char32_t character, PluginBytes& out)
+// One byte a character: the output is never longer than the UTF-8 input. ASCII goes eight bytes
+// at a time and two-byte sequences (Cyrillic) straight through the table.
+void EncodeWindows1251(std::string_view utf8, PluginBytes& out)
 {
     static const std::array<unsigned char, 0x2200> bytes = Windows1251Bytes();
-    if (character < bytes.size() && bytes[character] != 0)
-        out.bytes += static_cast<char>(bytes[character]);
-    else
-        out.bytes += '?', ++out.unheld;
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    out.bytes.resize(utf8.size());
+    char* written = out.bytes.data();
+    const auto put = [&](char32_t character) {
+        const bool held = character < bytes.size() && bytes[character] != 0;
+        *written++ = held ? static_cast<char>(bytes[character]) : '?';
+        out.unheld += held ? 0 : 1;
+    };
+    std::size_t offset = 0;
+    while (offset < utf8.size()) {
+        if (offset + 8 <= utf8.size()) {
+            std::uint64_t block;
+            std::memcpy(&block, utf8.data() + offset, 8);
+            if ((block & HighBits) == 0) {
+                std::memcpy(written, &block, 8);
+                written += 8;
+                offset += 8;
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(utf8[offset]);
+        if (lead < 0x80) {
+            *written++ = static_cast<char>(lead);
+            ++offset;
+            continue;
+        }
+        const auto next = offset + 1 < utf8.size() ? static_cast<unsigned char>(utf8[offset + 1]) : 0u;
+        if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80) {
+            put(((lead & 0x1Fu) << 6) | (next & 0x3Fu));
+            offset += 2;
+            continue;
+        }
+        const auto [character, length] = character_encoding::DecodeOne(utf8, offset);
+        put(character);
+        offset += length;
+    }
+    out.bytes.resize(std::size_t(written - out.bytes.data()));
 }
 
 } // namespace
 
 PluginBytes EncodePluginBytes(std::string_view utf8, const CharacterEncoding& encoding)
 {
-    const bool toUtf8 = &encoding == &Utf8Encoding();
     PluginBytes out;
-    out.bytes.reserve(utf8.size());
-    std::size_t offset = 0;
-    while (offset < utf8.size()) {
-        const std::size_t ascii = AsciiRun(utf8.substr(offset));
-        out.bytes += utf8.substr(offset, ascii);
-        offset += ascii;
-        if (offset == utf8.size())
-            break;
-        const auto [character, length] = character_encoding::DecodeOne(utf8, offset);
-        if (toUtf8)
-            AppendUtf8(utf8, offset, character, length, out);
-        else
-            AppendWindows1251(character, out);
-        offset += length;
-    }
+    if (&encoding == &Utf8Encoding())
+        EncodeUtf8(utf8, out);
+    else
+        EncodeWindows1251(utf8, out);
     return out;
 }
 
