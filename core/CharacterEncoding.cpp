@@ -46,17 +46,27 @@ constexpr std::array<char16_t, 64> Windows1251High = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
+// The windows-1251 byte of every character below U+2200 (0 for none; NUL is ASCII): the one
+// answer to which characters the code page holds, for Holds and for the encoder.
+const std::array<unsigned char, 0x2200>& Windows1251Bytes()
+{
+    static const std::array<unsigned char, 0x2200> bytes = [] {
+        std::array<unsigned char, 0x2200> table{};
+        for (char32_t character = 0x0410; character <= 0x044F; ++character)
+            table[character] = static_cast<unsigned char>(0xC0 + (character - 0x0410));
+        for (std::size_t index = 0; index < Windows1251High.size(); ++index)
+            table[Windows1251High[index]] = static_cast<unsigned char>(0x80 + index);
+        return table;
+    }();
+    return bytes;
+}
+
 class Windows1251 : public CharacterEncoding {
 public:
     std::string_view Name() const override { return "windows-1251"; }
     bool Holds(char32_t character) const override
     {
-        if (character < 0x80)
-            return true;
-        if (character >= 0x0410 && character <= 0x044F)
-            return true;
-        return std::find(Windows1251High.begin(), Windows1251High.end(), character)
-               != Windows1251High.end();
+        return character < 0x80 || (character < Windows1251Bytes().size() && Windows1251Bytes()[character] != 0);
     }
     std::size_t Bytes(char32_t) const override { return 1; }
 };
@@ -96,17 +106,6 @@ const CharacterEncoding* FindCharacterEncoding(std::string_view name)
 namespace {
 
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
-
-// The windows-1251 byte of every character below U+2200 (0 for none; NUL is ASCII).
-std::array<unsigned char, 0x2200> Windows1251Bytes()
-{
-    std::array<unsigned char, 0x2200> bytes{};
-    for (char32_t character = 0x0410; character <= 0x044F; ++character)
-        bytes[character] = static_cast<unsigned char>(0xC0 + (character - 0x0410));
-    for (std::size_t index = 0; index < Windows1251High.size(); ++index)
-        bytes[Windows1251High[index]] = static_cast<unsigned char>(0x80 + index);
-    return bytes;
-}
 
 // The length of the run of ASCII bytes of text from offset on, eight bytes at a time.
 std::size_t AsciiRun(std::string_view text, std::size_t offset)
@@ -151,7 +150,7 @@ void EncodeUtf8(std::string_view utf8, PluginBytes& out)
 // at a time and two-byte sequences (Cyrillic) straight through the table.
 void EncodeWindows1251(std::string_view utf8, PluginBytes& out)
 {
-    static const std::array<unsigned char, 0x2200> bytes = Windows1251Bytes();
+    const std::array<unsigned char, 0x2200>& bytes = Windows1251Bytes();
     constexpr std::uint64_t HighBits = 0x8080808080808080u;
     out.bytes.resize(utf8.size());
     char* written = out.bytes.data();
