@@ -192,7 +192,7 @@ void TestPawnRules::valuesOfConstantFields_data()
     QTest::addColumn<bool>("outsideCell");
     QTest::addColumn<bool>("joined");
     QTest::newRow("decimal") << QByteArray("1__00") << qint64(100) << false << true;
-    QTest::newRow("negative") << QByteArray("- 5") << qint64(-5) << false << true;
+    QTest::newRow("negative") << QByteArray("- 5") << qint64(-5) << false << false;
     QTest::newRow("hex of 32 bits") << QByteArray("0xFFFFFFFF") << qint64(-1) << false << true;
     QTest::newRow("decimal beyond a cell") << QByteArray("2147483648") << qint64(-2147483647 - 1) << true << true;
     QTest::newRow("product beyond a cell") << QByteArray("65536*65536") << qint64(0) << true << false;

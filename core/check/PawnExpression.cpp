@@ -337,8 +337,7 @@ private:
 
     std::optional<Operand> Prefixed(const Lexeme& op, int depth)
     {
-        if (op.text != "-")
-            NotJoined(op);
+        NotJoined(op);
         ++at_;
         std::optional<Operand> operand = Unary(depth + 1);
         if (!operand || !NotString(*operand))
