@@ -475,7 +475,9 @@ void TestBrastelGen::checkPrintsOneLinePerFinding_data()
     QTest::newRow("code page of Qt's converter")
         << QStringList{QStringLiteral("jailbreak"), check, codePage, QStringLiteral("windows-1252")}
         << QByteArray(R"({"command": "say /jb", "terrorists": {"giveWeapon": true}})") << 0
-        << QStringList{"warning unheld-characters terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
+        << QStringList{"warning hint-text terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
+                       "в поле осталась подсказка окна «Выберите»",
+                       "warning unheld-characters terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
                        "8 знаков нет в кодировке windows-1252"};
     QTest::newRow("flag of the VIP menu")
         << QStringList{QStringLiteral("vip"), check} << QByteArray(R"({"command": "say /vip", "accessFlag": "admin_kick"})")

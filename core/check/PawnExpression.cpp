@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -121,8 +122,8 @@ std::optional<std::int64_t> Apply(std::string_view op, std::int64_t a, std::int6
 
 class Parser {
 public:
-    Parser(std::vector<Lexeme> lexemes, const std::vector<std::string_view>& variables)
-        : lexemes_(std::move(lexemes)), variables_(variables)
+    Parser(std::span<const Lexeme> lexemes, const std::vector<std::string_view>& variables)
+        : lexemes_(lexemes), variables_(variables)
     {
     }
 
@@ -457,7 +458,7 @@ private:
         return Operand{};
     }
 
-    std::vector<Lexeme> lexemes_;
+    std::span<const Lexeme> lexemes_;
     const std::vector<std::string_view>& variables_;
     std::size_t at_ = 0;
     Problem problem_ = Problem::None;
@@ -470,9 +471,9 @@ private:
 };
 
 struct Lexed {
-    std::vector<Lexeme> lexemes;  // without blanks and comments
-    std::optional<Lexeme> bad;  // the first token the compiler cannot read
-    std::vector<Lexeme> all;
+    std::vector<Lexeme> lexemes;          // without blanks and comments
+    std::optional<Lexeme> bad;            // the first token the compiler cannot read; lexing stops there
+    std::optional<Lexeme> cuttingComment; // a comment of the field that runs on into the line's own text
 };
 
 // Tokens of text; those inside [fieldBegin, fieldEnd) are the field's.
@@ -481,21 +482,23 @@ Lexed Lex(std::string_view text, std::size_t fieldBegin, std::size_t fieldEnd)
     Lexed lexed;
     for (std::size_t at = 0; at < text.size();) {
         const Token token = ReadToken(text, at);
-        const bool inField = token.offset >= fieldBegin && token.offset < fieldEnd;
-        lexed.all.push_back({token, text.substr(token.offset, token.length), inField});
+        const Lexeme lexeme{token, text.substr(token.offset, token.length),
+                            token.offset >= fieldBegin && token.offset < fieldEnd};
         at = token.End();
-    }
-    for (const Lexeme& lexeme : lexed.all) {
-        if (lexeme.token.kind == TokenKind::Bad && !lexed.bad)
+        if (token.kind == TokenKind::Bad) {
             lexed.bad = lexeme;
-        if (lexeme.token.kind != TokenKind::Blank && lexeme.token.kind != TokenKind::Comment)
+            break;
+        }
+        if (token.kind == TokenKind::Comment && lexeme.inField && token.End() > fieldEnd && !lexed.cuttingComment)
+            lexed.cuttingComment = lexeme;
+        if (token.kind != TokenKind::Blank && token.kind != TokenKind::Comment)
             lexed.lexemes.push_back(lexeme);
     }
     return lexed;
 }
 
 // The field's own brackets do not pair up.
-bool BracketsUnbalanced(const std::vector<Lexeme>& lexemes)
+bool BracketsUnbalanced(std::span<const Lexeme> lexemes)
 {
     int round = 0, square = 0;
     for (const Lexeme& lexeme : lexemes) {
@@ -526,7 +529,7 @@ ExpressionReading FromLexicalProblem(const Lexeme& bad)
 }
 
 // The field read on its own, once its line is known to compile.
-ExpressionReading ReadAlone(const std::vector<Lexeme>& fieldLexemes, const std::vector<std::string_view>& variables)
+ExpressionReading ReadAlone(std::span<const Lexeme> fieldLexemes, const std::vector<std::string_view>& variables)
 {
     Parser parser(fieldLexemes, variables);
     const std::optional<Operand> operand = parser.Whole();
@@ -570,22 +573,27 @@ ExpressionReading ReadFieldInLine(std::string_view line, std::size_t fieldBegin,
     if (lexed.bad)
         return FromLexicalProblem(*lexed.bad);
 
+    // The field's tokens stand together, between the line's own.
     std::vector<std::string_view> variables;
-    std::vector<Lexeme> fieldLexemes;
-    for (const Lexeme& lexeme : lexed.lexemes) {
-        if (lexeme.inField)
-            fieldLexemes.push_back(lexeme);
-        else if (lexeme.token.kind == TokenKind::Name)
+    std::size_t fieldFirst = lexed.lexemes.size(), fieldLast = 0;
+    for (std::size_t index = 0; index < lexed.lexemes.size(); ++index) {
+        const Lexeme& lexeme = lexed.lexemes[index];
+        if (lexeme.inField) {
+            fieldFirst = std::min(fieldFirst, index);
+            fieldLast = index + 1;
+        } else if (lexeme.token.kind == TokenKind::Name) {
             variables.push_back(lexeme.text);
+        }
     }
+    const std::span<const Lexeme> fieldLexemes =
+        fieldFirst < fieldLast ? std::span<const Lexeme>(lexed.lexemes).subspan(fieldFirst, fieldLast - fieldFirst)
+                               : std::span<const Lexeme>();
 
     Parser parser(lexed.lexemes, variables);
     if (!parser.Line()) {
         // A comment of the field that reaches into the line's own text explains any failure.
-        for (const Lexeme& lexeme : lexed.all) {
-            if (lexeme.inField && lexeme.token.kind == TokenKind::Comment && lexeme.token.End() > fieldEnd)
-                return Failed(Problem::CommentCutsLine, lexeme.text);
-        }
+        if (lexed.cuttingComment)
+            return Failed(Problem::CommentCutsLine, lexed.cuttingComment->text);
         if (parser.FirstProblem() != Problem::TooDeep && parser.FirstProblem() != Problem::UnknownName &&
             BracketsUnbalanced(lexed.lexemes))
             return Failed(Problem::UnbalancedBracket, {});

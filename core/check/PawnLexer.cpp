@@ -139,9 +139,11 @@ constexpr std::string_view SingleSymbols = "+-*/%&|^~!<>=()[]{},;:?.";
 Token ReadSymbol(std::string_view text, std::size_t at)
 {
     const std::string_view rest = text.substr(at);
-    for (const std::string_view symbol : LongSymbols) {
-        if (rest.starts_with(symbol))
-            return {TokenKind::Symbol, at, symbol.size()};
+    if (rest.size() > 1) {
+        for (const std::string_view symbol : LongSymbols) {
+            if (symbol[0] == rest[0] && symbol[1] == rest[1] && rest.starts_with(symbol))
+                return {TokenKind::Symbol, at, symbol.size()};
+        }
     }
     if (SingleSymbols.find(text[at]) != std::string_view::npos)
         return {TokenKind::Symbol, at, 1};
