@@ -6,9 +6,9 @@
 
 #include "app/GeneratorWindows.h"
 #include "core/AccessFlagTest.h"
-#include "core/CodeMemo.h"
-#include "core/PluginFile.h"
-#include "core/PluginKinds.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/files/PluginFile.h"
+#include "kinds/PluginKinds.h"
 
 #include "FullSettings.h"
 

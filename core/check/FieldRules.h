@@ -5,7 +5,7 @@
 // string literal, and a text written as code (an access flag, a health or armour), read with
 // Pawn's own rules in its place in the generated line (core/check/PawnExpression.h).
 
-#include "core/PluginCheck.h"
+#include "core/check/PluginCheck.h"
 #include "core/check/PawnExpression.h"
 
 #include <cstddef>
