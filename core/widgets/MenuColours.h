@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The colours of the AMX Mod X menu colour codes as the Counter-Strike 1.6 client draws them.
+// The menu colour codes' colours (core/MenuColourCodes.h) as Qt colours.
+
+#include "core/MenuColourCodes.h"
 
 #include <QChar>
 #include <QColor>
@@ -10,21 +12,23 @@
 
 namespace brastel {
 
-inline const QColor MenuWhite(255, 255, 255);   // \w
-inline const QColor MenuYellow(255, 210, 64);   // \y
-inline const QColor MenuRed(210, 24, 0);        // \r
-inline const QColor MenuGrey(100, 100, 100);    // \d
+inline QColor ToQColor(MenuColour colour)
+{
+    const Rgb rgb = MenuColourRgb(colour);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+inline const QColor MenuWhite = ToQColor(MenuColour::White);    // \w
+inline const QColor MenuYellow = ToQColor(MenuColour::Yellow);  // \y
+inline const QColor MenuRed = ToQColor(MenuColour::Red);        // \r
+inline const QColor MenuGrey = ToQColor(MenuColour::Grey);      // \d
 
 // The colour of the code backslash + letter; none for \R and letters that are no colour code.
 inline std::optional<QColor> MenuCodeColour(QChar letter)
 {
-    switch (letter.unicode()) {
-    case 'w': return MenuWhite;
-    case 'y': return MenuYellow;
-    case 'r': return MenuRed;
-    case 'd': return MenuGrey;
-    default: return std::nullopt;
-    }
+    if (const std::optional<MenuColour> colour = MenuCodeColour(char32_t(letter.unicode())))
+        return ToQColor(*colour);
+    return std::nullopt;
 }
 
 } // namespace brastel
