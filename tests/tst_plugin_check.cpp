@@ -7,7 +7,6 @@
 #include "core/SettingsJson.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -477,13 +476,13 @@ void TestPluginCheck::agreesWithTheCompilerOnLabelledRecords()
         if (text.isEmpty())
             continue;
         const QJsonObject record = QJsonDocument::fromJson(text).object();
-        const QByteArray settings = QJsonDocument(record.value(QStringLiteral("settings")).toObject()).toJson();
+        const std::string settings =
+            QJsonDocument(record.value(QStringLiteral("settings")).toObject()).toJson().toStdString();
+        const std::string kind = record.value(QStringLiteral("kind")).toString().toStdString();
         std::vector<Finding> findings;
-        const bool known = VisitPluginKind(record.value(QStringLiteral("kind")).toString().toStdString(),
-                                           [&]<typename Kind>() {
-                                               findings = Kind::Check(ReadKindSettingsJson<Kind>(settings),
-                                                                      Windows1251Encoding());
-                                           });
+        const bool known = VisitPluginKind(kind, [&]<typename Kind>() {
+            findings = Kind::Check(ReadKindSettingsJson<Kind>(settings), Windows1251Encoding());
+        });
         QVERIFY2(known, qPrintable(QStringLiteral("line %1: unknown kind").arg(line)));
         const bool calledError = std::any_of(findings.begin(), findings.end(),
                                              [](const Finding& f) { return f.severity == Severity::Error; });
