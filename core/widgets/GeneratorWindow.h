@@ -127,7 +127,6 @@ private:
     QHBoxLayout* featureStrip_ = nullptr;
     std::optional<std::string> createdCode_;  // what the last create generated
     bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
-
 };
 
 // The window of one plugin kind: generates with the kind's emitter from the settings the
