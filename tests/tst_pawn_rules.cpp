@@ -202,6 +202,9 @@ void TestPawnRules::valuesOfConstantFields_data()
     QTest::newRow("character") << QByteArray("'^n'") << qint64(10) << false << false;
     QTest::newRow("precedence of & over |") << QByteArray("0 & 4|8") << qint64(8) << false << false;
     QTest::newRow("unsigned shift") << QByteArray("-1 >>> 28") << qint64(15) << false << false;
+    QTest::newRow("left to right") << QByteArray("100 - 10 - 1") << qint64(89) << false << false;
+    QTest::newRow("levels of precedence") << QByteArray("2 + 3 * 4 << 1 | 1 ^ 3") << qint64(30) << false << false;
+    QTest::newRow("conditional") << QByteArray("1 < 2 == 1 ? 7 : 9") << qint64(7) << false << false;
 }
 
 void TestPawnRules::valuesOfConstantFields()

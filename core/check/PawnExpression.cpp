@@ -77,7 +77,20 @@ struct Lexeme {
     Token token;
     std::string_view text;
     bool inField = false;
+    int binaryLevel = -1;  // the level in BinaryLevels of a binary operator, else -1
 };
+
+int BinaryLevelOf(const Token& token, std::string_view text)
+{
+    if (token.kind != TokenKind::Symbol)
+        return -1;
+    for (std::size_t level = 0; level < BinaryLevels.size(); ++level) {
+        const auto& symbols = BinaryLevels[level];
+        if (std::find(symbols.begin(), symbols.end(), text) != symbols.end())
+            return static_cast<int>(level);
+    }
+    return -1;
+}
 
 bool IsValueStart(const Lexeme& lexeme)
 {
@@ -273,16 +286,15 @@ private:
         return result;
     }
 
-    std::optional<Operand> Binary(int level, int depth)
+    // Binary operators of maxLevel and tighter, left to right (precedence climbing: an operand
+    // takes the operators that bind tighter than the one before it).
+    std::optional<Operand> Binary(int maxLevel, int depth)
     {
-        if (level < 0)
-            return Unary(depth);
-        std::optional<Operand> left = Binary(level - 1, depth);
+        std::optional<Operand> left = Unary(depth);
         while (left) {
             const Lexeme& op = Peek();
-            const auto& symbols = BinaryLevels[static_cast<std::size_t>(level)];
-            if (op.token.kind != TokenKind::Symbol || op.text.empty() ||
-                std::find(symbols.begin(), symbols.end(), op.text) == symbols.end())
+            const int level = op.binaryLevel;
+            if (level < 0 || level > maxLevel)
                 break;
             if (op.text != "|" && op.text != "+" && op.text != "<<")
                 NotJoined(op);
@@ -482,8 +494,9 @@ Lexed Lex(std::string_view text, std::size_t fieldBegin, std::size_t fieldEnd)
     Lexed lexed;
     for (std::size_t at = 0; at < text.size();) {
         const Token token = ReadToken(text, at);
-        const Lexeme lexeme{token, text.substr(token.offset, token.length),
-                            token.offset >= fieldBegin && token.offset < fieldEnd};
+        const std::string_view tokenText = text.substr(token.offset, token.length);
+        const Lexeme lexeme{token, tokenText, token.offset >= fieldBegin && token.offset < fieldEnd,
+                            BinaryLevelOf(token, tokenText)};
         at = token.End();
         if (token.kind == TokenKind::Bad) {
             lexed.bad = lexeme;
