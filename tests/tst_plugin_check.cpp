@@ -319,6 +319,9 @@ void TestPluginCheck::vipMenuFindings_data()
     AddRow("weapon typed without a choice", R"({"rows": [{"enabled": true, "weaponText": "weapon_awp"}]})",
            {"warning weapon-typed rows[0].weaponText"});
     AddRow("weapon typed in a row not enabled", R"({"rows": [{"weaponText": "awp"}]})", none);
+    AddRow("weapon text cleared, none chosen", R"({"rows": [{"enabled": true, "weaponText": ""}]})", none);
+    AddRow("weapon text cleared after a choice", R"({"rows": [{"enabled": true, "weaponIndex": 2, "weaponText": ""}]})",
+           {"warning weapon-typed rows[0].weaponText"});
     AddRow("weapon chosen but the hint shown", R"({"rows": [{"enabled": true, "weaponIndex": 17}]})",
            {"warning hint-text rows[0].weaponText"});
     AddRow("typed weapon among other findings",

@@ -42,8 +42,8 @@ void CheckTypedWeapons(const VipMenuSettings& settings, std::vector<Finding>& fi
         if (!row.enabled || row.weaponText == VipMenuRow().weaponText)
             continue;
         const bool chosen = row.weaponIndex != -1;
-        if (chosen && IsListedWeapon(row.weaponText))
-            continue;
+        if (chosen ? IsListedWeapon(row.weaponText) : plugin_check::Trimmed(row.weaponText).empty())
+            continue;  // a weapon of the list, or none at all
         const std::string path = "rows[" + std::to_string(index) + "].weaponText";
         const std::string label = DescribeVipMenuField({"rows", index, "weaponText"}).label;
         const std::string why = chosen ? " — такого оружия нет в списке, и give_item ничего не выдаст"
