@@ -24,10 +24,17 @@ std::string CheckedText(std::size_t bytes)
     return RepeatedText("Скажи \"привет\" ^q say /menu ", bytes);
 }
 
-template <typename Kind>
+// A long Pawn expression: the access flag, health and armour are read token by token to their
+// end, where the text above stops at its first letter outside Pawn.
+std::string CheckedExpression(std::size_t bytes)
+{
+    return RepeatedText("ADMIN_KICK|(1+2*3)-", bytes);
+}
+
+template <typename Kind, std::string (*Text)(std::size_t)>
 void RunCheck(benchmark::State& state)
 {
-    const auto settings = brastel_test::FullSettings<typename Kind::Settings>(CheckedText(state.range(0)));
+    const auto settings = brastel_test::FullSettings<typename Kind::Settings>(Text(state.range(0)));
     const CharacterEncoding& encoding = state.range(1) ? Windows1251Encoding() : Utf8Encoding();
     std::size_t findings = 0;
 
@@ -61,11 +68,14 @@ void FieldSizes(benchmark::internal::Benchmark* b)
     b->ArgNames({"field_bytes", "cp1251"})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
-// BM_Check_menu, BM_Check_vip, ...: one per plugin kind.
+// BM_Check_menu, BM_Check_vip, ...: one per plugin kind; BM_CheckExpressions_KIND with every
+// field a long expression.
 const bool CheckRegistered = [] {
     ForEachPluginKind([]<typename Kind>() {
         const std::string name = "BM_Check_" + std::string(Kind::Name);
-        benchmark::RegisterBenchmark(name.c_str(), RunCheck<Kind>)->Apply(FieldSizes);
+        benchmark::RegisterBenchmark(name.c_str(), RunCheck<Kind, CheckedText>)->Apply(FieldSizes);
+        const std::string expressions = "BM_CheckExpressions_" + std::string(Kind::Name);
+        benchmark::RegisterBenchmark(expressions.c_str(), RunCheck<Kind, CheckedExpression>)->Apply(FieldSizes);
     });
     return true;
 }();

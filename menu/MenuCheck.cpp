@@ -37,7 +37,7 @@ FieldDescription DescribeMenuField(const FieldName& name)
     if (name.key == "titleColor")
         return {"«Цвет» названия меню", FieldRole::ColourCode};
     if (name.key == "bindKey")
-        return {"Клавиша под «Автобинд»"};
+        return {"Клавиша под «Автобинд»", FieldRole::Text, MenuSettings().bindKey};
     return {"Текст под «Включить Dhud»", FieldRole::HudText};  // hudText
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu/MenuPlugin.h"
 
+#include "core/AccessFlagTest.h"
+
 #include <string>
 
 namespace brastel {
@@ -114,7 +116,7 @@ void AppendMenuBuilder(const MenuSettings& s, CodeBuffer& b)
 void AppendAdminOnlyCase(const MenuSettings& s, const MenuRow& row, const std::string& n, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "case ", n, ":"});
-    b.AppendFragment({CRLF, "if(get_user_flags(id) & ", s.accessFlag, ")"});
+    AppendAccessFlagTest(s.accessFlag, b);
     b.AppendFragment({CRLF, "{"});
     b.AppendFragment({CRLF, "client_cmd(id, \"", row.itemCommand, "\" )"});
     b.AppendFragment({CRLF, "}"});
@@ -124,10 +126,16 @@ void AppendAdminOnlyCase(const MenuSettings& s, const MenuRow& row, const std::s
     b.AppendFragment({CRLF, "}"});
 }
 
-void AppendSwitchCase(const MenuRow& row, const std::string& n, CodeBuffer& b)
+// A switch row that is admin-only runs its commands for holders of the flag only; everyone else
+// gets the menu again.
+void AppendSwitchCase(const MenuSettings& s, const MenuRow& row, const std::string& n, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "case ", n, ":"});
     b.AppendFragment({CRLF, "{"});
+    if (row.adminOnly) {
+        AppendAccessFlagTest(s.accessFlag, b);
+        b.AppendFragment({CRLF, "{"});
+    }
     b.AppendFragment({CRLF, "if(punkt", n, "[id])"});
     b.AppendFragment({CRLF, "{"});
     b.AppendFragment({CRLF, "client_cmd(id, \"", row.itemCommand, "\" )"});
@@ -140,6 +148,13 @@ void AppendSwitchCase(const MenuRow& row, const std::string& n, CodeBuffer& b)
     b.AppendFragment({CRLF, "punkt", n, "[id] = 1"});
     b.AppendFragment({CRLF, "server_menu(id)"});
     b.AppendFragment({CRLF, "}"});
+    if (row.adminOnly) {
+        b.AppendFragment({CRLF, "}"});
+        b.AppendFragment({CRLF, "else"});
+        b.AppendFragment({CRLF, "{"});
+        b.AppendFragment({CRLF, "server_menu(id)"});
+        b.AppendFragment({CRLF, "}"});
+    }
     b.AppendFragment({CRLF, "}"});
 }
 
@@ -173,7 +188,7 @@ void AppendItemHandler(const MenuSettings& s, CodeBuffer& b)
         if (row.adminOnly && !row.toggle)
             AppendAdminOnlyCase(s, row, RowNumber(index), b);
         else if (row.toggle)
-            AppendSwitchCase(row, RowNumber(index), b);
+            AppendSwitchCase(s, row, RowNumber(index), b);
         else
             AppendPlainCase(row, RowNumber(index), b);
     }

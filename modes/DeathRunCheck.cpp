@@ -9,11 +9,12 @@ FieldDescription DescribeDeathRunField(const FieldName& name)
 {
     if (!name.group.empty()) {
         const std::string team = name.group == "terrorists" ? " в «Что сделать с Т?»" : " в «Что сделать с СТ?»";
+        const DeathRunTeamOptions hints;
         if (name.key == "health")
-            return {"«Здоровье равно»" + team, FieldRole::WholeNumber};
+            return {"«Здоровье равно»" + team, FieldRole::Health};
         if (name.key == "weaponCode")
-            return {"Код оружия" + team};
-        return {"Код патронов" + team};  // ammoCode
+            return {"Код оружия" + team, FieldRole::Text, hints.weaponCode};
+        return {"Код патронов" + team, FieldRole::Text, hints.ammoCode};  // ammoCode
     }
     if (name.key == "pluginName")
         return {"«Название плагина»"};

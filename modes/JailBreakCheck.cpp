@@ -11,10 +11,10 @@ FieldDescription DescribeJailBreakField(const FieldName& name)
         const bool terrorists = name.group == "terrorists";
         const std::string team = terrorists ? " в «Команды Т»" : " в «Команды КТ»";
         if (name.key == "health")
-            return {(terrorists ? "«Хп»" : "«ХП»") + team, FieldRole::WholeNumber};
+            return {(terrorists ? "«Хп»" : "«ХП»") + team, FieldRole::Health};
         if (name.key == "armor")
             return {"«Броня»" + team, FieldRole::WholeNumber};
-        return {"Оружие под «Выдать оружие»" + team};  // weaponName
+        return {"Оружие под «Выдать оружие»" + team, FieldRole::Text, JailBreakTeamOptions().weaponName};  // weaponName
     }
     if (name.key == "pluginName")
         return {"«Название плагина»"};

@@ -5,6 +5,7 @@
 // windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
 
 #include "app/GeneratorWindows.h"
+#include "core/AccessFlagTest.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/files/PluginFile.h"
 #include "kinds/PluginKinds.h"
@@ -285,11 +286,12 @@ void TestBadInput::emittersInsertTheTextUnchanged()
 {
     QFETCH(QString, text);
     // Each field goes in as typed: the plugin equals the one made with a marker in every
-    // field, with each marker then replaced by the text.
-    const std::string marker = "\x01";
+    // field, with each marker then replaced by the text. The access test puts a flag of more
+    // than names and numbers in brackets, so the marker is of the same sort as the text.
+    const std::string typed = Utf8(text);
+    const std::string marker = AccessFlagNeedsBrackets(typed) ? "\x01" : "@@@";
     for (const PluginKindCase& kind : PluginKindCases()) {
         const std::string withMarkers = kind.generateFull(marker);
-        const std::string typed = Utf8(text);
         std::string expected;
         std::size_t from = 0;
         for (auto at = withMarkers.find(marker); at != std::string::npos; at = withMarkers.find(marker, from)) {

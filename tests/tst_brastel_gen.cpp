@@ -475,11 +475,23 @@ void TestBrastelGen::checkPrintsOneLinePerFinding_data()
     QTest::newRow("code page of Qt's converter")
         << QStringList{QStringLiteral("jailbreak"), check, codePage, QStringLiteral("windows-1252")}
         << QByteArray(R"({"command": "say /jb", "terrorists": {"giveWeapon": true}})") << 0
-        << QStringList{"warning unheld-characters terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
+        << QStringList{"warning hint-text terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
+                       "в поле осталась подсказка окна «Выберите»",
+                       "warning unheld-characters terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
                        "8 знаков нет в кодировке windows-1252"};
     QTest::newRow("flag of the VIP menu")
         << QStringList{QStringLiteral("vip"), check} << QByteArray(R"({"command": "say /vip", "accessFlag": "admin_kick"})")
         << 3 << QStringList{"error unknown-flag accessFlag: «Флаг доступа»: «admin_kick»"};
+    QTest::newRow("flags joined by | pass")
+        << QStringList{QStringLiteral("vip"), check}
+        << QByteArray(R"({"command": "say /vip", "accessFlag": "ADMIN_KICK|ADMIN_BAN"})") << 0 << QStringList();
+    QTest::newRow("numbers read as the compiler reads them")
+        << QStringList{QStringLiteral("deathrun"), check, codePage, QStringLiteral("utf-8")}
+        << QByteArray(R"({"command": "say /dr", "terrorists": {"health": "+42"},)"
+                      R"( "counterTerrorists": {"health": "0x2A_"}})")
+        << 3
+        << QStringList{"error bad-number terrorists.health: «Здоровье равно» в «Что сделать с Т?»: «+42» — не целое "
+                       "число для Pawn: в Pawn нет унарного плюса"};
 }
 
 // --check writes no plugin, prints one UTF-8 line per finding on standard output (severity, code,

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -75,6 +76,7 @@ private slots:
     void choosingAFindingFocusesItsField();
     void hiddenFieldIsNeverRevealed();
     void handEditIsNotChecked();
+    void codeOlderThanTheFieldsIsNamedAndAskedAboutOnce();
     void summaryLeavesRoomInTheNarrowestStrip();
     void renderAFinding();
 };
@@ -238,6 +240,54 @@ void TestCheckSummary::handEditIsNotChecked()
     Child<QPushButton>(window.get(), "Button1")->click();
     Settle();
     QCOMPARE(SummaryOf(window.get())->SummaryText(), before);
+}
+
+// After "Создать", a field edit leaves Memo1 with older code than the fields: the strip says so,
+// and saving asks once whether to save that code.
+void TestCheckSummary::codeOlderThanTheFieldsIsNamedAndAskedAboutOnce()
+{
+    const auto window = MenuWindow();
+    const QString note = QStringLiteral("Код не совпадает с полями — нажмите «Создать»");
+    CheckSummary* summary = SummaryOf(window.get());
+    QLineEdit* command = Child<LabeledEdit>(window.get(), "LabeledEdit1")->edit();
+    QTest::keyClicks(command, QStringLiteral("x"));
+    Settle();
+    QVERIFY2(!summary->SummaryText().contains(note), "nothing created yet");
+
+    Child<QPushButton>(window.get(), "Button1")->click();
+    Settle();
+    QVERIFY(!summary->SummaryText().contains(note));
+    QTest::keyClicks(command, QStringLiteral("y"));
+    Settle();
+    QVERIFY2(summary->SummaryText().startsWith(note), qPrintable(summary->SummaryText()));
+    QCOMPARE(summary->menu()->actions().first()->text(), note);
+    QTest::keyClick(command, Qt::Key_Backspace);
+    Settle();
+    QVERIFY2(!summary->SummaryText().contains(note), "the fields match the code again");
+    QTest::keyClicks(command, QStringLiteral("z"));
+    Settle();
+
+    QTemporaryDir folder;
+    MessageBoxRecorder boxes(QMessageBox::No);
+    SaveDialogAnswer dialog(folder.filePath(QStringLiteral("first.sma")));
+    QPushButton* save = Child<QPushButton>(window.get(), "Button4");
+    save->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.boxes.first().text.contains(QStringLiteral("не совпадает с полями")));
+    QVERIFY(dialog.requests.isEmpty());
+
+    boxes.AnswerWith(QMessageBox::Yes);
+    save->click();
+    QCOMPARE(boxes.boxes.size(), 2);
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("first.sma"))));
+    dialog.AnswerWith(folder.filePath(QStringLiteral("second.sma")));
+    save->click();
+    QCOMPARE(boxes.boxes.size(), 2);
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("second.sma"))));
+
+    Child<QPushButton>(window.get(), "Button1")->click();
+    Settle();
+    QVERIFY(!summary->SummaryText().contains(note));
 }
 
 // The JailBreak window is the narrowest; the summary shrinks for the strip's other controls

@@ -94,6 +94,12 @@ MenuSettings AdminOnlyRow()
     return s;
 }
 
+MenuSettings WithFlag(MenuSettings s, const char* flag)
+{
+    s.accessFlag = flag;
+    return s;
+}
+
 MenuSettings NinePlainRows()
 {
     MenuSettings s;
@@ -221,15 +227,21 @@ void TestMenuPlugin::structure_data()
         << QStringList{"{", "case 1:", "{", "client_cmd(id, \"\" )", "}", "case 3:", "{", "client_cmd(id, \"third\" )", "}", "}"}
         << QStringList{};
 
-    QTest::newRow("switch and admin-only: switch item") << SwitchThatIsAlsoAdminOnly() << 63 << 0
+    QTest::newRow("switch and admin-only: switch item") << SwitchThatIsAlsoAdminOnly() << 70 << 0
         << QStringList{"new i_Menu = menu_create(\"\\w\", \"MMENU\" )", "if(!punkt1[id])", "{",
                        "menu_additem(i_Menu, \"\\wLights\\r[Выкл]\", \"1\", 0)", "}", "else", "{",
                        "menu_additem(i_Menu, \"\\wLights\\r[Вкл]\", \"1\", 0)", "}", ""}
-        << QStringList{"get_user_flags"};
-    QTest::newRow("switch and admin-only: switch case") << SwitchThatIsAlsoAdminOnly() << 63 << 0
-        << QStringList{"case 1:", "{", "if(punkt1[id])", "{", "client_cmd(id, \"on\" )", "punkt1[id] = 0", "server_menu(id)",
-                       "}", "else", "{", "client_cmd(id, \"off\" )", "punkt1[id] = 1", "server_menu(id)", "}", "}", "}"}
-        << QStringList{"get_user_flags"};
+        << QStringList{};
+    // Both commands run for holders of the flag only; everyone else gets the menu again.
+    QTest::newRow("switch and admin-only: switch case tests the flag") << SwitchThatIsAlsoAdminOnly() << 70 << 0
+        << QStringList{"case 1:", "{", "if(get_user_flags(id) & ADMIN_LEVEL_H)", "{", "if(punkt1[id])", "{",
+                       "client_cmd(id, \"on\" )", "punkt1[id] = 0", "server_menu(id)", "}", "else", "{",
+                       "client_cmd(id, \"off\" )", "punkt1[id] = 1", "server_menu(id)", "}", "}", "else", "{",
+                       "server_menu(id)", "}", "}", "}"}
+        << QStringList{};
+    QTest::newRow("switch and admin-only: combined flag in brackets") << WithFlag(SwitchThatIsAlsoAdminOnly(), "ADMIN_KICK|ADMIN_BAN") << 70 << 0
+        << QStringList{"case 1:", "{", "if(get_user_flags(id) & (ADMIN_KICK|ADMIN_BAN))", "{", "if(punkt1[id])"}
+        << QStringList{};
 
     QTest::newRow("admin-only row: plain item") << AdminOnlyRow() << 49 << 15
         << QStringList{"new i_Menu = menu_create(\"\\w\", \"MMENU\" )", "menu_additem(i_Menu, \"\\rBan\", \"1\", 0)", ""}
@@ -237,6 +249,16 @@ void TestMenuPlugin::structure_data()
     QTest::newRow("admin-only row: admin case") << AdminOnlyRow() << 49 << 0
         << QStringList{"{", "case 1:", "if(get_user_flags(id) & ADMIN_BAN)", "{", "client_cmd(id, \"amx_banmenu\" )", "}",
                        "else", "{", "server_menu(id)", "}", "}", ""}
+        << QStringList{};
+
+    QTest::newRow("admin-only row: combined flag in brackets") << WithFlag(AdminOnlyRow(), "ADMIN_KICK|ADMIN_BAN") << 49 << 0
+        << QStringList{"case 1:", "if(get_user_flags(id) & (ADMIN_KICK|ADMIN_BAN))", "{"}
+        << QStringList{};
+    QTest::newRow("admin-only row: flag with a shift in brackets") << WithFlag(AdminOnlyRow(), "1<<19") << 49 << 0
+        << QStringList{"case 1:", "if(get_user_flags(id) & (1<<19))", "{"}
+        << QStringList{};
+    QTest::newRow("admin-only row: blanks and a name stay as typed") << WithFlag(AdminOnlyRow(), " ADMIN_BAN\t") << 49 << 0
+        << QStringList{"case 1:", "if(get_user_flags(id) &  ADMIN_BAN\t)", "{"}
         << QStringList{};
 
     QTest::newRow("nine plain rows: items") << NinePlainRows() << 84 << 16 << NinePlainItems() << QStringList{"punkt"};

@@ -6,6 +6,7 @@
 #include "kinds/PluginKinds.h"
 #include "core/SettingsJson.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -126,6 +127,7 @@ private slots:
     void jailBreakFindings() { CompareFindings<JailBreakPluginKind>(); }
 
     void messagesNameTheFieldOnOneLine();
+    void agreesWithTheCompilerOnLabelledRecords();
     void longLineCountsBytesOfTheCodePage();
 };
 
@@ -143,11 +145,11 @@ void TestPluginCheck::menuFindings_data()
     AddRow("quote", MenuItemText(QStringLiteral("Скажи \"привет\"")), {"error unescaped-quote " + item});
     AddRow("escaped quote", MenuItemText(QStringLiteral("Скажи ^\"привет^\"")), none);
     for (const char* escape : {"^^", "^'", "^%", "^n", "^r", "^t", "^a", "^b", "^e", "^f", "^v", "^7", "^123",
-                               "^123;", "^x1F", "^xff;", "^0"}) {
+                               "^123;", "^x1F", "^xff;", "^0", "^x", "^x;", "^xg"}) {
         QTest::newRow(qPrintable(QStringLiteral("valid escape %1").arg(QLatin1String(escape))))
             << MenuItemText(QStringLiteral("a%1b").arg(QLatin1String(escape))) << QStringLiteral("UTF-8") << none;
     }
-    for (const char* escape : {"^q", "^ ", "^\\", "^x", "^xg", "^N", "^Я"}) {
+    for (const char* escape : {"^q", "^ ", "^\\", "^N", "^Я"}) {
         QTest::newRow(qPrintable(QStringLiteral("invalid escape %1").arg(QString::fromUtf8(escape))))
             << MenuItemText(QStringLiteral("a%1z").arg(QString::fromUtf8(escape))) << QStringLiteral("UTF-8")
             << QStringList{"error bad-escape " + item};
@@ -207,6 +209,17 @@ void TestPluginCheck::menuFindings_data()
            {"warning odd-flag accessFlag"});
     AddRow("flag with another operator", MenuFlag(QStringLiteral("ADMIN_KICK & ADMIN_BAN")),
            {"warning odd-flag accessFlag"});
+    // Read as Pawn reads the line "if(get_user_flags(id) & (FLAG))".
+    for (const char* flag : {"!ADMIN_CFG", "ADMIN_CFG == 8", "8.0", "false", "ADMIN_CFG ? 1 : 0", "-ADMIN_CFG",
+                             "get_user_flags(id)"}) {
+        QTest::newRow(qPrintable(QStringLiteral("flag %1 compiles but is doubtful").arg(QLatin1String(flag))))
+            << MenuFlag(QLatin1String(flag)) << QStringLiteral("UTF-8") << QStringList{"warning odd-flag accessFlag"};
+    }
+    for (const char* flag : {"ADMIN_KICK ADMIN_BAN", "ADMIN_LEVEL_H|", "+ADMIN_CFG", "ADMIN_CFG;", "ADMIN_CFG,",
+                             "ADMIN_CFG //", "((ADMIN_CFG)", "\"a\"", "ADMIN_CFG /*"}) {
+        QTest::newRow(qPrintable(QStringLiteral("flag %1 fails").arg(QLatin1String(flag))))
+            << MenuFlag(QLatin1String(flag)) << QStringLiteral("UTF-8") << QStringList{"error bad-flag accessFlag"};
+    }
 
     // Colour codes.
     AddRow("item colour not a colour", R"({"rows": [{"color": "\\q"}]})", {"warning odd-color rows[0].color"});
@@ -263,11 +276,13 @@ void TestPluginCheck::menuFindings_data()
            {"error unescaped-quote rows[0].offCommand"});
     AddRow("flag without an admin-only row", R"({"accessFlag": "ADMIN_FOO"})", none);
     AddRow("flag of an admin-only switch", R"({"accessFlag": "ADMIN_FOO", "rows": [{"adminOnly": true, "toggle": true}]})",
-           none);
+           {"error unknown-flag accessFlag"});
     AddRow("bind key without auto-bind", R"({"bindKey": "\""})", none);
     AddRow("bind key with auto-bind", R"({"autoBind": true, "bindKey": "\""})", {"error unescaped-quote bindKey"});
+    AddRow("bind key still the window's hint", R"({"autoBind": true})", {"warning hint-text bindKey"});
+    AddRow("bind key hint without auto-bind", R"({"autoBind": false})", none);
     AddRow("hud text without the HUD", R"({"hudText": "\"^q"})", none);
-    AddRow("command used twice gives one finding", R"({"autoBind": true, "command": "say \"menu"})",
+    AddRow("command used twice gives one finding", R"({"autoBind": true, "bindKey": "F3", "command": "say \"menu"})",
            {"error unescaped-quote command"});
 }
 
@@ -284,15 +299,35 @@ void TestPluginCheck::vipMenuFindings_data()
     AddRow("flag empty", R"({"accessFlag": ""})", {"error bad-flag accessFlag"});
     AddRow("flag as a number", R"j({"accessFlag": "(1<<19)"})j", none);
     AddRow("row not enabled", R"({"rows": [{"itemText": "\"", "weaponIndex": 3, "weaponText": "\""}]})", none);
-    AddRow("row enabled without a weapon", R"({"rows": [{"enabled": true, "weaponText": "\""}]})", none);
+    AddRow("row enabled without a weapon", R"({"rows": [{"enabled": true, "weaponText": "\""}]})",
+           {"warning weapon-typed rows[0].weaponText"});
     AddRow("row enabled with a weapon",
            R"({"rows": [{"enabled": true, "itemText": "a\nb", "weaponIndex": 3, "weaponText": "\""}]})",
-           {"error line-feed rows[0].itemText", "error unescaped-quote rows[0].weaponText"});
+           {"error line-feed rows[0].itemText", "error unescaped-quote rows[0].weaponText",
+            "warning weapon-typed rows[0].weaponText"});
     QByteArray eight;
     for (int index = 0; index < 8; ++index)
         eight += QByteArray(index ? "," : "") + R"({"enabled": true})";
     AddRow("eight items", R"({"rows": [)" + eight + "]}", {"warning two-pages rows[7].itemText"});
     AddRow("title too long", R"({"menuTitle": ")" + Repeated("a", 250) + "\"}", {"warning title-too-long menuTitle"});
+    AddRow("flag combined", R"({"accessFlag": "ADMIN_KICK|ADMIN_BAN"})", none);
+    AddRow("flag of two names", R"({"accessFlag": "ADMIN_KICK ADMIN_BAN"})", {"error bad-flag accessFlag"});
+    // The weapon list shows a text: chosen from the list, typed over, or still the hint.
+    AddRow("weapon chosen", R"({"rows": [{"enabled": true, "weaponIndex": 17, "weaponText": "weapon_awp"}]})", none);
+    AddRow("weapon typed over a choice", R"({"rows": [{"enabled": true, "weaponIndex": 17, "weaponText": "awp"}]})",
+           {"warning weapon-typed rows[0].weaponText"});
+    AddRow("weapon typed without a choice", R"({"rows": [{"enabled": true, "weaponText": "weapon_awp"}]})",
+           {"warning weapon-typed rows[0].weaponText"});
+    AddRow("weapon typed in a row not enabled", R"({"rows": [{"weaponText": "awp"}]})", none);
+    AddRow("weapon text cleared, none chosen", R"({"rows": [{"enabled": true, "weaponText": ""}]})", none);
+    AddRow("weapon text cleared after a choice", R"({"rows": [{"enabled": true, "weaponIndex": 2, "weaponText": ""}]})",
+           {"warning weapon-typed rows[0].weaponText"});
+    AddRow("weapon chosen but the hint shown", R"({"rows": [{"enabled": true, "weaponIndex": 17}]})",
+           {"warning hint-text rows[0].weaponText"});
+    AddRow("typed weapon among other findings",
+           R"({"rows": [{"enabled": true, "itemText": "\"", "weaponText": "awp"}, {"enabled": true, "itemText": "\""}]})",
+           {"error unescaped-quote rows[0].itemText", "warning weapon-typed rows[0].weaponText",
+            "error unescaped-quote rows[1].itemText"});
     AddRow("default item texts in windows-1251", R"({"rows": [{"enabled": true}]})",
            {"warning cp1251-cyrillic rows[0].itemText"}, QStringLiteral("windows-1251"));
 }
@@ -307,16 +342,33 @@ void TestPluginCheck::deathRunFindings_data()
     AddRow("empty command", R"({"command": ""})", {"warning empty-command command"});
 
     // Every form of a whole number.
-    for (const char* number : {"100", "0", "-5", "+5", " 100 ", "- 5", "0x64", "0XfF", "\t255"}) {
+    for (const char* number : {"100", " 100 ", "0x64", "\t255", "4_2", "42_", "0b101010", "0x2A_", "21*2", "42 % 5",
+                               "1<<5", "(42)", "~-43", "cellmax", "'d'", "2147483647"}) {
         QTest::newRow(qPrintable(QStringLiteral("health %1").arg(QLatin1String(number))))
             << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8") << none;
     }
-    for (const char* number : {"", " ", "100a", "1e3", "abc", "1 00", "0x", "--5", "100HP", "1,5"}) {
+    for (const char* number : {"", " ", "100a", "1e3", "abc", "1 00", "--5", "100HP", "1,5", "+5", "0XfF", "42.",
+                               "42e0", "_42", "42//", "42-", "42)", "(42", "42;", "\"42\""}) {
         QTest::newRow(qPrintable(QStringLiteral("health \"%1\"").arg(QLatin1String(number))))
             << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8")
             << QStringList{"error bad-number " + health};
     }
-    for (const char* number : {"100.0", "-0.5", "1.5e3"}) {
+    for (const char* number : {"0", "-5", "- 5", "0x", "0b", "-cellmax"}) {
+        QTest::newRow(qPrintable(QStringLiteral("health %1").arg(QLatin1String(number))))
+            << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8")
+            << QStringList{"warning health-not-positive " + health};
+    }
+    for (const char* number : {"2147483648", "0x100000000", "65536*65536"}) {
+        QTest::newRow(qPrintable(QStringLiteral("health %1").arg(QLatin1String(number))))
+            << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8")
+            << QStringList{"warning number-too-large " + health};
+    }
+    for (const char* number : {"true", "!42", "random_num(1, 100)", "1 ? 2 : 3"}) {
+        QTest::newRow(qPrintable(QStringLiteral("health %1").arg(QLatin1String(number))))
+            << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8")
+            << QStringList{"warning odd-number " + health};
+    }
+    for (const char* number : {"100.0", "-0.5", "1.5e3", "4.2e1"}) {
         QTest::newRow(qPrintable(QStringLiteral("health %1").arg(QLatin1String(number))))
             << DeathRunHealth(QLatin1String(number)) << QStringLiteral("UTF-8")
             << QStringList{"warning fractional-number " + health};
@@ -328,6 +380,10 @@ void TestPluginCheck::deathRunFindings_data()
     AddRow("give lines off", R"({"terrorists": {"weaponCode": "\"", "ammoCode": "^q"}})", none);
     AddRow("give lines on", R"({"terrorists": {"giveItems": true, "weaponCode": "\"", "ammoCode": "^q"}})",
            {"error unescaped-quote terrorists.weaponCode", "error bad-escape terrorists.ammoCode"});
+    AddRow("give lines with the window's hints", R"({"counterTerrorists": {"giveItems": true}})",
+           {"warning hint-text counterTerrorists.weaponCode", "warning hint-text counterTerrorists.ammoCode"});
+    AddRow("give lines with codes", R"({"counterTerrorists": {"giveItems": true, "weaponCode": "weapon_usp",)"
+                                    R"( "ammoCode": "ammo_45acp"}})", none);
 
     AddRow("director HUD of 128 bytes", R"({"dhudText": ")" + Repeated("a", 128) + "\"}", none);
     AddRow("director HUD of 129 bytes", R"({"dhudText": ")" + Repeated("a", 129) + "\"}",
@@ -351,6 +407,11 @@ void TestPluginCheck::jailBreakFindings_data()
             << JailBreakArmor(QLatin1String(number)) << QStringLiteral("UTF-8")
             << QStringList{"error bad-number counterTerrorists.armor"};
     }
+    AddRow("armour 0 is no armour", JailBreakArmor(QStringLiteral("0")), none);
+    AddRow("armour beyond a cell", JailBreakArmor(QStringLiteral("99999999999")),
+           {"warning number-too-large counterTerrorists.armor"});
+    AddRow("health 0", R"({"terrorists": {"health": "0"}})", {"warning health-not-positive terrorists.health"});
+    AddRow("armour +42", JailBreakArmor(QStringLiteral("+42")), {"error bad-number counterTerrorists.armor"});
     AddRow("armour 100.0", JailBreakArmor(QStringLiteral("100.0")),
            {"warning fractional-number counterTerrorists.armor"});
     AddRow("health of the terrorists", R"({"terrorists": {"health": "100 HP"}})",
@@ -359,7 +420,9 @@ void TestPluginCheck::jailBreakFindings_data()
     AddRow("weapon with its option", R"({"counterTerrorists": {"giveWeapon": true, "weaponName": "\""}})",
            {"error unescaped-quote counterTerrorists.weaponName"});
     AddRow("default weapon text in windows-1251", R"({"terrorists": {"giveWeapon": true}})",
-           {"warning cp1251-cyrillic terrorists.weaponName"}, QStringLiteral("windows-1251"));
+           {"warning hint-text terrorists.weaponName", "warning cp1251-cyrillic terrorists.weaponName"},
+           QStringLiteral("windows-1251"));
+    AddRow("weapon chosen", R"({"terrorists": {"giveWeapon": true, "weaponName": "weapon_m4a1"}})", none);
 }
 
 // Each message opens with the field as the window labels it and fits one output line.
@@ -398,6 +461,49 @@ void TestPluginCheck::longLineCountsBytesOfTheCodePage()
              QStringList{"error line-too-long rows[0].itemCommand"});
     QCOMPARE(Summary(MenuPluginKind::Check(settings, Windows1251Encoding())),
              QStringList{"warning cp1251-cyrillic rows[0].itemCommand"});
+}
+
+// compiler-verdicts.jsonl: one record a line, {"kind", "settings", "compiles", "compiler"}, each
+// settings record (as brastel-gen KIND SETTINGS reads it) generated in windows-1251 and compiled by
+// the AMX Mod X 1.10 compiler; "compiles" says whether it compiled without error, "compiler" gives
+// the first error line. The check must call every failing record an error (brastel-gen --check
+// exits with 3 exactly when a finding is an error), and at most 1 % of compiling records.
+void TestPluginCheck::agreesWithTheCompilerOnLabelledRecords()
+{
+    QFile file(QStringLiteral(BRASTEL_FIXTURES_DIR "/compiler-verdicts.jsonl"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+    QStringList missed, falseAlarms;
+    int compiling = 0, failing = 0;
+    for (int line = 1; !file.atEnd(); ++line) {
+        const QByteArray text = file.readLine().trimmed();
+        if (text.isEmpty())
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(text).object();
+        const std::string settings =
+            QJsonDocument(record.value(QStringLiteral("settings")).toObject()).toJson().toStdString();
+        const std::string kind = record.value(QStringLiteral("kind")).toString().toStdString();
+        std::vector<Finding> findings;
+        const bool known = VisitPluginKind(kind, [&]<typename Kind>() {
+            findings = Kind::Check(ReadKindSettingsJson<Kind>(settings), Windows1251Encoding());
+        });
+        QVERIFY2(known, qPrintable(QStringLiteral("line %1: unknown kind").arg(line)));
+        const bool calledError = std::any_of(findings.begin(), findings.end(),
+                                             [](const Finding& f) { return f.severity == Severity::Error; });
+        const QString where = QStringLiteral("line %1").arg(line);
+        if (record.value(QStringLiteral("compiles")).toBool()) {
+            ++compiling;
+            if (calledError)
+                falseAlarms.append(where + QStringLiteral(": ") + Summary(findings).join(QStringLiteral(", ")));
+        } else {
+            ++failing;
+            if (!calledError)
+                missed.append(where + QStringLiteral(": ") + record.value(QStringLiteral("compiler")).toString());
+        }
+    }
+    QVERIFY(compiling > 0 && failing > 0);
+    QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("passed but do not compile:\n") + missed.join(u'\n')));
+    QVERIFY2(falseAlarms.size() * 100 <= compiling,
+             qPrintable(QStringLiteral("compile but called errors:\n") + falseAlarms.join(u'\n')));
 }
 
 QTEST_APPLESS_MAIN(TestPluginCheck)

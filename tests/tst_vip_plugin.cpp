@@ -125,6 +125,18 @@ void TestVipPlugin::structure_data()
     QTest::newRow("no row: empty denied message") << untouched << 61 << 26
         << QStringList{"    client_print(id, print_chat, \"\") "}
         << QStringList{};
+    for (const char* flag : {"ADMIN_KICK|ADMIN_BAN", "ADMIN_KICK+ADMIN_BAN", "(ADMIN_CFG)", "-1", "read_flags(\"t\")"}) {
+        VipMenuSettings combined;
+        combined.accessFlag = flag;
+        QTest::newRow(qPrintable(QStringLiteral("flag %1 in brackets").arg(QLatin1String(flag)))) << combined << 61 << 17
+            << QStringList{QStringLiteral("if(get_user_flags(id) & (%1))").arg(QLatin1String(flag))}
+            << QStringList{};
+    }
+    VipMenuSettings twoNames;
+    twoNames.accessFlag = "ADMIN_KICK ADMIN_BAN";
+    QTest::newRow("flag of names and blanks as typed") << twoNames << 61 << 17
+        << QStringList{"if(get_user_flags(id) & ADMIN_KICK ADMIN_BAN)"}
+        << QStringList{};
     QTest::newRow("no row: switch without cases") << untouched << 61 << 56
         << QStringList{"  switch( key ) ", "{", "} ", "menu_destroy( menu ); ", "return PLUGIN_HANDLED; ", "} "}
         << QStringList{};

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vip/VipMenuPlugin.h"
 
+#include "core/WeaponList.h"
+#include "core/check/FieldRules.h"
+
+#include <algorithm>
+
 namespace brastel {
 
 namespace {
@@ -11,7 +16,7 @@ FieldDescription DescribeVipMenuField(const FieldName& name)
         const std::string n = std::to_string(name.row + 1);
         if (name.key == "itemText")
             return {"«Пункты», строка " + n};
-        return {"«Оружие», строка " + n};  // weaponText
+        return {"«Оружие», строка " + n, FieldRole::Text, VipMenuRow().weaponText};  // weaponText
     }
     if (name.key == "command")
         return {"«Команда вызова меню»", FieldRole::ChatCommand};
@@ -22,11 +27,41 @@ FieldDescription DescribeVipMenuField(const FieldName& name)
     return {"«Если нет прав, вывести сообщение»"};  // deniedMessage
 }
 
+bool IsListedWeapon(const std::string& text)
+{
+    return std::find(WeaponList.begin(), WeaponList.end(), text) != WeaponList.end();
+}
+
+// A weapon typed into the list instead of chosen from it: the item's case gives nothing, either
+// because the plugin gets no give line (nothing chosen) or because the game has no such weapon.
+void CheckTypedWeapons(const VipMenuSettings& settings, std::vector<Finding>& findings)
+{
+    const std::vector<CheckedField> fields = TextFieldsOf(settings, DescribeVipMenuField);
+    for (int index = 0; index < VipMenuRowCount; ++index) {
+        const VipMenuRow& row = settings.rows[index];
+        if (!row.enabled || row.weaponText == VipMenuRow().weaponText)
+            continue;
+        const bool chosen = row.weaponIndex != -1;
+        if (chosen ? IsListedWeapon(row.weaponText) : plugin_check::Trimmed(row.weaponText).empty())
+            continue;  // a weapon of the list, or none at all
+        const std::string path = "rows[" + std::to_string(index) + "].weaponText";
+        const std::string label = DescribeVipMenuField({"rows", index, "weaponText"}).label;
+        const std::string why = chosen ? " — такого оружия нет в списке, и give_item ничего не выдаст"
+                                       : " вписано, но не выбрано из списка, и плагин не выдаст оружие";
+        InsertInFieldOrder(findings,
+                           {Severity::Warning, "weapon-typed", path,
+                            label + ": " + plugin_check::Shown(row.weaponText) + why + ". Выберите оружие из списка."},
+                           fields);
+    }
+}
+
 } // namespace
 
 std::vector<Finding> VipMenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
 {
-    return CheckGeneratedPlugin(settings, GenerateVipMenuPlugin, DescribeVipMenuField, encoding);
+    std::vector<Finding> findings = CheckGeneratedPlugin(settings, GenerateVipMenuPlugin, DescribeVipMenuField, encoding);
+    CheckTypedWeapons(settings, findings);
+    return findings;
 }
 
 } // namespace brastel

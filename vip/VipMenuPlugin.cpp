@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vip/VipMenuPlugin.h"
 
+#include "core/AccessFlagTest.h"
 #include "vip/VipTables.h"
 
 #include <string>
@@ -35,7 +36,7 @@ void AppendVipMenu(const VipMenuSettings& s, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "public VIPMenu( id ) "});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "if(get_user_flags(id) & ", s.accessFlag, ")"});
+    AppendAccessFlagTest(s.accessFlag, b);
     b.AppendFragment({CRLF, "{"});
     b.AppendFragment({CRLF, "   new vip_menu = menu_create( \"\\r", s.menuTitle, "\", \"menu_handler\" ); "});
     for (int index = 0; index < VipMenuRowCount; ++index) {

@@ -2,6 +2,8 @@
 #include "core/check/PluginCheck.h"
 
 #include "core/TextScan.h"
+#include "core/check/FieldRules.h"
+#include "core/check/PawnExpression.h"
 
 #include <algorithm>
 #include <array>
@@ -15,369 +17,19 @@ std::string_view SeverityName(Severity severity)
     return severity == Severity::Error ? "error" : "warning";
 }
 
+using plugin_check::Bytes;
+using plugin_check::CountOf;
+using plugin_check::Problem;
+using plugin_check::Shown;
+using plugin_check::Trimmed;
+
 namespace {
 
 // ---- text ----------------------------------------------------------------------------------
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool HasNonAscii(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// The user's text inside a message: at most 40 characters, control characters shown as "·",
-// between guillemets.
-std::string Shown(std::string_view text)
-{
-    constexpr std::size_t MaxCharacters = 40;
-    std::string shown = "«";
-    std::size_t offset = 0;
-    for (std::size_t characters = 0; offset < text.size() && characters < MaxCharacters; ++characters) {
-        const auto [character, length] = character_encoding::DecodeOne(text, offset);
-        if (character < 0x20 || character == 0x7F)
-            shown += "·";
-        else
-            shown.append(text.substr(offset, length));
-        offset += length;
-    }
-    if (offset < text.size())
-        shown += "…";
-    return shown + "»";
-}
-
-// "1 знак", "3 знака", "5 знаков".
-std::string CountOf(std::size_t count, const char* one, const char* few, const char* many)
-{
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    const char* form = many;
-    if (last == 1 && lastTwo != 11)
-        form = one;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        form = few;
-    return std::to_string(count) + " " + form;
-}
-
-std::string Bytes(std::size_t count) { return CountOf(count, "байт", "байта", "байт"); }
-
-// ---- rules for texts inside a string literal --------------------------------------------------
-
-struct Problem {
-    Severity severity;
-    const char* code;
-    std::string message;  // follows the field's label
-};
-
-// The escape character of Pawn is "^"; these may follow it alone.
-constexpr auto SingleEscapes = [] {
-    std::array<bool, 256> escapes{};
-    for (const unsigned char c : std::string_view("\"^'%nrtabefv"))
-        escapes[c] = true;
-    return escapes;
-}();
-
-// An escape sequence: where it ends, and whether Pawn has it.
-struct Escape {
-    std::size_t end;
-    bool known;
-};
-
-// The escape sequence that starts with the "^" at text[at]. The character after "^" always
-// belongs to it, and so do the digits of a number (decimal, or hex after x) with its ";".
-Escape EscapeAt(std::string_view text, std::size_t at)
-{
-    if (at + 1 == text.size())
-        return {text.size(), false};
-    const char next = text[at + 1];
-    if (SingleEscapes[static_cast<unsigned char>(next)])
-        return {at + 2, true};
-    std::size_t end = at + 2;
-    if (IsDigit(next) || (next == 'x' && end < text.size() && IsHexDigit(text[end]))) {
-        const auto isDigit = next == 'x' ? IsHexDigit : IsDigit;
-        while (end < text.size() && isDigit(text[end]))
-            ++end;
-        if (end < text.size() && text[end] == ';')
-            ++end;
-        return {end, true};
-    }
-    return {end, false};
-}
-
-Problem CaretAtEnd()
-{
-    return {Severity::Error, "bad-escape",
-            "текст кончается знаком ^: он экранирует закрывающую кавычку, и плагин не скомпилируется. "
-            "Уберите ^ или напишите ^^."};
-}
-
-Problem UnknownEscape(std::string_view text, std::size_t at)
-{
-    const std::size_t length = character_encoding::DecodeOne(text, at + 1).second;
-    return {Severity::Error, "bad-escape",
-            Shown(text.substr(at, 1 + length)) +
-                " — такой последовательности в Pawn нет, и плагин не скомпилируется. После ^ может стоять "
-                "\" ^ ' % n r t a b e f v, число или x с шестнадцатеричными цифрами; сам знак ^ пишется ^^."};
-}
-
-std::vector<Problem> StringLiteralProblems(std::string_view text)
-{
-    std::vector<Problem> problems;
-    bool quote = false, lineFeed = false, nul = false, badEscape = false;
-    // After a new problem the rest of the text matters only while it holds a byte of one not
-    // found yet.
-    const auto goOnFrom = [&](std::size_t next) {
-        const std::string_view rest = text.substr(next);
-        const auto holds = [&](char c) { return rest.find(c) != std::string_view::npos; };
-        const bool more = (!quote && holds('"')) || (!lineFeed && holds('\n')) || (!nul && holds('\0')) ||
-                          (!badEscape && holds('^'));
-        return more ? next : text.size();
-    };
-    ForEachStringSpecial(text, [&](std::size_t at) -> std::size_t {
-        const char c = text[at];
-        if (c == '^') {
-            const Escape escape = EscapeAt(text, at);
-            if (escape.known || badEscape)
-                return escape.end;
-            badEscape = true;
-            problems.push_back(escape.end == at + 1 ? CaretAtEnd() : UnknownEscape(text, at));
-            return goOnFrom(escape.end);
-        }
-        if (c == '"') {
-            if (quote)
-                return at + 1;
-            quote = true;
-            problems.push_back({Severity::Error, "unescaped-quote",
-                                "кавычка \" закончит строку в плагине, и он не скомпилируется. Пишите ^\" "
-                                "вместо \" (знак экранирования в Pawn — ^, а не \\)."});
-        } else if (c == '\n') {
-            if (lineFeed)
-                return at + 1;
-            lineFeed = true;
-            problems.push_back({Severity::Error, "line-feed",
-                                "перевод строки внутри текста не даст скомпилировать плагин. Уберите его; "
-                                "новую строку в игре даёт ^n."});
-        } else {
-            if (nul)
-                return at + 1;
-            nul = true;
-            problems.push_back({Severity::Error, "nul", "знак NUL внутри текста не даст скомпилировать плагин. "
-                                                        "Уберите его."});
-        }
-        return goOnFrom(at + 1);
-    });
-    return problems;
-}
-
-// ---- rules for texts written as code ---------------------------------------------------------
-
-constexpr std::array<std::string_view, 29> FlagConstants = {
-    "ADMIN_ALL", "ADMIN_IMMUNITY", "ADMIN_RESERVATION", "ADMIN_KICK", "ADMIN_BAN", "ADMIN_SLAY",
-    "ADMIN_MAP", "ADMIN_CVAR", "ADMIN_CFG", "ADMIN_CHAT", "ADMIN_VOTE", "ADMIN_PASSWORD", "ADMIN_RCON",
-    "ADMIN_LEVEL_A", "ADMIN_LEVEL_B", "ADMIN_LEVEL_C", "ADMIN_LEVEL_D", "ADMIN_LEVEL_E", "ADMIN_LEVEL_F",
-    "ADMIN_LEVEL_G", "ADMIN_LEVEL_H", "ADMIN_MENU", "ADMIN_BAN_TEMP", "ADMIN_ADMIN", "ADMIN_USER",
-    // Not admin flags, but expressions of the same kind that the compiler takes.
-    "true", "false", "cellmax", "cellmin",
-};
-
-bool IsFlagConstant(std::string_view name)
-{
-    return std::find(FlagConstants.begin(), FlagConstants.end(), name) != FlagConstants.end();
-}
-
-// A decimal number or 0x with hex digits, the whole of text.
-bool IsWholeNumberToken(std::string_view text)
-{
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
-}
-
-enum class TokenKind { Name, Number, String, Symbol, End };
-
-struct Token {
-    TokenKind kind;
-    std::string_view text;
-};
-
-std::vector<Token> Tokens(std::string_view text)
-{
-    std::vector<Token> tokens;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const char c = text[at];
-        if (IsBlank(c)) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at + 1;
-        TokenKind kind = TokenKind::Symbol;
-        if (IsNameStart(c)) {
-            kind = TokenKind::Name;
-            while (end < text.size() && (IsNameChar(text[end]) || text[end] == ':'))
-                ++end;
-        } else if (IsDigit(c)) {
-            kind = TokenKind::Number;
-            while (end < text.size() && IsNameChar(text[end]))
-                ++end;
-        } else if (c == '"' || c == '\'') {
-            kind = TokenKind::String;
-            while (end < text.size() && text[end] != c) {
-                if (text[end] == '^')
-                    ++end;
-                ++end;
-            }
-            end = std::min(end + 1, text.size());
-        } else if (c == '<' && end < text.size() && text[end] == '<') {
-            ++end;
-        }
-        tokens.push_back({kind, text.substr(at, end - at)});
-        at = end;
-    }
-    tokens.push_back({TokenKind::End, {}});
-    return tokens;
-}
-
-// expression := shift (("|" | "+") shift)*;  shift := primary ("<<" primary)*;
-// primary := flag constant | number | "(" expression ")"
-class FlagParser {
-public:
-    explicit FlagParser(const std::vector<Token>& tokens) : tokens_(tokens) {}
-
-    bool ParsesWhole() { return Expression() && Peek().kind == TokenKind::End; }
-
-private:
-    const Token& Peek() const { return tokens_[at_]; }
-    bool Accept(std::string_view symbol)
-    {
-        if (Peek().kind != TokenKind::Symbol || Peek().text != symbol)
-            return false;
-        ++at_;
-        return true;
-    }
-    bool Expression()
-    {
-        if (!Shift())
-            return false;
-        while (Accept("|") || Accept("+")) {
-            if (!Shift())
-                return false;
-        }
-        return true;
-    }
-    bool Shift()
-    {
-        if (!Primary())
-            return false;
-        while (Accept("<<")) {
-            if (!Primary())
-                return false;
-        }
-        return true;
-    }
-    bool Primary()
-    {
-        const Token& token = Peek();
-        if ((token.kind == TokenKind::Name && IsFlagConstant(token.text)) ||
-            (token.kind == TokenKind::Number && IsWholeNumberToken(token.text))) {
-            ++at_;
-            return true;
-        }
-        return Accept("(") && Expression() && Accept(")");
-    }
-
-    const std::vector<Token>& tokens_;
-    std::size_t at_ = 0;
-};
-
-bool BracketsBalance(const std::vector<Token>& tokens)
-{
-    int depth = 0;
-    for (const Token& token : tokens) {
-        if (token.kind != TokenKind::Symbol)
-            continue;
-        if (token.text == "(")
-            ++depth;
-        else if (token.text == ")" && --depth < 0)
-            return false;
-    }
-    return depth == 0;
-}
-
-constexpr const char* FlagExample = "Впишите флаг, например ADMIN_LEVEL_H, или несколько через |.";
-
-std::vector<Problem> AccessFlagProblems(std::string_view text)
-{
-    if (Trimmed(text).empty())
-        return {{Severity::Error, "bad-flag", std::string("поле пустое, и плагин не скомпилируется. ") + FlagExample}};
-    const std::vector<Token> tokens = Tokens(text);
-    if (!BracketsBalance(tokens))
-        return {{Severity::Error, "bad-flag",
-                 Shown(text) + " — скобки не сходятся, и плагин не скомпилируется. Закройте каждую скобку."}};
-    if (FlagParser(tokens).ParsesWhole())
-        return {};
-    for (std::size_t index = 0; index + 1 < tokens.size(); ++index) {
-        const Token& token = tokens[index];
-        const bool call = tokens[index + 1].kind == TokenKind::Symbol && tokens[index + 1].text == "(";
-        if (token.kind == TokenKind::Name && !call && !IsFlagConstant(token.text))
-            return {{Severity::Error, "unknown-flag",
-                     Shown(token.text) + " — такого флага нет (большие и маленькие буквы различаются), и "
-                                         "плагин не скомпилируется. " + FlagExample}};
-        if (token.kind == TokenKind::Number && !IsWholeNumberToken(token.text))
-            return {{Severity::Error, "bad-flag",
-                     Shown(token.text) + " — не число, и плагин не скомпилируется. " + FlagExample}};
-    }
-    return {{Severity::Warning, "odd-flag",
-             Shown(text) + " — не похоже на флаг доступа; проверьте, что плагин скомпилируется и пускает "
-                           "нужных игроков. " + FlagExample}};
-}
-
-std::vector<Problem> WholeNumberProblems(std::string_view text)
-{
-    std::string_view number = Trimmed(text);
-    if (number.empty())
-        return {{Severity::Error, "bad-number", "поле пустое, и плагин не скомпилируется. Впишите целое число, "
-                                                "например 100."}};
-    if (number.front() == '+' || number.front() == '-')
-        number = Trimmed(number.substr(1));
-    if (IsWholeNumberToken(number))
-        return {};
-    // digits "." digits, with an exponent or not: a rational number, which compiles with a tag
-    // mismatch and gives the game a wrong value.
-    const std::size_t point = number.find('.');
-    if (point != std::string_view::npos && point > 0 && IsWholeNumberToken(number.substr(0, point))) {
-        std::string_view rest = number.substr(point + 1);
-        std::size_t digits = 0;
-        while (digits < rest.size() && IsDigit(rest[digits]))
-            ++digits;
-        std::string_view exponent = rest.substr(digits);
-        if (!exponent.empty() && (exponent[0] == 'e' || exponent[0] == 'E')) {
-            exponent.remove_prefix(1);
-            if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-'))
-                exponent.remove_prefix(1);
-            if (IsWholeNumberToken(exponent))
-                exponent = {};
-        }
-        if (digits > 0 && exponent.empty())
-            return {{Severity::Warning, "fractional-number",
-                     Shown(text) + " — дробное число: плагин скомпилируется, но игра получит неверное "
-                                   "значение. Впишите целое число, например 100."}};
-    }
-    return {{Severity::Error, "bad-number",
-             Shown(text) + " — не целое число, и плагин не скомпилируется. Впишите только цифры, например 100."}};
 }
 
 // ---- what the emitter did with the fields ------------------------------------------------------
@@ -388,6 +40,7 @@ struct Placement {
     std::size_t offset;  // in the generated text
     std::size_t length;
     std::size_t field;
+    bool code;           // written as code, not inside a string literal
 };
 
 // The emitter's own text with Cyrillic or unheld characters in a fragment, charged to the field
@@ -460,7 +113,7 @@ public:
                 if (state == LexState::StringCaret)
                     state = LexState::String;
                 (quoted ? uses_[field].quoted : uses_[field].code) = true;
-                placements_.push_back({at, text.size(), field});
+                placements_.push_back({at, text.size(), field, !quoted});
                 if (open != SIZE_MAX) {
                     // Byte counts of menu lines need a field's text only where ASCII is not
                     // one byte each; elsewhere its size does.
@@ -598,6 +251,23 @@ private:
 
 constexpr const char* Utf8Fix = "Сохраните плагин в кодировке UTF-8.";
 
+// The field where it first stands as code, read as the compiler reads its generated line.
+pawn::ExpressionReading ReadInItsLine(const std::string& plugin, const std::vector<Placement>& placements,
+                                      std::size_t field)
+{
+    const auto placement = std::find_if(placements.begin(), placements.end(),
+                                        [&](const Placement& p) { return p.field == field && p.code; });
+    const std::size_t begin = placement->offset;
+    const std::size_t end = begin + placement->length;
+    const std::size_t lineFeed = begin == 0 ? std::string::npos : plugin.rfind('\n', begin - 1);
+    const std::size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+    std::size_t lineEnd = std::min(plugin.find('\n', end), plugin.size());
+    if (lineEnd > end && plugin[lineEnd - 1] == '\r')
+        --lineEnd;
+    const std::string_view line = std::string_view(plugin).substr(lineStart, lineEnd - lineStart);
+    return pawn::ReadFieldInLine(line, begin - lineStart, end - lineStart);
+}
+
 void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size, const FieldUse& use,
                      const TextMeter& meter)
 {
@@ -621,21 +291,19 @@ void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size
 }
 
 void CheckRole(Findings& findings, std::size_t field, const CheckedField& checked, const FieldUse& use,
-               const TextSize& size, const TextMeter& meter)
+               const TextSize& size, const TextMeter& meter, const std::string& plugin,
+               const std::vector<Placement>& placements)
 {
     const std::string& text = *checked.text;
     switch (checked.description.role) {
     case FieldRole::Text:
         break;
     case FieldRole::AccessFlag:
-        if (use.code) {
-            for (const Problem& problem : AccessFlagProblems(text))
-                findings.Add(field, problem);
-        }
-        break;
     case FieldRole::WholeNumber:
+    case FieldRole::Health:
         if (use.code) {
-            for (const Problem& problem : WholeNumberProblems(text))
+            const pawn::ExpressionReading reading = ReadInItsLine(plugin, placements, field);
+            for (const Problem& problem : plugin_check::CodeFieldProblems(checked.description.role, text, reading))
                 findings.Add(field, problem);
         }
         break;
@@ -833,6 +501,18 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
 
 } // namespace
 
+void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding, const std::vector<CheckedField>& fields)
+{
+    const auto order = [&](const std::string& path) {
+        return std::find_if(fields.begin(), fields.end(), [&](const CheckedField& field) { return field.path == path; }) -
+               fields.begin();
+    };
+    const auto place = order(finding.path);
+    const auto after = std::find_if(findings.begin(), findings.end(),
+                                    [&](const Finding& other) { return order(other.path) > place; });
+    findings.insert(after, std::move(finding));
+}
+
 namespace plugin_check {
 
 std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
@@ -863,7 +543,12 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
             findings.Add(field, Severity::Error, "nul",
                          "знак NUL не даст скомпилировать плагин. Уберите его.");
         }
-        CheckRole(findings, field, fields[field], use, size, meter);
+        CheckRole(findings, field, fields[field], use, size, meter, buffer.Text(), watcher.Placements());
+        const std::string& hint = fields[field].description.hint;
+        if (!hint.empty() && text == hint)
+            findings.Add(field, Severity::Warning, "hint-text",
+                         "в поле осталась подсказка окна " + Shown(hint) +
+                             ": плагин возьмёт её как есть, и в игре это не сработает. Впишите своё значение.");
         if (use.quoted)
             CheckCharacters(findings, field, size, use, meter);
     }

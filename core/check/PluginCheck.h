@@ -48,8 +48,9 @@ struct Finding {
 enum class FieldRole {
     Text,
     AccessFlag,       // an admin flag expression after `get_user_flags(id) & `
-    WholeNumber,      // health or armour, written as code
-    ColourCode,        // a menu colour code: \w, \r, \y or \d
+    WholeNumber,      // armour, written as code
+    Health,           // health, written as code: a whole number above 0
+    ColourCode,       // a menu colour code: \w, \r, \y or \d
     ChatCommand,      // the client command that opens the menu or starts the mode
     HudText,          // shown with show_hudmessage
     DirectorHudText,  // shown with show_dhudmessage
@@ -68,6 +69,7 @@ struct FieldName {
 struct FieldDescription {
     std::string label;
     FieldRole role = FieldRole::Text;
+    std::string hint{};  // the window's hint text in the field, which the plugin must not get; "" for none
 };
 
 using DescribeField = FieldDescription (*)(const FieldName& name);
@@ -88,6 +90,9 @@ std::vector<CheckedField> TextFieldsOf(const Settings& settings, DescribeField d
 template <typename Settings>
 std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
                                           DescribeField describe, const CharacterEncoding& encoding);
+
+// Adds finding to findings (in record order of their fields) at its field's place.
+void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding, const std::vector<CheckedField>& fields);
 
 // ---- limits of the compiler and the game -----------------------------------------------------
 

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int MinimumWidth = 120;
 constexpr int MenuTextWidth = 520;
+const QString StaleCodeNote = QStringLiteral("Код не совпадает с полями — нажмите «Создать»");
 
 QString FromUtf8(const std::string& text)
 {
@@ -51,6 +52,7 @@ CheckSummary::CheckSummary(GeneratorWindow& window, PluginCheckRun check)
     connect(&pending_, &QTimer::timeout, this, &CheckSummary::Refresh);
     connect(&window_, &GeneratorWindow::ControlsChanged, &pending_, qOverload<>(&QTimer::start));
     connect(&window_, &GeneratorWindow::CodePageChanged, &pending_, qOverload<>(&QTimer::start));
+    connect(&window_, &GeneratorWindow::CodeCreated, &pending_, qOverload<>(&QTimer::start));
     connect(window_.Memo()->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
         handEdited_ = modified;
         ShowSummary();
@@ -69,6 +71,7 @@ void CheckSummary::Refresh()
         findings_ = check_(*encoding);
     else
         failure_ = UnknownCodePageMessage(window_.CodePage());
+    stale_ = window_.CodeIsStale();
     MarkFields();
     ShowSummary();
     FillMenu();
@@ -137,6 +140,8 @@ void CheckSummary::ShowSummary()
         icon = errors > 0 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
     }
     summary_ = handEdited_ ? QStringLiteral("Правка кода не проверена · ") + counts : counts;
+    if (stale_)
+        summary_ = StaleCodeNote + QStringLiteral(" · ") + summary_;
     setIcon(style()->standardIcon(icon));
 
     QString tip = summary_;
@@ -144,6 +149,8 @@ void CheckSummary::ShowSummary()
         tip += QLatin1Char('\n') + *failure_;
     if (handEdited_)
         tip += QStringLiteral("\nПроверяются поля окна; то, что дописано в код вручную, не проверено.");
+    if (stale_)
+        tip += QStringLiteral("\nПоля менялись после «Создать»: проверены поля, а «Сохранить» запишет прежний код.");
     tip += QStringLiteral("\nНажмите, чтобы увидеть список.");
     setToolTip(tip);
     updateGeometry();
@@ -174,6 +181,8 @@ void CheckSummary::FillMenu()
 {
     menu_->clear();
     const QFontMetrics metrics(menu_->font());
+    if (stale_)
+        menu_->addAction(StaleCodeNote)->setEnabled(false);
     if (handEdited_)
         menu_->addAction(QStringLiteral("Код в окне правлен вручную: правка не проверена"))->setEnabled(false);
     if (failure_)

@@ -72,6 +72,7 @@ private:
     std::vector<Finding> findings_;
     std::optional<QString> failure_;  // why the check could not run (an unknown code page)
     bool handEdited_ = false;
+    bool stale_ = false;  // Memo1's code is older than the fields
     QString summary_;
     QHash<QWidget*, Mark> marks_;
 };

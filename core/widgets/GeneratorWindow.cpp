@@ -2,6 +2,7 @@
 #include "core/widgets/GeneratorWindow.h"
 
 #include "core/widgets/CodeMemo.h"
+#include "core/widgets/FailureReport.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/files/PluginFile.h"
 
@@ -110,11 +111,29 @@ void GeneratorWindow::PlaceAtScreenTopLeft()
 
 void GeneratorWindow::CreatePlugin()
 {
-    memo_->SetBufferText(QString::fromStdString(GeneratePluginText()));
+    createdCode_ = GeneratePluginText();
+    staleSaveConfirmed_ = false;
+    memo_->SetBufferText(QString::fromStdString(*createdCode_));
+    emit CodeCreated();
+}
+
+bool GeneratorWindow::CodeIsStale() const
+{
+    return createdCode_ && GeneratePluginText() != *createdCode_;
 }
 
 void GeneratorWindow::SavePlugin()
 {
+    if (!staleSaveConfirmed_ && CodeIsStale()) {
+        const MessageBoxRequest question{
+            QMessageBox::Question, ProgramTitle,
+            QStringLiteral("Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний "
+                           "код. Сохранить его всё равно?"),
+            QMessageBox::Yes | QMessageBox::No};
+        if (ShowMessageBox(this, question, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        staleSaveConfirmed_ = true;
+    }
     SaveAsSma(this, SaveDialog1, memo_->BufferText(), codePage_);
 }
 

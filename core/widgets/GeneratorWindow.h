@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QHBoxLayout;
@@ -52,6 +53,10 @@ public:
     // Which control holds which settings field, by field path.
     const ControlMap& Controls() const { return controls_; }
 
+    // Memo1 holds the code of the last create, but the fields have changed since: saving would
+    // write code that no longer matches them. False before the first create.
+    bool CodeIsStale() const;
+
     // The code page plugin files are saved in; PluginCodePage() until it is set.
     QString CodePage() const { return codePage_; }
     void SetCodePage(const QString& codePage);
@@ -64,6 +69,8 @@ signals:
     void ControlsChanged();
     // The code page plugin files are saved in changed.
     void CodePageChanged(const QString& codePage);
+    // The create button put new code into Memo1.
+    void CodeCreated();
 
 protected:
     enum class Placement { Default, ScreenTopLeft };
@@ -118,6 +125,8 @@ private:
     std::shared_ptr<void> form_;  // the Designer form, deleted as its own type
     QString codePage_;
     QHBoxLayout* featureStrip_ = nullptr;
+    std::optional<std::string> createdCode_;  // what the last create generated
+    bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
 };
 
 // The window of one plugin kind: generates with the kind's emitter from the settings the

@@ -2,8 +2,12 @@
 #include "core/widgets/PawnHighlighter.h"
 
 #include "core/MenuColourCodes.h"
+#include "core/check/PawnLexer.h"
 
 #include <QSet>
+
+#include <string_view>
+#include <vector>
 
 namespace brastel {
 
@@ -18,16 +22,6 @@ const QSet<QString>& Keywords()
         "switch", "tagof", "true", "while",
     };
     return keywords;
-}
-
-bool IsWordStart(QChar c)
-{
-    return c.isLetter() || c == u'_' || c == u'@';
-}
-
-bool IsWordPart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'@';
 }
 
 bool IsColourCodeLetter(QChar c)
@@ -78,83 +72,85 @@ QTextCharFormat PawnHighlighter::FormatOf(Kind kind)
     return format;
 }
 
+// The block is read with Pawn's own lexer (core/check/PawnLexer.h), on its UTF-8 bytes.
 void PawnHighlighter::highlightBlock(const QString& text)
 {
     setCurrentBlockState(Normal);
-    qsizetype position = 0;
-    if (previousBlockState() == InBlockComment)
-        position = HighlightBlockComment(text, 0);
-    else if (IsPreprocessorLine(text))
-        setFormat(0, text.size(), FormatOf(Kind::Preprocessor));
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view line(utf8.constData(), std::size_t(utf8.size()));
+    // Where each byte of line stands in text, one past the end included.
+    std::vector<qsizetype> position(line.size() + 1, text.size());
+    for (qsizetype at = 0, byte = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const qsizetype bytes = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;  // a lone surrogate becomes U+FFFD
+        for (qsizetype k = 0; k < bytes && std::size_t(byte + k) < line.size(); ++k)
+            position[std::size_t(byte + k)] = at;
+        byte += bytes;
+        at += pair ? 1 : 0;
+    }
+    const auto mark = [&](std::size_t from, std::size_t to, Kind kind) {
+        setFormat(position[from], position[to] - position[from], FormatOf(kind));
+    };
 
-    while (position < text.size()) {
-        const QChar c = text[position];
-        if (text.mid(position, 2) == u"//") {
-            setFormat(position, text.size() - position, FormatOf(Kind::Comment));
+    std::size_t at = 0;
+    if (previousBlockState() == InBlockComment) {
+        const std::size_t end = pawn::BlockCommentEnd(line, 0);
+        at = end == std::string_view::npos ? line.size() : end;
+        mark(0, at, Kind::Comment);
+        if (end == std::string_view::npos) {
+            setCurrentBlockState(InBlockComment);
             return;
         }
-        if (text.mid(position, 2) == u"/*")
-            position = HighlightBlockComment(text, position);
-        else if (c == u'"')
-            position = HighlightString(text, position);
-        else if (IsWordStart(c))
-            position = HighlightWord(text, position);
-        else if (c.isDigit())
-            position = HighlightNumber(text, position);
-        else
-            ++position;
+    } else if (IsPreprocessorLine(text)) {
+        setFormat(0, text.size(), FormatOf(Kind::Preprocessor));
     }
-}
 
-// From a position inside a block comment (or at its "/*") to just after its end, or to the
-// end of the line with the comment still open.
-qsizetype PawnHighlighter::HighlightBlockComment(const QString& text, qsizetype from)
-{
-    const qsizetype searchFrom = text.mid(from, 2) == u"/*" ? from + 2 : from;
-    const qsizetype end = text.indexOf(u"*/", searchFrom);
-    if (end < 0) {
-        setFormat(from, text.size() - from, FormatOf(Kind::Comment));
-        setCurrentBlockState(InBlockComment);
-        return text.size();
+    while (at < line.size()) {
+        const pawn::Token token = pawn::ReadToken(line, at);
+        const std::size_t end = token.End();
+        switch (token.kind) {
+        case pawn::TokenKind::Comment:
+            mark(at, end, Kind::Comment);
+            break;
+        case pawn::TokenKind::String:
+            MarkString(text, position[at], position[end]);
+            break;
+        case pawn::TokenKind::Number:
+        case pawn::TokenKind::Rational:
+            mark(at, end, Kind::Number);
+            break;
+        case pawn::TokenKind::Name:
+            if (Keywords().contains(text.mid(position[at], position[end] - position[at])))
+                mark(at, end, Kind::Keyword);
+            break;
+        case pawn::TokenKind::Bad:
+            // Shown as what it was meant to be: an open comment goes on in the next block.
+            if (token.problem == pawn::LexProblem::UnclosedComment) {
+                mark(at, end, Kind::Comment);
+                setCurrentBlockState(InBlockComment);
+            } else if (token.problem == pawn::LexProblem::UnclosedString || token.problem == pawn::LexProblem::BadEscape) {
+                MarkString(text, position[at], position[end]);
+            } else if (token.problem == pawn::LexProblem::NumberRunsOn) {
+                mark(at, end, Kind::Number);
+            }
+            break;
+        default:
+            break;
+        }
+        at = end;
     }
-    setFormat(from, end + 2 - from, FormatOf(Kind::Comment));
-    return end + 2;
 }
 
 // Pawn's escape character is '^'; a backslash is an ordinary character, which is what lets
 // the menu colour codes stand in strings as written.
-qsizetype PawnHighlighter::HighlightString(const QString& text, qsizetype from)
+void PawnHighlighter::MarkString(const QString& text, qsizetype from, qsizetype end)
 {
-    qsizetype position = from + 1;
-    while (position < text.size() && text[position] != u'"')
-        position += text[position] == u'^' ? 2 : 1;
-    const qsizetype end = qMin(position + 1, text.size());
     setFormat(from, end - from, FormatOf(Kind::String));
-
     for (qsizetype i = from + 1; i + 1 < end; ++i) {
         if (text[i] == u'\\' && IsColourCodeLetter(text[i + 1]))
             setFormat(i, 2, FormatOf(Kind::ColourCode));
     }
-    return end;
-}
-
-qsizetype PawnHighlighter::HighlightWord(const QString& text, qsizetype from)
-{
-    qsizetype end = from + 1;
-    while (end < text.size() && IsWordPart(text[end]))
-        ++end;
-    if (Keywords().contains(text.mid(from, end - from)))
-        setFormat(from, end - from, FormatOf(Kind::Keyword));
-    return end;
-}
-
-qsizetype PawnHighlighter::HighlightNumber(const QString& text, qsizetype from)
-{
-    qsizetype end = from;
-    while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'.'))
-        ++end;
-    setFormat(from, end - from, FormatOf(Kind::Number));
-    return end;
 }
 
 } // namespace brastel

@@ -25,10 +25,7 @@ protected:
 private:
     enum BlockState { Normal = 0, InBlockComment = 1 };
 
-    qsizetype HighlightBlockComment(const QString& text, qsizetype from);
-    qsizetype HighlightString(const QString& text, qsizetype from);
-    qsizetype HighlightWord(const QString& text, qsizetype from);
-    qsizetype HighlightNumber(const QString& text, qsizetype from);
+    void MarkString(const QString& text, qsizetype from, qsizetype end);
 };
 
 } // namespace brastel

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The access test that the menu and VIP menu plugins write: "if(get_user_flags(id) & FLAG)".
+// Pawn binds "&" tighter than "|", "^", "==", "&&", "||" and "?:", so
+// "get_user_flags(id) & ADMIN_KICK|ADMIN_BAN" is "(get_user_flags(id) & ADMIN_KICK) | ADMIN_BAN",
+// which is never zero and lets every player in. A flag that holds anything but a name or a
+// number (ASCII letters, digits, "_", "@", blanks, tabs) therefore goes in brackets; a plain
+// flag is written as it always was.
+
+#include "core/CodeBuffer.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace brastel {
+
+inline bool AccessFlagNeedsBrackets(std::string_view flag)
+{
+    return std::any_of(flag.begin(), flag.end(), [](char c) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '@' || c == ' ' || c == '\t';
+        return !plain;
+    });
+}
+
+// CRLF + "if(get_user_flags(id) & " + flag + ")", the flag in brackets where it needs them.
+inline void AppendAccessFlagTest(const std::string& flag, CodeBuffer& b)
+{
+    if (AccessFlagNeedsBrackets(flag))
+        b.AppendFragment({CRLF, "if(get_user_flags(id) & (", flag, "))"});
+    else
+        b.AppendFragment({CRLF, "if(get_user_flags(id) & ", flag, ")"});
+}
+
+} // namespace brastel

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The rules of the plugin check for one field on its own, in Russian messages: a text inside a
+// string literal, and a text written as code (an access flag, a health or armour), read with
+// Pawn's own rules in its place in the generated line (core/check/PawnExpression.h).
+
+#include "core/check/PluginCheck.h"
+#include "core/check/PawnExpression.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brastel::plugin_check {
+
+struct Problem {
+    Severity severity;
+    const char* code;
+    std::string message;  // follows the field's label
+};
+
+// Problems of text placed between the quotes of a Pawn string literal.
+std::vector<Problem> StringLiteralProblems(std::string_view text);
+
+// Problems of text written as code in the role given, from its reading in its line.
+std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text, const pawn::ExpressionReading& reading);
+
+// ---- message helpers ------------------------------------------------------------------------
+
+// The user's text inside a message: at most 40 characters, control characters shown as "·",
+// between guillemets.
+std::string Shown(std::string_view text);
+
+// "1 знак", "3 знака", "5 знаков".
+std::string CountOf(std::size_t count, const char* one, const char* few, const char* many);
+std::string Bytes(std::size_t count);
+
+std::string_view Trimmed(std::string_view text);
+
+} // namespace brastel::plugin_check
