@@ -2,6 +2,7 @@
 #include "core/GeneratorWindow.h"
 
 #include "core/CodeMemo.h"
+#include "core/FailureReport.h"
 #include "core/LabeledEdit.h"
 #include "core/PluginFile.h"
 
@@ -50,6 +51,7 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     saveButton_ = frame.saveButton;
     controls_ = frame.controls;
     memo_->SetBufferText(frame.initialCode);
+    savedCode_ = frame.initialCode;
     // Fields take texts of any length; a line edit would otherwise cut a paste at 32767 characters.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setMaxLength(std::numeric_limits<int>::max());
@@ -108,14 +110,40 @@ void GeneratorWindow::PlaceAtScreenTopLeft()
         move(screen->availableGeometry().topLeft());
 }
 
-void GeneratorWindow::CreatePlugin()
+bool GeneratorWindow::HasUnsavedPlugin() const
 {
-    memo_->SetBufferText(QString::fromStdString(GeneratePluginText()));
+    return memo_->BufferText() != savedCode_;
 }
 
-void GeneratorWindow::SavePlugin()
+bool GeneratorWindow::MayReplaceHandEdits()
 {
-    SaveAsSma(this, SaveDialog1, memo_->BufferText(), codePage_);
+    if (!memo_->HasHandEdits() || !HasUnsavedPlugin())
+        return true;
+    const QString question = QStringLiteral("Код в окне «%1» изменён вручную и не сохранён. Сохранить его в "
+                                            "файл, прежде чем он будет заменён новым кодом плагина?")
+                                 .arg(windowTitle());
+    switch (AskAboutUnsavedWork(this, question)) {
+    case UnsavedWorkAnswer::Save: return SavePlugin();
+    case UnsavedWorkAnswer::Discard: return true;
+    case UnsavedWorkAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+void GeneratorWindow::CreatePlugin()
+{
+    if (!MayReplaceHandEdits())
+        return;
+    memo_->ReplaceBufferText(QString::fromStdString(GeneratePluginText()));
+}
+
+bool GeneratorWindow::SavePlugin()
+{
+    const QString text = memo_->BufferText();
+    if (!SaveAsSma(this, SaveDialog1, text, codePage_))
+        return false;
+    savedCode_ = text;
+    return true;
 }
 
 } // namespace brastel

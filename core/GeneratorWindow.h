@@ -56,6 +56,14 @@ public:
     QString CodePage() const { return codePage_; }
     void SetCodePage(const QString& codePage);
 
+    // True when the code area holds a plugin that was created or edited since it was last
+    // saved (or since the window opened): closing the program would lose it.
+    bool HasUnsavedPlugin() const;
+
+    // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included. True when
+    // the file was written; false when the user cancelled. Throws Error when writing failed.
+    bool SavePlugin();
+
     // Height of the strip below the form's own area.
     static constexpr int FeatureStripHeight = 30;
 
@@ -101,13 +109,13 @@ protected:
         return form.get();
     }
 
-    // The create handler: the generated text replaces Memo1's text in one step.
+    // The create handler: the generated text replaces Memo1's text in one step, which Ctrl+Z
+    // can undo. Hand edits that were not saved are only replaced after a question.
     void CreatePlugin();
-    // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included.
-    void SavePlugin();
 
 private:
     void PlaceAtScreenTopLeft();
+    bool MayReplaceHandEdits();
     void AddFeatureStrip();
     void WatchControls();
 
@@ -117,6 +125,7 @@ private:
     ControlMap controls_;
     std::shared_ptr<void> form_;  // the Designer form, deleted as its own type
     QString codePage_;
+    QString savedCode_;  // the code as last saved, or the initial code
     QHBoxLayout* featureStrip_ = nullptr;
 };
 

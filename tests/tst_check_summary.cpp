@@ -235,6 +235,7 @@ void TestCheckSummary::handEditIsNotChecked()
     QCOMPARE(SummaryOf(window.get())->SummaryText(), note + QStringLiteral(" · ") + before);
     QVERIFY(SummaryOf(window.get())->menu()->actions().first()->text().contains(QStringLiteral("правлен вручную")));
 
+    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
     Child<QPushButton>(window.get(), "Button1")->click();
     Settle();
     QCOMPARE(SummaryOf(window.get())->SummaryText(), before);

@@ -477,7 +477,9 @@ void TestFileFeatures::settingsFileRestoresMenuRowsAsTheBoxesSay()
     Child<QCheckBox>(&copy, "ch1")->click();  // shown before opening; opening hides no off-command
     {
         SaveDialogAnswer answer(path);
+        MessageBoxRecorder question(QMessageBox::Discard);  // the changed field is not saved
         copy.findChild<QAction*>("OpenSettingsAction")->trigger();
+        QCOMPARE(question.boxes.size(), 1);
     }
     QVERIFY(!Child<QWidget>(&copy, "LabeledEdit5")->isVisible());
     QVERIFY(Child<QWidget>(&copy, "LabeledEdit7")->isVisible());
