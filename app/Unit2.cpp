@@ -5,8 +5,8 @@
 
 #include "app/MainWindowArt.h"
 #include "app/UpdateService.h"
-#include "core/FailureReport.h"
-#include "core/GeneratorWindow.h"
+#include "core/widgets/FailureReport.h"
+#include "core/widgets/GeneratorWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -129,7 +129,7 @@ void TForm2::BindUpdatePanels()
             [this](qint64 received, qint64 total) { ShowProgress(ui_->ProgressBar1, received, total); });
     connect(updates_, &UpdateService::DownloadStopped, ui_->ProgressBar1, &QWidget::hide);
     connect(updates_, &UpdateService::Failed, this,
-            [this](const Error& error) { ReportFailure(this, error.Message()); });
+            [this](const Error& error) { ReportFailure(this, ErrorMessage(error)); });
 }
 
 void TForm2::CentreInWorkArea()

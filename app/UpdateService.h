@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/HttpClient.h"
-#include "core/Error.h"
-#include "core/PluginFile.h"
+#include "core/files/FileError.h"
+#include "core/files/PluginFile.h"
 
 #include <QObject>
 #include <QString>

@@ -1,43 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SettingsJson.h"
 
-#include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include "core/Messages.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace brastel::settings_json {
 
 namespace {
 
-QString JsonTypeName(const QJsonValue& value)
+// Messages are written in English (brastel-gen's language) and translated where the program
+// installs a translator (the desktop program).
+std::string Tr(const char* text)
+{
+    return TranslatedMessage("SettingsJson", text);
+}
+
+std::string JsonTypeName(const Json& value)
 {
     switch (value.type()) {
-    case QJsonValue::Null: return Tr("null");
-    case QJsonValue::Bool: return Tr("a boolean");
-    case QJsonValue::Double: return Tr("a number");
-    case QJsonValue::String: return Tr("a string");
-    case QJsonValue::Array: return Tr("an array");
-    case QJsonValue::Object: return Tr("an object");
-    case QJsonValue::Undefined: break;
+    case Json::value_t::null: return Tr("null");
+    case Json::value_t::boolean: return Tr("a boolean");
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return Tr("a number");
+    case Json::value_t::string: return Tr("a string");
+    case Json::value_t::array: return Tr("an array");
+    case Json::value_t::object: return Tr("an object");
+    case Json::value_t::binary:
+    case Json::value_t::discarded: break;
     }
     return Tr("nothing");
 }
 
-Error SettingsError(const QString& message)
+Error SettingsError(const std::string& message)
 {
     return Error(ErrorKind::Settings, message);
 }
 
-// QJsonParseError gives a byte offset; people look for a line and a column (in characters).
-QString LineAndColumn(const QByteArray& json, qsizetype offset)
+Error WrongType(const std::string& path, const std::string& expected, const Json& actual)
 {
-    offset = std::clamp<qsizetype>(offset, 0, json.size());
+    return SettingsError(
+        FormatMessage(Tr("wrong type for %1: expected %2, got %3"), {path, expected, JsonTypeName(actual)}));
+}
+
+// The parser gives a byte offset; people look for a line and a column (in characters).
+std::string LineAndColumn(std::string_view json, std::size_t offset)
+{
+    offset = std::min(offset, json.size());
     int line = 1;
     int column = 1;
-    for (qsizetype index = 0; index < offset; ++index) {
+    for (std::size_t index = 0; index < offset; ++index) {
         const auto byte = static_cast<unsigned char>(json[index]);
         if (byte == '\n') {
             ++line;
@@ -46,106 +63,156 @@ QString LineAndColumn(const QByteArray& json, qsizetype offset)
             ++column;
         }
     }
-    return Tr("line %1, column %2").arg(line).arg(column);
+    return FormatMessage(Tr("line %1, column %2"), {std::to_string(line), std::to_string(column)});
+}
+
+// What the parser found wrong, without its own prefix, place and the text it last read:
+// "syntax error while parsing value - invalid literal; expected end of input".
+std::string ParseProblem(const std::string& what)
+{
+    std::string problem = what;
+    const std::size_t place = problem.find("parse error");
+    if (place != std::string::npos) {
+        problem.erase(0, problem.find(": ", place) + 2);
+    } else if (problem.starts_with('[')) {
+        problem.erase(0, problem.find("] ") + 2);
+    }
+    const std::size_t lastRead = problem.find("; last read: ");
+    if (lastRead != std::string::npos) {
+        const std::size_t expected = problem.find("; expected ", lastRead);
+        problem.erase(lastRead, expected == std::string::npos ? std::string::npos : expected - lastRead);
+    }
+    return problem;
+}
+
+bool IsBlank(std::string_view json)
+{
+    return std::all_of(json.begin(), json.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    });
+}
+
+Json Parse(std::string_view json)
+{
+    if (IsBlank(json))
+        throw SettingsError(Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
+    try {
+        return Json::parse(json.begin(), json.end());
+    } catch (const Json::parse_error& error) {
+        // error.byte counts the bytes read, the offending one included.
+        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        throw SettingsError(FormatMessage(Tr("malformed JSON at %1: %2"),
+                                          {LineAndColumn(json, offset), ParseProblem(error.what())}));
+    } catch (const Json::exception& error) {
+        throw SettingsError(FormatMessage(Tr("malformed JSON: %1"), {ParseProblem(error.what())}));
+    }
+}
+
+std::string NumberText(double number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    return text;
 }
 
 } // namespace
 
-Error WrongType(const QString& path, const QString& expected, const QJsonValue& actual)
+Document::Document(std::string_view json) : root_(std::make_unique<Json>(Parse(json)))
 {
-    return SettingsError(Tr("wrong type for %1: expected %2, got %3")
-                             .arg(path, expected, JsonTypeName(actual)));
+    if (!root_->is_object())
+        throw WrongType(Tr("the settings"), Tr("a JSON object"), *root_);
 }
 
-Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed)
+Document::~Document() = default;
+
+void Document::TakeKind(std::string_view kindName)
 {
-    return SettingsError(Tr("too many rows: %1 has %2 entries, at most %3 rows are allowed")
-                             .arg(path)
-                             .arg(count)
-                             .arg(allowed));
+    const auto found = root_->find(KindKey);
+    if (found == root_->end())
+        return;
+    const std::string key(KindKey);
+    if (!found->is_string())
+        throw WrongType(key, Tr("a string"), *found);
+    const std::string& name = found->get_ref<const std::string&>();
+    if (name != kindName) {
+        throw SettingsError(FormatMessage(Tr("wrong kind: %1 is \"%2\", these settings are for \"%3\""),
+                                          {key, name, kindName}));
+    }
+    root_->erase(found);
 }
 
-Error UnknownKey(const QString& path)
+void RequireObject(const Json& value, const std::string& path)
 {
-    return SettingsError(Tr("unknown key %1").arg(path));
+    if (!value.is_object())
+        throw WrongType(path, Tr("an object"), value);
 }
 
-int ReadInteger(const QJsonValue& value, const QString& path, IntRange range)
+bool ReadBool(const Json& value, const std::string& path)
 {
-    const double number = value.toDouble();
-    if (!value.isDouble() || !std::isfinite(number) || number != std::floor(number))
+    if (!value.is_boolean())
+        throw WrongType(path, Tr("a boolean (true or false)"), value);
+    return value.get<bool>();
+}
+
+std::string ReadString(const Json& value, const std::string& path)
+{
+    if (!value.is_string())
+        throw WrongType(path, Tr("a string"), value);
+    return value.get<std::string>();
+}
+
+int ReadInteger(const Json& value, const std::string& path, IntRange range)
+{
+    const double number = value.is_number() ? value.get<double>() : 0.0;
+    if (!value.is_number() || !std::isfinite(number) || number != std::floor(number))
         throw WrongType(path, Tr("an integer"), value);
     if (number < range.minimum || number > range.maximum) {
-        throw SettingsError(Tr("value out of range for %1: %2 is outside %3..%4")
-                                .arg(path, QString::number(number, 'g', 17))
-                                .arg(range.minimum)
-                                .arg(range.maximum));
+        throw SettingsError(FormatMessage(Tr("value out of range for %1: %2 is outside %3..%4"),
+                                          {path, NumberText(number), std::to_string(range.minimum),
+                                           std::to_string(range.maximum)}));
     }
     return int(number);
 }
 
-QJsonValue ParseDocument(const QByteArray& json)
+std::size_t RowCount(const Json& value, const std::string& path, std::size_t allowed)
 {
-    if (json.trimmed().isEmpty())
-        throw SettingsError(
-            Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) {
-        throw SettingsError(Tr("malformed JSON at %1: %2")
-                                .arg(LineAndColumn(json, error.offset), error.errorString()));
+    if (!value.is_array())
+        throw WrongType(path, Tr("an array of row objects"), value);
+    if (value.size() > allowed) {
+        throw SettingsError(FormatMessage(Tr("too many rows: %1 has %2 entries, at most %3 rows are allowed"),
+                                          {path, std::to_string(value.size()), std::to_string(allowed)}));
     }
-    if (document.isArray())
-        return document.array();
-    return document.object();
+    return value.size();
 }
 
-QJsonObject ParseRootObject(const QByteArray& json)
+const Json& RowAt(const Json& value, std::size_t index)
 {
-    const QJsonValue root = ParseDocument(json);
-    if (!root.isObject())
-        throw WrongType(Tr("the settings"), Tr("a JSON object"), root);
-    return root.toObject();
-}
-
-void CheckKind(const QJsonObject& root, const QString& kindName)
-{
-    const auto found = root.constFind(KindKey);
-    if (found == root.constEnd())
-        return;
-    if (!found->isString())
-        throw WrongType(KindKey, Tr("a string"), *found);
-    if (found->toString() != kindName) {
-        throw SettingsError(Tr("wrong kind: %1 is \"%2\", these settings are for \"%3\"")
-                                .arg(KindKey, found->toString(), kindName));
-    }
+    return value[index];
 }
 
 void ObjectReader::RejectUnknownKeys() const
 {
-    for (auto it = object_.begin(); it != object_.end(); ++it) {
-        if (!known_.contains(it.key()))
-            throw UnknownKey(path_.isEmpty() ? it.key() : path_ + QLatin1Char('.') + it.key());
+    for (const auto& [key, value] : object_.items()) {
+        if (std::find(known_.begin(), known_.end(), key) == known_.end())
+            throw SettingsError(FormatMessage(Tr("unknown key %1"), {FieldPath(path_, key)}));
     }
 }
 
-std::optional<QJsonValue> ObjectReader::Take(const char* key)
+const Json* ObjectReader::Take(const char* key)
 {
-    const QString name = QString::fromUtf8(key);
-    known_.insert(name);
-    const auto found = object_.constFind(name);
-    if (found == object_.constEnd())
-        return std::nullopt;
-    return found.value();
+    known_.emplace_back(key);
+    const auto found = object_.find(key);
+    return found == object_.end() ? nullptr : &*found;
 }
 
-void AppendIndent(QByteArray& out, int depth)
+void AppendIndent(std::string& out, int depth)
 {
-    out.append(depth * 2, ' ');
+    out.append(std::size_t(depth) * 2, ' ');
 }
 
-void AppendJsonString(QByteArray& out, const std::string& text)
+void AppendJsonString(std::string& out, std::string_view text)
 {
+    static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
     for (const char character : text) {
         switch (character) {
@@ -157,10 +224,13 @@ void AppendJsonString(QByteArray& out, const std::string& text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (static_cast<unsigned char>(character) < 0x20)
-                out += "\\u00" + QByteArray::number(static_cast<unsigned char>(character), 16).rightJustified(2, '0');
-            else
+            if (static_cast<unsigned char>(character) < 0x20) {
+                out += "\\u00";
+                out += Hex[static_cast<unsigned char>(character) >> 4];
+                out += Hex[static_cast<unsigned char>(character) & 0xF];
+            } else {
                 out += character;
+            }
         }
     }
     out += '"';

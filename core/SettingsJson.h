@@ -5,18 +5,14 @@
 #include "core/FieldPath.h"
 #include "core/PluginKind.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QSet>
-#include <QString>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <optional>
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <type_traits>
+#include <string_view>
+#include <vector>
 
 namespace brastel {
 
@@ -27,136 +23,129 @@ namespace brastel {
 // column), an unknown key, a value of the wrong type or out of range, too many rows.
 
 template <typename Settings>
-Settings ReadSettingsJson(const QByteArray& json);
+Settings ReadSettingsJson(std::string_view json);
 
 // The whole record as indented UTF-8 JSON, every field in record order, ready to edit.
-// (Written by hand: QJsonDocument would sort the keys.)
 template <typename Settings>
-QByteArray SettingsToJson(const Settings& settings);
+std::string SettingsToJson(const Settings& settings);
 
 // The key that names the plugin kind in a settings file ("kind": "menu"). It may be left out;
 // when it is there it must name the kind being read.
-inline const QString KindKey = QStringLiteral("kind");
+inline constexpr std::string_view KindKey = "kind";
 
 // The settings of a kind as read from outside a window (brastel-gen, a settings file): like
 // ReadSettingsJson, but the root object may also hold "kind", which must be Kind::Name; then
 // the kind's Normalize where it has one.
 template <typename Kind>
-typename Kind::Settings ReadKindSettingsJson(const QByteArray& json);
+typename Kind::Settings ReadKindSettingsJson(std::string_view json);
 
 // A settings file of a kind: "kind" first, then SettingsToJson of the record.
 template <typename Kind>
-QByteArray KindSettingsToJson(const typename Kind::Settings& settings);
+std::string KindSettingsToJson(const typename Kind::Settings& settings);
 
 // ---- implementation ------------------------------------------------------------------------
 
 namespace settings_json {
 
-// Messages are written in English (brastel-gen's language) and translated where the program
-// installs a translator (the desktop program).
-inline QString Tr(const char* text)
-{
-    return QCoreApplication::translate("SettingsJson", text);
-}
+using Json = nlohmann::json;
 
-Error WrongType(const QString& path, const QString& expected, const QJsonValue& actual);
-Error TooManyRows(const QString& path, qsizetype count, std::size_t allowed);
-Error UnknownKey(const QString& path);
-int ReadInteger(const QJsonValue& value, const QString& path, IntRange range);
-// The document's root value; throws for malformed or empty JSON.
-QJsonValue ParseDocument(const QByteArray& json);
-// The document's root object; throws for malformed or empty JSON and for any other root.
-QJsonObject ParseRootObject(const QByteArray& json);
-// Throws unless the root's "kind", where it has one, is the string kindName.
-void CheckKind(const QJsonObject& root, const QString& kindName);
-void AppendIndent(QByteArray& out, int depth);
-void AppendJsonString(QByteArray& out, const std::string& text);
+// A parsed settings document whose root is an object.
+class Document {
+public:
+    // Throws for malformed or empty JSON and for any root but an object.
+    explicit Document(std::string_view json);
+    ~Document();
 
-template <typename T>
-concept NestedRecord = std::is_class_v<T>;
+    const Json& Root() const { return *root_; }
+    // Throws unless the root's "kind", where it has one, is the string kindName; then drops it.
+    void TakeKind(std::string_view kindName);
+
+private:
+    std::unique_ptr<Json> root_;
+};
+
+void RequireObject(const Json& value, const std::string& path);
+bool ReadBool(const Json& value, const std::string& path);
+std::string ReadString(const Json& value, const std::string& path);
+int ReadInteger(const Json& value, const std::string& path, IntRange range);
+// The rows of an array value, at most allowed of them.
+std::size_t RowCount(const Json& value, const std::string& path, std::size_t allowed);
+const Json& RowAt(const Json& value, std::size_t index);
 
 template <typename Record>
-void ReadObjectInto(const QJsonValue& value, const QString& path, Record& record);
+void ReadObjectInto(const Json& value, const std::string& path, Record& record);
 
 // Reads the fields of one JSON object into a record; afterwards every key of the object must
 // have been a field.
 class ObjectReader {
 public:
-    ObjectReader(QJsonObject object, QString path) : object_(std::move(object)), path_(std::move(path)) {}
+    ObjectReader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
 
     void operator()(const char* key, bool& field)
     {
-        if (const auto value = Take(key)) {
-            if (!value->isBool())
-                throw WrongType(FieldPath(path_, key), Tr("a boolean (true or false)"), *value);
-            field = value->toBool();
-        }
+        if (const Json* value = Take(key))
+            field = ReadBool(*value, FieldPath(path_, key));
     }
 
     void operator()(const char* key, std::string& field)
     {
-        if (const auto value = Take(key)) {
-            if (!value->isString())
-                throw WrongType(FieldPath(path_, key), Tr("a string"), *value);
-            field = value->toString().toStdString();
-        }
+        if (const Json* value = Take(key))
+            field = ReadString(*value, FieldPath(path_, key));
     }
 
     void operator()(const char* key, int& field, IntRange range)
     {
-        if (const auto value = Take(key))
+        if (const Json* value = Take(key))
             field = ReadInteger(*value, FieldPath(path_, key), range);
     }
 
     template <typename Row, std::size_t Count>
     void operator()(const char* key, std::array<Row, Count>& rows)
     {
-        const auto value = Take(key);
+        const Json* value = Take(key);
         if (!value)
             return;
-        const QString path = FieldPath(path_, key);
-        if (!value->isArray())
-            throw WrongType(path, Tr("an array of row objects"), *value);
-        const QJsonArray array = value->toArray();
-        if (array.size() > qsizetype(Count))
-            throw TooManyRows(path, array.size(), Count);
-        for (qsizetype index = 0; index < array.size(); ++index)
-            ReadObjectInto(array.at(index), RowPath(path, index), rows[index]);
+        const std::string path = FieldPath(path_, key);
+        const std::size_t count = RowCount(*value, path, Count);
+        for (std::size_t index = 0; index < count; ++index)
+            ReadObjectInto(RowAt(*value, index), RowPath(path, index), rows[index]);
     }
 
-    template <NestedRecord Record>
+    template <field_path::NestedRecord Record>
     void operator()(const char* key, Record& record)
     {
-        if (const auto value = Take(key))
+        if (const Json* value = Take(key))
             ReadObjectInto(*value, FieldPath(path_, key), record);
     }
 
     void RejectUnknownKeys() const;
 
 private:
-    std::optional<QJsonValue> Take(const char* key);
+    const Json* Take(const char* key);
 
-    QJsonObject object_;
-    QString path_;
-    QSet<QString> known_;
+    const Json& object_;
+    std::string path_;
+    std::vector<std::string_view> known_;
 };
 
 template <typename Record>
-void ReadObjectInto(const QJsonValue& value, const QString& path, Record& record)
+void ReadObjectInto(const Json& value, const std::string& path, Record& record)
 {
-    if (!value.isObject())
-        throw WrongType(path, Tr("an object"), value);
-    ObjectReader reader(value.toObject(), path);
+    RequireObject(value, path);
+    ObjectReader reader(value, path);
     VisitFields(record, reader);
     reader.RejectUnknownKeys();
 }
 
+void AppendIndent(std::string& out, int depth);
+void AppendJsonString(std::string& out, std::string_view text);
+
 template <typename Record>
-void PrintObject(QByteArray& out, int depth, const Record& record);
+void PrintObject(std::string& out, int depth, const Record& record);
 
 class ObjectPrinter {
 public:
-    ObjectPrinter(QByteArray& out, int depth) : out_(out), depth_(depth) {}
+    ObjectPrinter(std::string& out, int depth) : out_(out), depth_(depth) {}
 
     void operator()(const char* key, const bool& field)
     {
@@ -173,7 +162,7 @@ public:
     void operator()(const char* key, const int& field, IntRange)
     {
         Key(key);
-        out_ += QByteArray::number(field);
+        out_ += std::to_string(field);
     }
 
     template <typename Row, std::size_t Count>
@@ -191,7 +180,7 @@ public:
         out_ += ']';
     }
 
-    template <NestedRecord Record>
+    template <field_path::NestedRecord Record>
     void operator()(const char* key, const Record& record)
     {
         Key(key);
@@ -201,13 +190,13 @@ public:
 private:
     void Key(const char* key);
 
-    QByteArray& out_;
+    std::string& out_;
     int depth_;
     bool first_ = true;
 };
 
 template <typename Record>
-void PrintObject(QByteArray& out, int depth, const Record& record)
+void PrintObject(std::string& out, int depth, const Record& record)
 {
     out += '{';
     ObjectPrinter printer(out, depth);
@@ -220,43 +209,43 @@ void PrintObject(QByteArray& out, int depth, const Record& record)
 } // namespace settings_json
 
 template <typename Settings>
-Settings ReadSettingsJson(const QByteArray& json)
+Settings ReadSettingsJson(std::string_view json)
 {
+    const settings_json::Document document(json);
     Settings settings;
-    settings_json::ReadObjectInto(settings_json::ParseRootObject(json), QString(), settings);
+    settings_json::ReadObjectInto(document.Root(), std::string(), settings);
     return settings;
 }
 
 template <typename Kind>
-typename Kind::Settings ReadKindSettingsJson(const QByteArray& json)
+typename Kind::Settings ReadKindSettingsJson(std::string_view json)
 {
-    QJsonObject root = settings_json::ParseRootObject(json);
-    settings_json::CheckKind(root, QString::fromUtf8(Kind::Name.data(), qsizetype(Kind::Name.size())));
-    root.remove(KindKey);
+    settings_json::Document document(json);
+    document.TakeKind(Kind::Name);
     typename Kind::Settings settings;
-    settings_json::ReadObjectInto(root, QString(), settings);
+    settings_json::ReadObjectInto(document.Root(), std::string(), settings);
     if constexpr (requires { Kind::Normalize(settings); })
         Kind::Normalize(settings);
     return settings;
 }
 
 template <typename Kind>
-QByteArray KindSettingsToJson(const typename Kind::Settings& settings)
+std::string KindSettingsToJson(const typename Kind::Settings& settings)
 {
-    QByteArray out = "{\n";
+    std::string out = "{\n";
     settings_json::AppendIndent(out, 1);
-    settings_json::AppendJsonString(out, KindKey.toStdString());
+    settings_json::AppendJsonString(out, KindKey);
     out += ": ";
-    settings_json::AppendJsonString(out, std::string(Kind::Name));
+    settings_json::AppendJsonString(out, Kind::Name);
     out += ',';
-    out += SettingsToJson(settings).mid(1);  // the record's keys follow "{"
+    out += std::string_view(SettingsToJson(settings)).substr(1);  // the record's keys follow "{"
     return out;
 }
 
 template <typename Settings>
-QByteArray SettingsToJson(const Settings& settings)
+std::string SettingsToJson(const Settings& settings)
 {
-    QByteArray out;
+    std::string out;
     settings_json::PrintObject(out, 0, settings);
     out += '\n';
     return out;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
-#include "core/PluginCheck.h"
+#include "core/check/PluginCheck.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "menu/MenuSettings.h"
@@ -25,7 +25,7 @@ struct MenuPluginKind {
     using Settings = MenuSettings;
     using Window = TForm3;  // menu/Unit3.h
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateMenuPlugin, settings); }
-    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     // Row 1 is part of the menu whatever a settings file says.
     static void Normalize(Settings& settings) { settings.rows[0].enabled = true; }

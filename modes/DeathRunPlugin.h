@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
-#include "core/PluginCheck.h"
+#include "core/check/PluginCheck.h"
 #include "core/PluginKind.h"
 #include "modes/DeathRunSettings.h"
 
@@ -19,7 +19,7 @@ struct DeathRunPluginKind {
     using Settings = DeathRunSettings;
     using Window = TForm5;  // modes/Unit5.h
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateDeathRunPlugin, settings); }
-    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
 };
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
-#include "core/PluginCheck.h"
+#include "core/check/PluginCheck.h"
 #include "core/PluginKind.h"
 #include "modes/JailBreakSettings.h"
 
@@ -19,7 +19,7 @@ struct JailBreakPluginKind {
     using Settings = JailBreakSettings;
     using Window = TForm6;  // modes/Unit6.h
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateJailBreakPlugin, settings); }
-    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
 };
 

@@ -4,14 +4,14 @@
 
 #include "app/GeneratorWindows.h"
 #include "app/UpdateService.h"
-#include "core/CodeMemo.h"
-#include "core/CodePageList.h"
-#include "core/LabeledEdit.h"
-#include "core/PluginKinds.h"
-#include "core/PluginText.h"
-#include "core/SettingsFile.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/widgets/CodePageList.h"
+#include "core/widgets/LabeledEdit.h"
+#include "kinds/PluginKinds.h"
+#include "core/files/PluginText.h"
+#include "core/widgets/SettingsFile.h"
 #include "core/SettingsJson.h"
-#include "core/Translations.h"
+#include "core/widgets/Translations.h"
 
 #include "FileSizeLimit.h"
 #include "WindowInput.h"
@@ -99,7 +99,7 @@ struct WindowState {
 template <typename Window>
 WindowState StateOf(const Window& window)
 {
-    WindowState state{KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings()), {},
+    WindowState state{QByteArray::fromStdString(KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings())), {},
                       window.Memo()->BufferText()};
     for (const QWidget* child : window.template findChildren<QWidget*>()) {
         if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
@@ -403,7 +403,7 @@ void TestFileFeatures::updateCheckFailuresAreRussian()
     service.SetServer(server);
     QStringList messages;
     connect(&service, &UpdateService::Failed, this,
-            [&messages](const Error& error) { messages.append(error.Message()); });
+            [&messages](const Error& error) { messages.append(ErrorMessage(error)); });
     service.CheckForUpdate();
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 20000);
     QVERIFY2(messages[0].startsWith(start), qPrintable(messages[0]));
@@ -428,7 +428,7 @@ void TestFileFeatures::settingsFileRoundTripsThroughWindowAndCli()
             QCOMPARE(answer.requests[0].filter, SettingsFileFilter);
         }
         const QByteArray file = FileBytes(settingsPath + ".json");
-        QCOMPARE(file, KindSettingsToJson<Kind>(source.ReadSettings()));
+        QCOMPARE(file, QByteArray::fromStdString(KindSettingsToJson<Kind>(source.ReadSettings())));
         QVERIFY2(file.startsWith("{\n  \"kind\": \"" + name.toUtf8() + "\",\n"), file.left(40).constData());
 
         typename Kind::Window copy;
@@ -498,7 +498,7 @@ void TestFileFeatures::droppedSettingsFileIsOpened()
     source.show();
     FillWindow(source, QStringLiteral("Броня"));
     const QString path = folder_->filePath("vip.json");
-    WriteFile(path, KindSettingsToJson<VipMenuPluginKind>(source.ReadSettings()));
+    WriteFile(path, QByteArray::fromStdString(KindSettingsToJson<VipMenuPluginKind>(source.ReadSettings())));
 
     TForm4 target;
     target.show();

@@ -2,8 +2,8 @@
 // The plugin check of every kind: tables of cases with the severity, code and path each must
 // give, fields that do not reach the plugin giving nothing, and the menu page text.
 
-#include "core/PluginCheck.h"
-#include "core/PluginKinds.h"
+#include "core/check/PluginCheck.h"
+#include "kinds/PluginKinds.h"
 #include "core/SettingsJson.h"
 
 #include <QJsonDocument>
@@ -34,7 +34,7 @@ typename Kind::Settings SettingsFrom(const QByteArray& json)
     QJsonObject object = QJsonDocument::fromJson(json).object();
     if (!object.contains(QStringLiteral("command")))
         object.insert(QStringLiteral("command"), QStringLiteral("say /menu"));
-    return ReadKindSettingsJson<Kind>(QJsonDocument(object).toJson());
+    return ReadKindSettingsJson<Kind>(QJsonDocument(object).toJson().toStdString());
 }
 
 const CharacterEncoding& EncodingNamed(const QString& name)

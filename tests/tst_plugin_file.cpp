@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/PluginFile.h"
+#include "core/files/PluginFile.h"
 
 #include "FileSizeLimit.h"
 
@@ -14,6 +14,7 @@
 using brastel::DecodePluginText;
 using brastel::EncodePluginText;
 using brastel::Error;
+using brastel::ErrorMessage;
 using brastel::ErrorKind;
 using brastel::PluginCodePage;
 using brastel::WritePluginFile;
@@ -326,7 +327,7 @@ void TestPluginFile::failedSaveNamesTheFullPathAndCreatesNothing()
         WritePluginFile(relativePath, FromUtf8("текст"), QStringLiteral("windows-1251"));
     } catch (const Error& error) {
         QCOMPARE(error.Kind(), ErrorKind::File);
-        message = error.Message();
+        message = ErrorMessage(error);
     }
     QDir::setCurrent(previousCurrent);
 
@@ -376,7 +377,7 @@ void TestPluginFile::failedWriteLeavesTheExistingFileIntact()
             WritePluginFile(path, QString(size, QLatin1Char('n')), QStringLiteral("windows-1251"));
         } catch (const Error& error) {
             QCOMPARE(error.Kind(), ErrorKind::File);
-            message = error.Message();
+            message = ErrorMessage(error);
         }
     }
 
@@ -403,7 +404,7 @@ void TestPluginFile::unknownCodePageIsNamedAndNothingIsWritten()
             WritePluginFile(path, QStringLiteral("text"), QStringLiteral("no-such-page"));
         } catch (const Error& error) {
             QCOMPARE(error.Kind(), ErrorKind::Settings);
-            message = error.Message();
+            message = ErrorMessage(error);
         }
         QVERIFY2(message.contains(QStringLiteral("\"no-such-page\"")), qPrintable(message));
     }

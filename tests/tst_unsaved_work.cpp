@@ -5,9 +5,9 @@
 
 #include "app/Startup.h"
 #include "app/Unit2.h"
-#include "core/CodeMemo.h"
-#include "core/LabeledEdit.h"
-#include "core/SettingsFile.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/widgets/LabeledEdit.h"
+#include "core/widgets/SettingsFile.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
-#include "core/PluginCheck.h"
+#include "core/check/PluginCheck.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"
@@ -24,7 +24,7 @@ struct VipMenuPluginKind {
     using Settings = VipMenuSettings;
     using Window = TForm4;  // vip/Unit4.h
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
-    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     // The in-game menu (core/MenuPage.h).
     static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return VipMenuPluginContent(settings, state); }
