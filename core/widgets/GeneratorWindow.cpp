@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QSet>
 
 #include <QGuiApplication>
@@ -68,9 +69,14 @@ void GeneratorWindow::AddFeatureStrip()
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("FeatureStrip"));
     strip->setGeometry(0, formSize.height(), formSize.width(), FeatureStripHeight);
-    featureStrip_ = new QHBoxLayout(strip);
-    featureStrip_->setContentsMargins(8, 3, 8, 3);
+    auto* rows = new QVBoxLayout(strip);
+    rows->setContentsMargins(8, 3, 8, 3);
+    rows->setSpacing(2);
+    summaryRow_ = new QHBoxLayout;
+    featureStrip_ = new QHBoxLayout;
     featureStrip_->setSpacing(8);
+    rows->addLayout(summaryRow_);
+    rows->addLayout(featureStrip_);
     setFixedSize(formSize.width(), formSize.height() + FeatureStripHeight);
 }
 

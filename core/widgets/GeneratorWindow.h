@@ -64,8 +64,10 @@ public:
     // the file was written; false when the user cancelled. Throws Error when writing failed.
     bool SavePlugin();
 
-    // Height of the strip below the form's own area.
-    static constexpr int FeatureStripHeight = 30;
+    // Height of the strip below the form's own area: a row for the check summary, which thus
+    // has the window's whole width for its text in the narrowest window too, and a row for the
+    // other features.
+    static constexpr int FeatureStripHeight = 56;
 
 signals:
     // A bound control changed: typed, ticked or chosen.
@@ -93,9 +95,10 @@ protected:
     // size), adds the shared features and fixes the size.
     void FinishFrame(const Frame& frame);
 
-    // The controls of shared features (check summary, preview, code page, settings files) go
-    // into this row below the form.
+    // The controls of shared features (preview, code page, settings files) go into this row
+    // below the form; the check summary goes into the row above it.
     QHBoxLayout* FeatureStrip() const { return featureStrip_; }
+    QHBoxLayout* SummaryRow() const { return summaryRow_; }
     // Adds the shared features to the strip; called once by FinishFrame.
     virtual void AddFeatures() {}
 
@@ -127,6 +130,7 @@ private:
     QString codePage_;
     QString savedCode_;  // the code as last saved, or the initial code
     QHBoxLayout* featureStrip_ = nullptr;
+    QHBoxLayout* summaryRow_ = nullptr;
 };
 
 // The window of one plugin kind: generates with the kind's emitter from the settings the
@@ -148,7 +152,7 @@ protected:
     // The shared features of the strip, one line each.
     void AddFeatures() override
     {
-        AddCheckSummary(*this, FeatureStrip(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
+        AddCheckSummary(*this, SummaryRow(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddMenuFeatures<Kind>(*this, FeatureStrip());
         AddFileFeatures(*this, FeatureStrip());
     }
