@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Unit2.h"
+#include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuPreview.h"
 #include "menu/Unit3.h"
@@ -41,6 +42,7 @@ private slots:
     void renderMenuPreview();
     void previewsFitTheScreen_data();
     void previewsFitTheScreen();
+    void renderHelp();
 
 private:
     QList<QWidget*> windows() const;
@@ -252,6 +254,23 @@ void TestRender::previewsFitTheScreen()
     if (!folderName.isEmpty())
         QVERIFY(desktop.save(folder.filePath(name)));
     preview->hide();
+}
+
+// The help of each window that has one, as the user reads it.
+void TestRender::renderHelp()
+{
+    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+    const std::pair<QWidget*, const char*> helps[] = {
+        {program_.form3, "Button5"}, {program_.form4, "Button4"}, {program_.form6, "Button1"}};
+    for (const auto& [window, button] : helps) {
+        OpenWindow(window);
+        Child<QPushButton>(window, button)->click();
+        auto* help = window->findChild<HelpWindow*>();
+        QVERIFY(help && help->isVisible());
+        Save(folder, window->objectName() + QStringLiteral("-help"), help);
+        help->hide();
+    }
 }
 
 QTEST_MAIN(TestRender)

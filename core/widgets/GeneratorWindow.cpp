@@ -3,6 +3,7 @@
 
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/FailureReport.h"
+#include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/files/PluginFile.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QPushButton>
 #include <QSet>
 
 #include <QGuiApplication>
@@ -61,6 +63,10 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     AddFeatures();
     if (frame.placement == Placement::ScreenTopLeft)
         PlaceAtScreenTopLeft();
+    if (frame.helpButton) {
+        const QString help = frame.help;
+        ConnectHandler(frame.helpButton, &QPushButton::clicked, this, [this, help] { ShowHelp(this, help); });
+    }
 }
 
 void GeneratorWindow::AddFeatureStrip()

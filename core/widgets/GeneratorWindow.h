@@ -86,6 +86,8 @@ protected:
         QPushButton* saveButton;
         ControlMap controls;  // which control holds which settings field
         Placement placement = Placement::Default;
+        QPushButton* helpButton = nullptr;  // "Помощь", if the window has one
+        QString help;  // the window's help text (a resource, e.g. ":/help/MenuHelp.md")
     };
 
     GeneratorWindow(QWidget* parent, const QColor& background);
