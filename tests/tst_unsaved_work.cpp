@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ private slots:
     void openingSettingsAsksAboutChangedFields();
     void settingsFilesAboveTheLimitAreRefusedUnread_data();
     void settingsFilesAboveTheLimitAreRefusedUnread();
+    void savingAFileAboveTheLimitWarns();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -341,6 +343,24 @@ void TestUnsavedWork::settingsFilesAboveTheLimitAreRefusedUnread()
         QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("1 МиБ")), qPrintable(boxes.boxes[0].text));
         QVERIFY2(boxes.boxes[0].text.contains(path), qPrintable(boxes.boxes[0].text));
     }
+}
+
+// Fields too long for any plugin still save (brastel-gen reads the file), with a warning that
+// the window will not open it again.
+void TestUnsavedWork::savingAFileAboveTheLimitWarns()
+{
+    TForm6 window;
+    Child<LabeledEdit>(&window, "LabeledEdit1")->setText(QString(int(SettingsFileLimit), QLatin1Char('x')));
+    const QString path = folder_->filePath("long.json");
+    SaveDialogAnswer dialog(path);
+    MessageBoxRecorder boxes;
+    window.findChild<QAction*>("SaveSettingsAction")->trigger();
+
+    QVERIFY(QFileInfo(path).size() > SettingsFileLimit);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+    QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("1 МиБ")), qPrintable(boxes.boxes[0].text));
+    QVERIFY2(boxes.boxes[0].text.contains(path), qPrintable(boxes.boxes[0].text));
 }
 
 QTEST_MAIN(TestUnsavedWork)

@@ -85,6 +85,8 @@ public:
         const QByteArray fields = hooks_.save();
         SavePluginBytes(fileName, fields);
         lastFileFields_ = fields;
+        if (fields.size() > SettingsFileLimit)
+            WarnAboutOversizedFile(fileName);
         return true;
     }
 
@@ -141,6 +143,17 @@ protected:
     }
 
 private:
+    // Saved all the same: brastel-gen reads it, and shorter fields make it fit again.
+    void WarnAboutOversizedFile(const QString& fileName)
+    {
+        const QString text = QStringLiteral("Файл \"%1\" сохранён, но он больше %2 МиБ — предела для файлов "
+                                            "настроек, и окно его не откроет (brastel-gen прочтёт). В полях "
+                                            "тексты длиннее, чем примет игра.")
+                                 .arg(AbsoluteName(fileName))
+                                 .arg(SettingsFileLimit / (1024 * 1024));
+        ShowMessageBox(&window_, {QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok});
+    }
+
     bool MayReplaceFields(const QString& fileName)
     {
         if (hooks_.save() == lastFileFields_)
