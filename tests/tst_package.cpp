@@ -280,7 +280,7 @@ void TestPackage::debianChecksFindNothing()
     const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
     QVERIFY2(!lintian.isEmpty(), "lintian not found (scripts/setup.sh installs it)");
     const Run run = RunProgram(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
-                                         QStringLiteral("--no-tag-display-limit"), deb_});
+                                         QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_});
     QVERIFY(run.finished);
     QCOMPARE(QString::fromUtf8(run.out), QString());
     QVERIFY2(run.exitCode == 0, run.err.constData());
