@@ -17,7 +17,7 @@ FieldDescription DescribeMenuField(const FieldName& name)
         if (name.key == "itemText")
             return {"«Пункт " + n + "»"};
         if (name.key == "color")
-            return {"«Цвет» пункта " + n, FieldRole::ColorCode};
+            return {"«Цвет» пункта " + n, FieldRole::ColourCode};
         if (name.key == "itemCommand")
             return {"«Функция " + n + " пункта»"};
         return {"«Функция " + n + " пункта(для ВЫК)»"};  // offCommand
@@ -35,7 +35,7 @@ FieldDescription DescribeMenuField(const FieldName& name)
     if (name.key == "menuTitle")
         return {"«Название меню»"};
     if (name.key == "titleColor")
-        return {"«Цвет» названия меню", FieldRole::ColorCode};
+        return {"«Цвет» названия меню", FieldRole::ColourCode};
     if (name.key == "bindKey")
         return {"Клавиша под «Автобинд»"};
     return {"Текст под «Включить Dhud»", FieldRole::HudText};  // hudText
