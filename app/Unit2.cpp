@@ -284,8 +284,56 @@ void TForm2::showEvent(QShowEvent* event)
     RunHandler(this, [this] { FormShow(); });
 }
 
+namespace {
+
+QString UnsavedPluginsQuestion(const QList<GeneratorWindow*>& windows)
+{
+    if (windows.size() == 1) {
+        return QStringLiteral("Плагин в окне «%1» создан или изменён и не сохранён. Сохранить его перед выходом?")
+            .arg(windows.constFirst()->windowTitle());
+    }
+    QStringList titles;
+    for (const GeneratorWindow* window : windows)
+        titles.append(QStringLiteral("«%1»").arg(window->windowTitle()));
+    return QStringLiteral("Плагины в окнах %1 созданы или изменены и не сохранены. Сохранить их перед выходом?")
+        .arg(titles.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+bool TForm2::MayQuit()
+{
+    QList<GeneratorWindow*> unsaved;
+    for (QWidget* form : {form3_, form4_, form5_, form6_}) {
+        auto* window = qobject_cast<GeneratorWindow*>(form);
+        if (window && window->HasUnsavedPlugin())
+            unsaved.append(window);
+    }
+    if (unsaved.isEmpty())
+        return true;
+    switch (AskAboutUnsavedWork(this, UnsavedPluginsQuestion(unsaved))) {
+    case UnsavedWorkAnswer::Discard: return true;
+    case UnsavedWorkAnswer::Cancel: return false;
+    case UnsavedWorkAnswer::Save: break;
+    }
+    // Each window comes forward with its save dialog; a cancelled or failed save keeps the
+    // program running.
+    for (GeneratorWindow* window : std::as_const(unsaved)) {
+        OpenWindow(window);
+        bool saved = false;
+        RunHandler(window, [&saved, window] { saved = window->SavePlugin(); });
+        if (!saved)
+            return false;
+    }
+    return true;
+}
+
 void TForm2::closeEvent(QCloseEvent* event)
 {
+    if (!MayQuit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit Closed();
 }

@@ -54,6 +54,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // True when nothing would be lost by quitting, or the user saved it or chose to lose it.
+    bool MayQuit();
     void DrawPictures();
     void ConnectHandlers();
     void BindUpdatePanels();

@@ -161,9 +161,12 @@ void UpdateService::Download()
     } catch (const Error& error) {
         return FailDownload(error);
     }
-    auto archive = std::make_unique<QSaveFile>(ArchiveFile);
-    if (!archive->open(QIODevice::WriteOnly))
-        return FailDownload(FileError(FileAction::Create, ArchiveFile, archive->errorString()));
+    auto archive = std::make_unique<FileReplacement>(ArchiveFile);
+    try {
+        archive->Open();
+    } catch (const Error& error) {
+        return FailDownload(error);
+    }
     archive_ = std::move(archive);
     SetDownloadAvailable(false);
     emit DownloadProgress(0, -1);
@@ -174,18 +177,25 @@ void UpdateService::Download()
 
 void UpdateService::OnDownloadFailed(const Error& error)
 {
-    const std::unique_ptr<QSaveFile> archive = std::move(archive_);
+    const std::unique_ptr<FileReplacement> archive = std::move(archive_);
     emit DownloadStopped();
-    archive->cancelWriting();
+    archive->Cancel();
+    // A write that failed stopped the transfer: the file and the system's reason say more
+    // than the transfer's own message.
+    if (const std::optional<QString>& reason = archive->WriteFailure())
+        return FailDownload(FileError(FileAction::Create, ArchiveFile, *reason));
     FailDownload(error);
 }
 
 void UpdateService::OnDownloadDone()
 {
-    const std::unique_ptr<QSaveFile> archive = std::move(archive_);
+    const std::unique_ptr<FileReplacement> archive = std::move(archive_);
     emit DownloadStopped();
-    if (!archive->commit())
-        return FailDownload(FileError(FileAction::Create, ArchiveFile, archive->errorString()));
+    try {
+        archive->Commit();
+    } catch (const Error& error) {
+        return FailDownload(error);
+    }
 
     // After a failed write the item is already there; a second try must not add it twice.
     if (!localVersions_.contains(remoteVersion_))

@@ -3,9 +3,9 @@
 
 #include "app/HttpClient.h"
 #include "core/files/FileError.h"
+#include "core/files/PluginFile.h"
 
 #include <QObject>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -87,7 +87,7 @@ private:
     QString remoteVersion_;
     QStringList localVersions_;
     QString newsText_;
-    std::unique_ptr<QSaveFile> archive_;  // set while a download runs
+    std::unique_ptr<FileReplacement> archive_;  // set while a download runs
     HttpClient client_;  // declared last, so destroyed first: no transfer outlives the archive
 };
 

@@ -45,7 +45,8 @@ TForm5::TForm5(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColour)
     ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_), Placement::ScreenTopLeft});
+    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_), Placement::ScreenTopLeft,
+                 nullptr, QString()});  // no help button
 }
 
 // Opening the page is a convenience: when no browser can be started nothing is shown.

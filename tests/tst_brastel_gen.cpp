@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -10,6 +12,10 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,10 +35,13 @@ QProcessEnvironment Environment(const QByteArray& codePage = {})
 }
 
 Run RunGen(const QStringList& arguments, const QByteArray& input = {}, const QString& workingFolder = {},
-           const QProcessEnvironment& environment = Environment())
+           const QProcessEnvironment& environment = Environment(),
+           const std::function<void()>& childSetUp = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (childSetUp)
+        process.setChildProcessModifier(childSetUp);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(BRASTEL_GEN_PATH), arguments);
@@ -94,6 +103,10 @@ private slots:
     void badInputIsRejectedWithoutOutput_data();
     void badInputIsRejectedWithoutOutput();
     void failedWriteExitsWithOne();
+    void fullDiskKeepsTheOldPluginAndExitsWithOne_data();
+    void fullDiskKeepsTheOldPluginAndExitsWithOne();
+    void outputIntoADeviceOrPipeGoesStraightIn_data();
+    void outputIntoADeviceOrPipeGoesStraightIn();
     void printedDefaultsGiveTheSamePluginAsAnEmptyObject_data();
     void printedDefaultsGiveTheSamePluginAsAnEmptyObject();
     void leftOutKeysKeepTheirDefaultsAtEveryLevel_data();
@@ -199,6 +212,88 @@ void TestBrastelGen::failedWriteExitsWithOne()
     QVERIFY2(run.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(output))),
              qPrintable(run.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestBrastelGen::fullDiskKeepsTheOldPluginAndExitsWithOne_data()
+{
+    QTest::addColumn<int>("limit");
+
+    // The plugin fits a write buffer: the failure shows only when the buffer is flushed.
+    QTest::newRow("nothing fits") << 0;
+    QTest::newRow("a part fits") << 100;
+}
+
+void TestBrastelGen::fullDiskKeepsTheOldPluginAndExitsWithOne()
+{
+    QFETCH(int, limit);
+
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("old.sma"));
+    const QByteArray old = "old plugin\r\n";
+    {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{}", {}, Environment(),
+                           [limit] { FileSizeLimit::ApplyInChild(rlim_t(limit)); });
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(output))),
+             qPrintable(run.err));
+    QCOMPARE(ReadAll(output), old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QStringLiteral("old.sma")});
+}
+
+void TestBrastelGen::outputIntoADeviceOrPipeGoesStraightIn_data()
+{
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+    QTest::newRow("/dev/stdout, a pipe") << QStringLiteral("/dev/stdout");
+    QTest::newRow("a named pipe") << QStringLiteral("fifo");
+}
+
+void TestBrastelGen::outputIntoADeviceOrPipeGoesStraightIn()
+{
+    QFETCH(QString, target);
+
+    const QByteArray settings = "{\"menuTitle\": \"Меню\"}";
+    const QByteArray plugin = RunGen({QStringLiteral("menu")}, settings).out;
+    QVERIFY(!plugin.isEmpty());
+
+    QTemporaryDir folder;
+    QProcess reader;  // reads the named pipe, as a server's loader would
+    if (target == QLatin1String("fifo")) {
+        target = folder.filePath(QStringLiteral("fifo"));
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        reader.start(QStringLiteral("cat"), {target});
+        QVERIFY(reader.waitForStarted(10000));
+    }
+    struct stat before {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &before), 0);
+
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), target}, settings);
+
+    QCOMPARE(run.exitCode, 0);
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    if (target == QLatin1String("/dev/stdout"))
+        QCOMPARE(run.out, plugin);
+    else
+        QVERIFY(run.out.isEmpty());
+    if (reader.state() != QProcess::NotRunning) {
+        const bool finished = reader.waitForFinished(10000);
+        if (!finished)
+            reader.kill();
+        QVERIFY2(finished, "the pipe's reader got no end of file");
+        QCOMPARE(reader.readAllStandardOutput(), plugin);
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+             target.startsWith(folder.path()) ? QStringList{QStringLiteral("fifo")} : QStringList());
 }
 
 void TestBrastelGen::printedDefaultsGiveTheSamePluginAsAnEmptyObject_data()

@@ -78,6 +78,7 @@ private slots:
     void handEditIsNotChecked();
     void codeOlderThanTheFieldsIsNamedAndAskedAboutOnce();
     void summaryLeavesRoomInTheNarrowestStrip();
+    void summaryReadsWholeInEveryWindow();
     void renderAFinding();
 };
 
@@ -237,6 +238,7 @@ void TestCheckSummary::handEditIsNotChecked()
     QCOMPARE(SummaryOf(window.get())->SummaryText(), note + QStringLiteral(" · ") + before);
     QVERIFY(SummaryOf(window.get())->menu()->actions().first()->text().contains(QStringLiteral("правлен вручную")));
 
+    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
     Child<QPushButton>(window.get(), "Button1")->click();
     Settle();
     QCOMPARE(SummaryOf(window.get())->SummaryText(), before);
@@ -304,6 +306,27 @@ void TestCheckSummary::summaryLeavesRoomInTheNarrowestStrip()
     QVERIFY(summary->text().endsWith(QStringLiteral("…")));
     QVERIFY(summary->SummaryText().startsWith(summary->text().chopped(1)));
     QVERIFY(summary->geometry().right() < window.width());
+}
+
+// The longest summary of today (a hand edit, errors and warnings) shows whole in every window,
+// the narrowest included: the summary has a row of its own.
+void TestCheckSummary::summaryReadsWholeInEveryWindow()
+{
+    ForEachPluginKind([]<typename Kind>() {
+        typename Kind::Window window;
+        window.SetCodePage(QStringLiteral("windows-1251"));
+        window.show();
+        auto* command = qobject_cast<LabeledEdit*>(window.Controls().value(QStringLiteral("command")));
+        QVERIFY(command);
+        command->setText(QStringLiteral("say \"команда"));
+        QTest::keyClicks(window.Memo(), QStringLiteral("x"));
+        Settle();
+        const CheckSummary* summary = SummaryOf(&window);
+        QVERIFY2(summary->SummaryText().startsWith(QStringLiteral("Правка кода не проверена · Ошибок: ")),
+                 qPrintable(summary->SummaryText()));
+        QCOMPARE(summary->text(), summary->SummaryText());
+        QVERIFY(summary->geometry().right() < window.width());
+    });
 }
 
 // With BRASTEL_RENDER_DIR set, writes the menu window with a finding marked (the README's picture).

@@ -13,6 +13,7 @@
 #include "core/SettingsJson.h"
 #include "core/widgets/Translations.h"
 
+#include "FileSizeLimit.h"
 #include "WindowInput.h"
 #include "WindowTestSupport.h"
 
@@ -150,6 +151,7 @@ private slots:
     void badSettingsFileLeavesTheWindowUnchanged_data();
     void badSettingsFileLeavesTheWindowUnchanged();
     void cliChecksTheKindOfASettingsFile();
+    void settingsSaveOnAFullDiskKeepsTheOldFile();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -475,7 +477,9 @@ void TestFileFeatures::settingsFileRestoresMenuRowsAsTheBoxesSay()
     Child<QCheckBox>(&copy, "ch1")->click();  // shown before opening; opening hides no off-command
     {
         SaveDialogAnswer answer(path);
+        MessageBoxRecorder question(QMessageBox::Discard);  // the changed field is not saved
         copy.findChild<QAction*>("OpenSettingsAction")->trigger();
+        QCOMPARE(question.boxes.size(), 1);
     }
     QVERIFY(!Child<QWidget>(&copy, "LabeledEdit5")->isVisible());
     QVERIFY(Child<QWidget>(&copy, "LabeledEdit7")->isVisible());
@@ -606,6 +610,31 @@ void TestFileFeatures::cliChecksTheKindOfASettingsFile()
         QVERIFY(saved.startsWith("{" + kindLine));
         QCOMPARE(saved.remove(1, kindLine.size()), defaults.readAllStandardOutput());
     });
+}
+
+void TestFileFeatures::settingsSaveOnAFullDiskKeepsTheOldFile()
+{
+#ifdef Q_OS_UNIX
+    TForm6 window;
+    const QString path = folder_->filePath("jailbreak.json");
+    const QByteArray old = R"({"kind": "jailbreak"})";
+    WriteFile(path, old);
+    SaveDialogAnswer answer(path);
+    MessageBoxRecorder boxes(QMessageBox::Yes);
+    {
+        const FileSizeLimit fullDisk(100);  // the file is about a kilobyte: a write buffer's size
+        QVERIFY(fullDisk.active());
+        window.findChild<QAction*>("SaveSettingsAction")->trigger();
+    }
+
+    QCOMPARE(boxes.boxes.size(), 2);  // replace it? yes; then the failure
+    QCOMPARE(boxes.boxes[1].icon, QMessageBox::Critical);
+    QVERIFY2(boxes.boxes[1].text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)),
+             qPrintable(boxes.boxes[1].text));
+    QCOMPARE(FileBytes(path), old);
+#else
+    QSKIP("needs a per-process file size limit to stand in for a full disk");
+#endif
 }
 
 QTEST_MAIN(TestFileFeatures)

@@ -79,6 +79,9 @@ private slots:
     void onlyWindowsWithAMenuHaveTheButton();
     void buttonOpensAToolWindowBesideTheWindow_data();
     void buttonOpensAToolWindowBesideTheWindow();
+    void placementStaysInsideTheScreen_data();
+    void placementStaysInsideTheScreen();
+    void previewClosesWithItsWindow();
     void typingUpdatesThePage();
     void keysTurnPagesToggleSwitchesAndClose();
     void clickingALineActsAsItsKey();
@@ -142,6 +145,53 @@ void TestMenuPreview::buttonOpensAToolWindowBesideTheWindow()
     QCOMPARE(preview->Screen()->size(), QSize(640, 480));
     QVERIFY(preview->IsMenuOpen());
     QCOMPARE(preview->Page(), 0);
+}
+
+void TestMenuPreview::placementStaysInsideTheScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QPoint>("expected");
+
+    // The menu window's frame is about 790 x 710, the preview's about 650 x 540.
+    const QRect laptop(0, 0, 1366, 728);   // 1366 x 768 with a task bar at the bottom
+    const QRect fullHd(0, 0, 1920, 1040);
+    QTest::newRow("room on the right") << fullHd << QRect(0, 0, 790, 710) << QPoint(796, 0);
+    QTest::newRow("no room on the right: left") << fullHd << QRect(1000, 100, 790, 710) << QPoint(344, 100);
+    QTest::newRow("short on both sides of a full HD screen: over the window, left edge")
+        << fullHd << QRect(640, 50, 790, 710) << QPoint(0, 50);
+    QTest::newRow("no room on either side: against the freer edge")
+        << laptop << QRect(0, 0, 790, 710) << QPoint(1366 - 650, 0);
+    QTest::newRow("freer side on the left") << laptop << QRect(570, 0, 790, 710) << QPoint(0, 0);
+    QTest::newRow("low window: moved up to fit") << laptop << QRect(0, 400, 500, 300) << QPoint(506, 728 - 540);
+    QTest::newRow("task bar on the left") << QRect(60, 0, 1306, 768) << QRect(60, 0, 790, 710) << QPoint(1366 - 650, 0);
+    QTest::newRow("owner partly off the screen on the right")
+        << laptop << QRect(1000, 0, 790, 710) << QPoint(344, 0);
+    QTest::newRow("screen smaller than the preview") << QRect(0, 0, 600, 400) << QRect(0, 0, 300, 200) << QPoint(0, 0);
+}
+
+void TestMenuPreview::placementStaysInsideTheScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, owner);
+    QFETCH(QPoint, expected);
+
+    const QSize size(650, 540);
+    const QPoint place = PlaceBeside(owner, size, available, 6);
+    QCOMPARE(place, expected);
+    if (available.width() >= size.width() && available.height() >= size.height())
+        QVERIFY(available.contains(QRect(place, size)));
+}
+
+// Closing the window closes its preview; opening the window again does not bring it back.
+void TestMenuPreview::previewClosesWithItsWindow()
+{
+    MenuPreview* preview = OpenPreview(form4_.get());
+    QVERIFY(preview->isVisible());
+    form4_->close();
+    QVERIFY(!preview->isVisible());
+    form4_->show();
+    QVERIFY(!preview->isVisible());
 }
 
 void TestMenuPreview::typingUpdatesThePage()

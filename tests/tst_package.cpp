@@ -47,6 +47,13 @@ Run RunProgram(const QString& program, const QStringList& arguments,
     return run;
 }
 
+// A gzip file's content, as man and Debian's tools read it.
+QByteArray Gunzipped(const QString& path)
+{
+    const Run run = RunProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    return run.exitCode == 0 ? run.out : "<cannot decompress " + path.toUtf8() + ">";
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -89,6 +96,7 @@ private slots:
     void workedExamplesMatchByteForByte_data();
     void workedExamplesMatchByteForByte();
     void manPageNamesEveryOptionOfTheHelp();
+    void debianChecksFindNothing();
 
 private:
     QString Unpacked(const QString& relative) const { return root_->filePath(relative); }
@@ -138,9 +146,11 @@ void TestPackage::installsEveryFile_data()
     QTest::newRow("desktop entry") << QStringLiteral("usr/share/applications/%1.desktop").arg(AppId) << false;
     QTest::newRow("scalable icon") << QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(AppId)
                                    << false;
-    QTest::newRow("man page") << QStringLiteral("usr/share/man/man1/brastel-gen.1") << false;
+    QTest::newRow("man page of brastel-gen") << QStringLiteral("usr/share/man/man1/brastel-gen.1.gz") << false;
+    QTest::newRow("man page of brastel") << QStringLiteral("usr/share/man/man1/brastel.1.gz") << false;
     QTest::newRow("README") << QStringLiteral("usr/share/doc/brastel/README.md") << false;
-    QTest::newRow("licence") << QStringLiteral("usr/share/doc/brastel/LICENSE") << false;
+    QTest::newRow("licence") << QStringLiteral("usr/share/doc/brastel/copyright") << false;
+    QTest::newRow("changelog") << QStringLiteral("usr/share/doc/brastel/changelog.gz") << false;
 }
 
 void TestPackage::installsEveryFile()
@@ -241,7 +251,7 @@ void TestPackage::manPageNamesEveryOptionOfTheHelp()
     const Run help = RunProgram(Unpacked(QStringLiteral("usr/bin/brastel-gen")), {QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
     // In roff a minus sign is written "\-".
-    const QString manPage = QString::fromUtf8(ReadAll(Unpacked(QStringLiteral("usr/share/man/man1/brastel-gen.1"))))
+    const QString manPage = QString::fromUtf8(Gunzipped(Unpacked(QStringLiteral("usr/share/man/man1/brastel-gen.1.gz"))))
                                 .replace(QStringLiteral("\\-"), QStringLiteral("-"));
     // Its first line that is not a roff comment (.\") is the title, with the version filled in.
     const QStringList lines = manPage.split(QLatin1Char('\n'));
@@ -262,6 +272,27 @@ void TestPackage::manPageNamesEveryOptionOfTheHelp()
     // Every exit status of the help text has its own entry.
     for (const QString& status : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         QVERIFY2(manPage.contains(QStringLiteral(".TP\n.B ") + status + QLatin1Char('\n')), qPrintable(status));
+}
+
+// Debian's package checker: no error and no warning (informational notes are not shown).
+void TestPackage::debianChecksFindNothing()
+{
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    QVERIFY2(!lintian.isEmpty(), "lintian not found (scripts/setup.sh installs it)");
+    const Run run = RunProgram(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                                         QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_});
+    QVERIFY(run.finished);
+    QCOMPARE(QString::fromUtf8(run.out), QString());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+
+    // What the checker wants, as the files say it: a maintainer with an address, the licence in
+    // the machine-readable form, a changelog entry for this very version.
+    const Run maintainer = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, QStringLiteral("Maintainer")});
+    QVERIFY2(maintainer.out.contains('@'), maintainer.out.constData());
+    QVERIFY(ReadAll(Unpacked(QStringLiteral("usr/share/doc/brastel/copyright")))
+                .startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    QVERIFY(Gunzipped(Unpacked(QStringLiteral("usr/share/doc/brastel/changelog.gz")))
+                .startsWith("brastel (" BRASTEL_VERSION ") "));
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/PluginFile.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -8,10 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 using brastel::DecodePluginText;
 using brastel::EncodePluginText;
@@ -98,31 +96,6 @@ QString MixedText()
     return text;
 }
 
-#ifdef Q_OS_UNIX
-// Keeps writes of this process below a size, as a full disk would (root is bound by it too).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool active_ = false;
-};
-#endif
 
 } // namespace
 
@@ -141,6 +114,7 @@ private slots:
     void replacesAnExistingFileWhole();
     void failedSaveNamesTheFullPathAndCreatesNothing_data();
     void failedSaveNamesTheFullPathAndCreatesNothing();
+    void failedWriteLeavesTheExistingFileIntact_data();
     void failedWriteLeavesTheExistingFileIntact();
     void unknownCodePageIsNamedAndNothingIsWritten();
     void codePageSetting();
@@ -368,28 +342,51 @@ void TestPluginFile::failedSaveNamesTheFullPathAndCreatesNothing()
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("folder.sma"))).isDir());
 }
 
+void TestPluginFile::failedWriteLeavesTheExistingFileIntact_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("oldFile");
+
+    // A small file fits a write buffer: its failure shows only when the buffer is flushed.
+    QTest::newRow("small file over an old one") << 16 << 1000 << true;
+    QTest::newRow("small file, new name") << 16 << 1000 << false;
+    QTest::newRow("nothing fits") << 0 << 10 << true;
+    QTest::newRow("large file over an old one") << 4096 << 256 * 1024 << true;
+}
+
 void TestPluginFile::failedWriteLeavesTheExistingFileIntact()
 {
 #ifdef Q_OS_UNIX
+    QFETCH(int, limit);
+    QFETCH(int, size);
+    QFETCH(bool, oldFile);
+
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("plugin.sma"));
-    WriteAll(path, "old plugin\r\n");
+    const QByteArray old = "old plugin\r\n";
+    if (oldFile)
+        WriteAll(path, old);
+    const QStringList before = Entries(folder.path());
 
     QString message;
     {
-        FileSizeLimit limit(4096);
-        QVERIFY(limit.active());
+        FileSizeLimit fileSizeLimit{rlim_t(limit)};
+        QVERIFY(fileSizeLimit.active());
         try {
-            WritePluginFile(path, QString(256 * 1024, QLatin1Char('n')), QStringLiteral("windows-1251"));
+            WritePluginFile(path, QString(size, QLatin1Char('n')), QStringLiteral("windows-1251"));
         } catch (const Error& error) {
             QCOMPARE(error.Kind(), ErrorKind::File);
             message = ErrorMessage(error);
         }
     }
 
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(message));
-    QCOMPARE(ReadAll(path), QByteArray("old plugin\r\n"));
-    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("plugin.sma")});
+    const QString prefix = QStringLiteral("Cannot create file \"%1\". ").arg(path);
+    QVERIFY2(message.startsWith(prefix), qPrintable(message));
+    QVERIFY2(message.size() > prefix.size(), "the system's reason is missing");
+    if (oldFile)
+        QCOMPARE(ReadAll(path), old);
+    QCOMPARE(Entries(folder.path()), before);
 #else
     QSKIP("needs a per-process file size limit to stand in for a full disk");
 #endif

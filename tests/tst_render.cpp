@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Unit2.h"
+#include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuPreview.h"
 #include "menu/Unit3.h"
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -38,6 +40,9 @@ private slots:
     void captionsFit();
     void renderWindows();
     void renderMenuPreview();
+    void previewsFitTheScreen_data();
+    void previewsFitTheScreen();
+    void renderHelp();
 
 private:
     QList<QWidget*> windows() const;
@@ -205,6 +210,67 @@ void TestRender::renderMenuPreview()
     colours->showPopup();
     Save(folder, QStringLiteral("Form3-colour-list"), colours->view()->window());
     colours->hidePopup();
+}
+
+void TestRender::previewsFitTheScreen_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::newRow("menu window") << QStringLiteral("Form3");
+    QTest::newRow("VIP window") << QStringLiteral("Form4");
+}
+
+// Each window with a preview, opened where it opens and its preview beside it, drawn on the
+// screen as the user sees them (the screen's size comes from the offscreen platform's
+// configuration: 1366 x 768 under ctest). Both are wholly inside the screen's available area.
+void TestRender::previewsFitTheScreen()
+{
+    QFETCH(QString, windowName);
+    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+    const QList<QWidget*> all = windows();
+    auto* window = static_cast<GeneratorWindow*>(
+        *std::find_if(all.cbegin(), all.cend(), [&](const QWidget* w) { return w->objectName() == windowName; }));
+    OpenWindow(window);
+    Child<QPushButton>(window, "PreviewButton")->click();
+    auto* preview = window->findChild<MenuPreview*>();
+    QVERIFY(preview && preview->isVisible());
+    QCoreApplication::processEvents();
+
+    const QScreen* screen = window->screen();
+    const QRect available = screen->availableGeometry();
+    QVERIFY2(available.contains(preview->frameGeometry()),
+             qPrintable(QStringLiteral("preview at %1,%2 %3x%4 on %5x%6")
+                            .arg(preview->x()).arg(preview->y()).arg(preview->frameGeometry().width())
+                            .arg(preview->frameGeometry().height()).arg(available.width()).arg(available.height())));
+
+    QPixmap desktop(screen->geometry().size());
+    desktop.fill(QColor(40, 70, 100));
+    QPainter painter(&desktop);
+    painter.drawPixmap(window->geometry().topLeft(), window->grab());
+    painter.drawPixmap(preview->geometry().topLeft(), preview->grab());
+    painter.end();
+    const QString name = QStringLiteral("%1-preview-on-%2x%3.png")
+                             .arg(windowName, QString::number(desktop.width()), QString::number(desktop.height()));
+    if (!folderName.isEmpty())
+        QVERIFY(desktop.save(folder.filePath(name)));
+    preview->hide();
+}
+
+// The help of each window that has one, as the user reads it.
+void TestRender::renderHelp()
+{
+    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+    const std::pair<QWidget*, const char*> helps[] = {
+        {program_.form3, "Button5"}, {program_.form4, "Button4"}, {program_.form6, "Button1"}};
+    for (const auto& [window, button] : helps) {
+        OpenWindow(window);
+        Child<QPushButton>(window, button)->click();
+        auto* help = window->findChild<HelpWindow*>();
+        QVERIFY(help && help->isVisible());
+        Save(folder, window->objectName() + QStringLiteral("-help"), help);
+        help->hide();
+    }
 }
 
 QTEST_MAIN(TestRender)

@@ -46,7 +46,9 @@ void CheckCreateButton(QWidget* form, const char* button, const std::string& exp
     QCOMPARE(memo->BufferText(), text);
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, "// hand edit");
+    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
     create->click();
+    QCOMPARE(question.boxes.size(), 1);
     QCOMPARE(memo->BufferText(), text);
 }
 

@@ -8,6 +8,7 @@
 #include "modes/Unit6.h"
 #include "vip/Unit4.h"
 
+#include "FileSizeLimit.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -45,6 +46,7 @@ private slots:
     void saveButtonWritesHandEdits();
     void handTypedLineBreaksAreSavedAsCrLf();
     void failedSaveShowsTheBoxAndTheWindowGoesOn();
+    void fullDiskKeepsTheOldFileAndSaysWhy();
 
 private:
     QByteArray fileBytes(const QString& name) const;
@@ -319,6 +321,39 @@ void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()
     Child<QPushButton>(&form, "Button2")->click();
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(fileBytes("vip.sma"), EncodePluginText(Child<CodeMemo>(&form, "Memo1")->BufferText(), "windows-1251").bytes);
+}
+
+void TestSaveAsSma::fullDiskKeepsTheOldFileAndSaysWhy()
+{
+#ifdef Q_OS_UNIX
+    TForm3 form;
+    Child<QPushButton>(&form, "Button1")->click();
+    const QByteArray old = "old plugin\r\n";
+    {
+        QFile existing(folder_->filePath("old.sma"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        QCOMPARE(existing.write(old), old.size());
+    }
+    SaveDialogAnswer answer(folder_->filePath("old"));
+    MessageBoxRecorder boxes(QMessageBox::Yes);
+    {
+        const FileSizeLimit fullDisk(100);  // the plugin is some kilobytes: a write buffer's size
+        QVERIFY(fullDisk.active());
+        Child<QPushButton>(&form, "Button4")->click();
+    }
+
+    QCOMPARE(boxes.boxes.size(), 2);  // replace it? yes; then the failure
+    QCOMPARE(boxes.boxes[1].icon, QMessageBox::Critical);
+    const QString prefix = QStringLiteral("Cannot create file \"%1\". ")
+                               .arg(QDir::toNativeSeparators(folder_->filePath("old.sma")));
+    QVERIFY2(boxes.boxes[1].text.startsWith(prefix), qPrintable(boxes.boxes[1].text));
+    QVERIFY2(boxes.boxes[1].text.size() > prefix.size(), "the system's reason is missing");
+    QCOMPARE(fileBytes("old.sma"), old);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QStringLiteral("old.sma")});
+#else
+    QSKIP("needs a per-process file size limit to stand in for a full disk");
+#endif
 }
 
 QTEST_MAIN(TestSaveAsSma)

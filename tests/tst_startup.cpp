@@ -9,6 +9,7 @@
 #include "vip/Unit4.h"
 
 #include "core/widgets/GeneratorWindow.h"
+#include "core/widgets/HelpWindow.h"
 
 #include "WindowTestSupport.h"
 
@@ -41,8 +42,8 @@ private slots:
     void buttonsOpenOneInstanceEach_data();
     void buttonsOpenOneInstanceEach();
     void closingHidesAndKeepsEverything();
-    void helpButtonsDoNothing_data();
-    void helpButtonsDoNothing();
+    void helpButtonsOpenTheWindowsHelp_data();
+    void helpButtonsOpenTheWindowsHelp();
     void crossesSwapOnEnterAndLeave();
     void doubleClickOnTheVisibleCrossCloses_data();
     void doubleClickOnTheVisibleCrossCloses();
@@ -278,19 +279,29 @@ void TestStartup::closingHidesAndKeepsEverything()
     QCOMPARE(form3->SaveDialog1.lastPath, QStringLiteral("/some/where"));
 }
 
-void TestStartup::helpButtonsDoNothing_data()
+void TestStartup::helpButtonsOpenTheWindowsHelp_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("button");
-    QTest::newRow("menu") << "Form3" << "Button5";
-    QTest::newRow("VIP menu") << "Form4" << "Button4";
-    QTest::newRow("JailBreak") << "Form6" << "Button1";
+    QTest::addColumn<QStringList>("fields");  // captions of the window that its help explains
+    QTest::newRow("menu") << "Form3" << "Button5"
+                          << QStringList{"Команда вызова меню", "Флаг доступа админов", "Вкл/Выкл", "Автобинд",
+                                         "Включить Dhud", "Только админы"};
+    QTest::newRow("VIP menu") << "Form4" << "Button4"
+                              << QStringList{"Команда вызова меню", "Флаг доступа", "Возможности", "Оружие",
+                                             "Если нет прав, вывести сообщение"};
+    QTest::newRow("JailBreak") << "Form6" << "Button1"
+                               << QStringList{"Команда вызова", "Команды Т", "Команды КТ", "Забрать оружие",
+                                              "Выдать оружие", "Невидемость"};
 }
 
-void TestStartup::helpButtonsDoNothing()
+// "Помощь" opens a short help beside the window: its fields, the marks, what to do with the
+// saved file, the code page. The window and its text stay as they were; the help goes with it.
+void TestStartup::helpButtonsOpenTheWindowsHelp()
 {
     QFETCH(QString, name);
     QFETCH(QString, button);
+    QFETCH(QStringList, fields);
     QWidget* form = window(name);
     OpenWindow(form);
     auto* memo = Child<CodeMemo>(form, "Memo1");
@@ -301,7 +312,22 @@ void TestStartup::helpButtonsDoNothing()
     help->click();
     QVERIFY(form->isVisible());
     QCOMPARE(memo->BufferText(), text);
-    QCOMPARE(VisibleWindows(), windowsBefore);
+    QCOMPARE(VisibleWindows().size(), windowsBefore.size() + 1);
+
+    auto* helpWindow = form->findChild<HelpWindow*>();
+    QVERIFY(helpWindow && helpWindow->isVisible());
+    QVERIFY(helpWindow->windowTitle().contains(form->windowTitle()));
+    const QString shown = helpWindow->Text();
+    for (const QString& expected : fields + QStringList{"Красные и жёлтые поля", "plugins.ini", "plugins/", ".amxx",
+                                                        "Кодировка", "UTF-8", "windows-1251"})
+        QVERIFY2(shown.contains(expected), qPrintable(expected));
+    QVERIFY2(!shown.contains(QStringLiteral("SPDX")), "the licence line is not for the reader");
+    QVERIFY(form->screen()->availableGeometry().contains(helpWindow->frameGeometry()));
+
+    help->click();  // one help window per window
+    QCOMPARE(form->findChildren<HelpWindow*>().size(), 1);
+    form->close();
+    QVERIFY(!helpWindow->isVisible());
 }
 
 void TestStartup::crossesSwapOnEnterAndLeave()

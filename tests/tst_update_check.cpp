@@ -3,6 +3,7 @@
 #include "app/UpdateService.h"
 #include "app/UpdateSettings.h"
 
+#include "FileSizeLimit.h"
 #include "UpdateTestSupport.h"
 
 #include <QSignalSpy>
@@ -128,6 +129,8 @@ private slots:
     void failedDownloadKeepsFiles_data();
     void failedDownloadKeepsFiles();
     void archiveCannotBeCreated();
+    void archiveThatDoesNotFitKeepsFiles_data();
+    void archiveThatDoesNotFitKeepsFiles();
     void versionFileCannotBeWritten();
 
 private:
@@ -601,6 +604,51 @@ void TestUpdateCheck::archiveCannotBeCreated()
     QCOMPARE(run.progress.size(), 0);  // no transfer started
     QCOMPARE(run.stops, 0);
     QCOMPARE(server.Hits(ArchivePath), 0);
+}
+
+void TestUpdateCheck::archiveThatDoesNotFitKeepsFiles_data()
+{
+    QTest::addColumn<int>("archiveSize");
+
+    // A small archive fits a write buffer, a large one fails while it arrives.
+    QTest::newRow("small archive") << 1000;
+    QTest::newRow("large archive") << 512 * 1024;
+}
+
+void TestUpdateCheck::archiveThatDoesNotFitKeepsFiles()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, archiveSize);
+    const QByteArray history = Cp1251(QStringLiteral("1.0\r\n"));
+    WriteFile(QStringLiteral("version.txt"), history);
+    WriteFile(QStringLiteral("program.rar"), "OLD");
+    UpdateTestServer server;
+    server.Serve(VersionPath, 200, "text/plain", "2.0");
+    server.Serve(NewsPath, 200, "text/plain", "news");
+    server.Serve(ArchivePath, 200, "application/octet-stream", ArchiveBytes(archiveSize));
+    server.Start();
+
+    ServiceRun run(server.Address());
+    QVERIFY(run.runCheck());
+    {
+        const FileSizeLimit fullDisk(100);
+        QVERIFY(fullDisk.active());
+        QVERIFY(run.download());
+    }
+
+    QCOMPARE(run.failures.size(), 1);
+    QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
+    const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
+                                      .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("program.rar")));
+    QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
+    QVERIFY(run.failures[0].size() > expectedStart.size());  // the system's reason follows
+    QCOMPARE(ReadFile(QStringLiteral("program.rar")), QByteArray("OLD"));
+    QCOMPARE(ReadFile(QStringLiteral("version.txt")), history);
+    QCOMPARE(FilesHere(), QStringList({QStringLiteral("program.rar"), QStringLiteral("version.txt")}));
+    QVERIFY(run.service->IsDownloadAvailable());
+#else
+    QSKIP("needs a per-process file size limit to stand in for a full disk");
+#endif
 }
 
 void TestUpdateCheck::versionFileCannotBeWritten()

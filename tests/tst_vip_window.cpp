@@ -249,7 +249,9 @@ void TestVipWindow::createGivesWhatTheEmitterGives()
     QCOMPARE(memo->BufferText(), QString::fromStdString(expected.Text()));
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, "// hand edit");
+    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
     create->click();
+    QCOMPARE(question.boxes.size(), 1);
     QCOMPARE(memo->BufferText(), QString::fromStdString(expected.Text()));
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextCursor>
 
 namespace brastel {
 
@@ -47,6 +48,23 @@ void CodeMemo::SetBufferText(const QString& text)
     shownText_ = text;
     setPlainText(text);
     document()->setModified(false);
+}
+
+void CodeMemo::ReplaceBufferText(const QString& text)
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    shownText_ = text;
+    document()->setModified(false);
+    setTextCursor(QTextCursor(document()));  // at the start, as a fresh text is shown
+}
+
+bool CodeMemo::HasHandEdits() const
+{
+    return document()->isModified();
 }
 
 void CodeMemo::keyPressEvent(QKeyEvent* event)

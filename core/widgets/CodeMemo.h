@@ -25,9 +25,14 @@ class CodeMemo : public QPlainTextEdit {
 public:
     explicit CodeMemo(QWidget* parent = nullptr);
 
-    // Replaces the whole text in one step.
+    // Replaces the whole text in one step. SetBufferText starts the undo history afresh;
+    // ReplaceBufferText is one step of it, so that Ctrl+Z brings back what was replaced.
     void ShowBuffer(const CodeBuffer& buffer);
     void SetBufferText(const QString& text);
+    void ReplaceBufferText(const QString& text);
+
+    // True while the text differs from the one last set or replaced by a hand edit.
+    bool HasHandEdits() const;
 
     // The text as it now stands, hand edits included, with CR LF line breaks.
     QString BufferText() const;

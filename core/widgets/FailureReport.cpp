@@ -3,6 +3,7 @@
 
 #include "core/files/FileError.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 
 #include <exception>
@@ -46,9 +47,33 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageBoxRequ
 
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    // The platform theme may word these as it likes ("Close without Saving"); the program's
+    // questions name them as they are meant.
+    const std::pair<QMessageBox::StandardButton, QString> wordings[] = {
+        {QMessageBox::Save, QStringLiteral("Сохранить")},
+        {QMessageBox::Discard, QStringLiteral("Не сохранять")},
+        {QMessageBox::Cancel, QStringLiteral("Отмена")},
+    };
+    if (request.buttons.testFlag(QMessageBox::Discard)) {
+        for (const auto& [button, text] : wordings) {
+            if (QAbstractButton* shown = box.button(button))
+                shown->setText(text);
+        }
+    }
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& question)
+{
+    const MessageBoxRequest request{QMessageBox::Question, ProgramTitle, question,
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel};
+    switch (ShowMessageBox(parent, request, QMessageBox::Save)) {
+    case QMessageBox::Save: return UnsavedWorkAnswer::Save;
+    case QMessageBox::Discard: return UnsavedWorkAnswer::Discard;
+    default: return UnsavedWorkAnswer::Cancel;
+    }
 }
 
 void ReportFailure(QWidget* parent, const QString& description)

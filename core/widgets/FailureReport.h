@@ -29,6 +29,13 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageBoxRequest& request,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// What the user chose when going on would lose work.
+enum class UnsavedWorkAnswer { Save, Discard, Cancel };
+
+// Asks before work is lost, with "Сохранить", "Не сохранять" and "Отмена" (Save is the default;
+// closing the box is Cancel).
+UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& question);
+
 // The central failure report: a modal box with the critical icon, an OK button, the
 // program's title as caption and the description as text. The caller goes on afterwards.
 void ReportFailure(QWidget* parent, const QString& description);

@@ -3,12 +3,15 @@
 
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/FailureReport.h"
+#include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/files/PluginFile.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QSet>
 
 #include <QGuiApplication>
@@ -51,6 +54,7 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     saveButton_ = frame.saveButton;
     controls_ = frame.controls;
     memo_->SetBufferText(frame.initialCode);
+    savedCode_ = frame.initialCode;
     // Fields take texts of any length; a line edit would otherwise cut a paste at 32767 characters.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setMaxLength(std::numeric_limits<int>::max());
@@ -59,6 +63,10 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     AddFeatures();
     if (frame.placement == Placement::ScreenTopLeft)
         PlaceAtScreenTopLeft();
+    if (frame.helpButton) {
+        const QString help = frame.help;
+        ConnectHandler(frame.helpButton, &QPushButton::clicked, this, [this, help] { ShowHelp(this, help); });
+    }
 }
 
 void GeneratorWindow::AddFeatureStrip()
@@ -67,9 +75,14 @@ void GeneratorWindow::AddFeatureStrip()
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("FeatureStrip"));
     strip->setGeometry(0, formSize.height(), formSize.width(), FeatureStripHeight);
-    featureStrip_ = new QHBoxLayout(strip);
-    featureStrip_->setContentsMargins(8, 3, 8, 3);
+    auto* rows = new QVBoxLayout(strip);
+    rows->setContentsMargins(8, 3, 8, 3);
+    rows->setSpacing(2);
+    summaryRow_ = new QHBoxLayout;
+    featureStrip_ = new QHBoxLayout;
     featureStrip_->setSpacing(8);
+    rows->addLayout(summaryRow_);
+    rows->addLayout(featureStrip_);
     setFixedSize(formSize.width(), formSize.height() + FeatureStripHeight);
 }
 
@@ -109,12 +122,9 @@ void GeneratorWindow::PlaceAtScreenTopLeft()
         move(screen->availableGeometry().topLeft());
 }
 
-void GeneratorWindow::CreatePlugin()
+bool GeneratorWindow::HasUnsavedPlugin() const
 {
-    createdCode_ = GeneratePluginText();
-    staleSaveConfirmed_ = false;
-    memo_->SetBufferText(QString::fromStdString(*createdCode_));
-    emit CodeCreated();
+    return memo_->BufferText() != savedCode_;
 }
 
 bool GeneratorWindow::CodeIsStale() const
@@ -122,19 +132,56 @@ bool GeneratorWindow::CodeIsStale() const
     return createdCode_ && GeneratePluginText() != *createdCode_;
 }
 
-void GeneratorWindow::SavePlugin()
+bool GeneratorWindow::MayReplaceHandEdits()
 {
-    if (!staleSaveConfirmed_ && CodeIsStale()) {
-        const MessageBoxRequest question{
-            QMessageBox::Question, ProgramTitle,
-            QStringLiteral("Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний "
-                           "код. Сохранить его всё равно?"),
-            QMessageBox::Yes | QMessageBox::No};
-        if (ShowMessageBox(this, question, QMessageBox::No) != QMessageBox::Yes)
-            return;
-        staleSaveConfirmed_ = true;
+    if (!memo_->HasHandEdits() || !HasUnsavedPlugin())
+        return true;
+    const QString question = QStringLiteral("Код в окне «%1» изменён вручную и не сохранён. Сохранить его в "
+                                            "файл, прежде чем он будет заменён новым кодом плагина?")
+                                 .arg(windowTitle());
+    switch (AskAboutUnsavedWork(this, question)) {
+    case UnsavedWorkAnswer::Save: return SavePlugin();
+    case UnsavedWorkAnswer::Discard: return true;
+    case UnsavedWorkAnswer::Cancel: return false;
     }
-    SaveAsSma(this, SaveDialog1, memo_->BufferText(), codePage_);
+    return false;
+}
+
+void GeneratorWindow::CreatePlugin()
+{
+    if (!MayReplaceHandEdits())
+        return;
+    createdCode_ = GeneratePluginText();
+    staleSaveConfirmed_ = false;
+    memo_->ReplaceBufferText(QString::fromStdString(*createdCode_));
+    emit CodeCreated();
+}
+
+// Code made before the fields last changed is saved only once the user has said so.
+bool GeneratorWindow::MaySaveStaleCode()
+{
+    if (staleSaveConfirmed_ || !CodeIsStale())
+        return true;
+    const MessageBoxRequest question{
+        QMessageBox::Question, ProgramTitle,
+        QStringLiteral("Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний "
+                       "код. Сохранить его всё равно?"),
+        QMessageBox::Yes | QMessageBox::No};
+    if (ShowMessageBox(this, question, QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    staleSaveConfirmed_ = true;
+    return true;
+}
+
+bool GeneratorWindow::SavePlugin()
+{
+    if (!MaySaveStaleCode())
+        return false;
+    const QString text = memo_->BufferText();
+    if (!SaveAsSma(this, SaveDialog1, text, codePage_))
+        return false;
+    savedCode_ = text;
+    return true;
 }
 
 } // namespace brastel

@@ -61,8 +61,18 @@ public:
     QString CodePage() const { return codePage_; }
     void SetCodePage(const QString& codePage);
 
-    // Height of the strip below the form's own area.
-    static constexpr int FeatureStripHeight = 30;
+    // True when the code area holds a plugin that was created or edited since it was last
+    // saved (or since the window opened): closing the program would lose it.
+    bool HasUnsavedPlugin() const;
+
+    // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included. True when
+    // the file was written; false when the user cancelled. Throws Error when writing failed.
+    bool SavePlugin();
+
+    // Height of the strip below the form's own area: a row for the check summary, which thus
+    // has the window's whole width for its text in the narrowest window too, and a row for the
+    // other features.
+    static constexpr int FeatureStripHeight = 56;
 
 signals:
     // A bound control changed: typed, ticked or chosen.
@@ -83,6 +93,8 @@ protected:
         QPushButton* saveButton;
         ControlMap controls;  // which control holds which settings field
         Placement placement = Placement::Default;
+        QPushButton* helpButton = nullptr;  // "Помощь", if the window has one
+        QString help;  // the window's help text (a resource, e.g. ":/help/MenuHelp.md")
     };
 
     GeneratorWindow(QWidget* parent, const QColor& background);
@@ -92,9 +104,10 @@ protected:
     // size), adds the shared features and fixes the size.
     void FinishFrame(const Frame& frame);
 
-    // The controls of shared features (check summary, preview, code page, settings files) go
-    // into this row below the form.
+    // The controls of shared features (preview, code page, settings files) go into this row
+    // below the form; the check summary goes into the row above it.
     QHBoxLayout* FeatureStrip() const { return featureStrip_; }
+    QHBoxLayout* SummaryRow() const { return summaryRow_; }
     // Adds the shared features to the strip; called once by FinishFrame.
     virtual void AddFeatures() {}
 
@@ -108,13 +121,14 @@ protected:
         return form.get();
     }
 
-    // The create handler: the generated text replaces Memo1's text in one step.
+    // The create handler: the generated text replaces Memo1's text in one step, which Ctrl+Z
+    // can undo. Hand edits that were not saved are only replaced after a question.
     void CreatePlugin();
-    // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included.
-    void SavePlugin();
 
 private:
     void PlaceAtScreenTopLeft();
+    bool MayReplaceHandEdits();
+    bool MaySaveStaleCode();
     void AddFeatureStrip();
     void WatchControls();
 
@@ -124,9 +138,11 @@ private:
     ControlMap controls_;
     std::shared_ptr<void> form_;  // the Designer form, deleted as its own type
     QString codePage_;
+    QString savedCode_;  // the code as last saved, or the initial code
     QHBoxLayout* featureStrip_ = nullptr;
     std::optional<std::string> createdCode_;  // what the last create generated
     bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
+    QHBoxLayout* summaryRow_ = nullptr;
 };
 
 // The window of one plugin kind: generates with the kind's emitter from the settings the
@@ -148,7 +164,7 @@ protected:
     // The shared features of the strip, one line each.
     void AddFeatures() override
     {
-        AddCheckSummary(*this, FeatureStrip(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
+        AddCheckSummary(*this, SummaryRow(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddMenuFeatures<Kind>(*this, FeatureStrip());
         AddFileFeatures(*this, FeatureStrip());
     }

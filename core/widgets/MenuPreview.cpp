@@ -341,17 +341,32 @@ void MenuPreview::ShowStatus()
     status_->setText(text);
 }
 
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& available, int gap)
+{
+    const int lowestTop = std::max(available.top(), available.bottom() + 1 - size.height());
+    const int top = std::clamp(owner.top(), available.top(), lowestTop);
+    const int rightX = owner.right() + 1 + gap;
+    if (rightX >= available.left() && rightX + size.width() <= available.right() + 1)
+        return {rightX, top};
+    const int leftX = owner.left() - gap - size.width();
+    if (leftX >= available.left() && leftX + size.width() <= available.right() + 1)
+        return {leftX, top};
+    const int roomRight = available.right() - owner.right();
+    const int roomLeft = owner.left() - available.left();
+    const int againstEdge = roomRight >= roomLeft ? available.right() + 1 - size.width() : available.left();
+    return {std::max(againstEdge, available.left()), top};
+}
+
 void MenuPreview::PlaceBesideOwner()
 {
-    const QRect frame = owner_->frameGeometry();
     const QScreen* screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    QPoint place(frame.right() + 1 + Gap, frame.top());
-    if (available.isValid() && place.x() + size.width() > available.right() + 1
-        && frame.left() - Gap - size.width() >= available.left())
-        place.setX(frame.left() - Gap - size.width());
-    move(place);
+    if (!screen)
+        return;
+    // Before the first show the window system has not framed the preview yet: its frame is
+    // taken to be as wide as the owner's.
+    const QSize decoration = owner_->frameGeometry().size() - owner_->size();
+    const QSize size = isVisible() ? frameGeometry().size() : sizeHint() + decoration;
+    move(PlaceBeside(owner_->frameGeometry(), size, screen->availableGeometry(), Gap));
 }
 
 void MenuPreview::keyPressEvent(QKeyEvent* event)
@@ -387,6 +402,9 @@ bool MenuPreview::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == owner_ && event->type() == QEvent::Move && isVisible())
         PlaceBesideOwner();
+    // The preview belongs to its window: it closes with it and stays closed when it reopens.
+    if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous())
+        hide();
     return QWidget::eventFilter(watched, event);
 }
 

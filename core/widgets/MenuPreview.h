@@ -103,7 +103,8 @@ public:
     std::string PageText() const { return session_.PageText(); }
     MenuScreen* Screen() const { return screen_; }
 
-    // Puts the window beside its generator window, on the right where the screen has room.
+    // Puts the window beside its generator window inside the screen's available area
+    // (PlaceBeside).
     void PlaceBesideOwner();
 
 protected:
@@ -120,6 +121,12 @@ private:
     QLabel* status_;
     MenuSession session_;
 };
+
+// Where a window of a size (frame included) goes beside its owner's frame: on the right where
+// it fits inside the available area, else on the left, else over the owner against the edge of
+// the screen on the owner's freer side. Always inside the available area, top-left first when
+// the window is larger than the area. The top is the owner's, moved up or down to fit.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& available, int gap);
 
 // Adds the "Предпросмотр" button and its preview window to a generator window.
 void AttachMenuPreview(GeneratorWindow* window, QHBoxLayout* strip, MenuPreview::ContentSource source);

@@ -75,20 +75,21 @@ QString SmaFileName(const QString& chosenPath)
     return chosenPath + SmaSuffix;
 }
 
-void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text, const QString& codePage)
+bool SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text, const QString& codePage)
 {
     const std::optional<QString> chosen = AskForFileName({window, dialog.lastPath, SmaFilter});
     if (!chosen)
-        return;
+        return false;
     dialog.lastPath = *chosen;
 
     const QString fileName = SmaFileName(*chosen);
     if (!MayReplaceFile(window, fileName))
-        return;
+        return false;
 
     const PluginFileWriteResult result = WritePluginFile(fileName, text, codePage);
     if (result.replacedCharacters > 0)
         WarnAboutReplacedCharacters(window, result);
+    return true;
 }
 
 } // namespace brastel

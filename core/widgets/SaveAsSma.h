@@ -50,8 +50,9 @@ QString SmaFileName(const QString& chosenPath);
 
 // The save action of a generator window: asks for a name, asks before replacing an existing
 // file, writes text as a plugin file in the code page and warns when characters had to become "?".
-// Throws Error when the file cannot be written; cancelling does nothing.
-void SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
+// True when the file was written; false when the user cancelled, which does nothing. Throws
+// Error when the file cannot be written.
+bool SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
                const QString& codePage = PluginCodePage());
 
 } // namespace brastel

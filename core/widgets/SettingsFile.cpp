@@ -31,14 +31,37 @@ QString DraggedSettingsFile(const QMimeData* mime)
     return url.toLocalFile();
 }
 
-QByteArray ReadWholeFile(const QString& fileName)
+QString AbsoluteName(const QString& fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+Error NotOpened(const QString& fileName, const Error& error)
+{
+    return Error(error.Kind(), QStringLiteral("Настройки из файла \"%1\" не открыты: %2")
+                                   .arg(AbsoluteName(fileName), ErrorMessage(error)));
+}
+
+// The whole file, unless it is larger than SettingsFileLimit. At most one byte more than the
+// limit is read, so a file that grows meanwhile, or a device without a size, costs no more.
+QByteArray ReadSettingsFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(FileAction::Open, fileName, file.errorString());
-    QByteArray content = file.readAll();
+    const auto tooLarge = [&fileName] {
+        return NotOpened(fileName, Error(ErrorKind::Settings,
+                                         QStringLiteral("файл больше %1 МиБ — предела для файлов настроек "
+                                                        "(настоящие файлы настроек в десятки раз меньше)")
+                                             .arg(SettingsFileLimit / (1024 * 1024))));
+    };
+    if (file.size() > SettingsFileLimit)
+        throw tooLarge();
+    QByteArray content = file.read(SettingsFileLimit + 1);
     if (file.error() != QFileDevice::NoError)
         throw FileError(FileAction::Read, fileName, file.errorString());
+    if (content.size() > SettingsFileLimit)
+        throw tooLarge();
     return content;
 }
 
@@ -46,19 +69,25 @@ QByteArray ReadWholeFile(const QString& fileName)
 class SettingsFileCommands : public QObject {
 public:
     SettingsFileCommands(QWidget& window, SettingsFileHooks hooks)
-        : QObject(&window), window_(window), hooks_(std::move(hooks)) {}
+        : QObject(&window), window_(window), hooks_(std::move(hooks)), lastFileFields_(hooks_.initial) {}
 
-    void Save()
+    // True when the file was written; false when the user cancelled.
+    bool Save()
     {
         const std::optional<QString> chosen =
             AskForFileName({&window_, lastPath_, SettingsFileFilter, FileDialogMode::Save});
         if (!chosen)
-            return;
+            return false;
         lastPath_ = *chosen;
         const QString fileName = JsonFileName(*chosen);
         if (!MayReplaceFile(&window_, fileName))
-            return;
-        SavePluginBytes(fileName, hooks_.save());
+            return false;
+        const QByteArray fields = hooks_.save();
+        SavePluginBytes(fileName, fields);
+        lastFileFields_ = fields;
+        if (fields.size() > SettingsFileLimit)
+            WarnAboutOversizedFile(fileName);
+        return true;
     }
 
     void Open()
@@ -71,16 +100,20 @@ public:
         OpenFile(*chosen);
     }
 
+    // The file is read and checked first: a file that cannot be opened asks nothing.
     void OpenFile(const QString& fileName)
     {
-        const QByteArray json = ReadWholeFile(fileName);
+        const QByteArray json = ReadSettingsFile(fileName);
+        std::function<void()> fill;
         try {
-            hooks_.open(json);
+            fill = hooks_.read(json);
         } catch (const Error& error) {
-            throw Error(error.Kind(), QStringLiteral("Настройки из файла \"%1\" не открыты: %2")
-                                          .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
-                                               ErrorMessage(error)));
+            throw NotOpened(fileName, error);
         }
+        if (!MayReplaceFields(fileName))
+            return;
+        fill();
+        lastFileFields_ = hooks_.save();
     }
 
 protected:
@@ -110,9 +143,36 @@ protected:
     }
 
 private:
+    // Saved all the same: brastel-gen reads it, and shorter fields make it fit again.
+    void WarnAboutOversizedFile(const QString& fileName)
+    {
+        const QString text = QStringLiteral("Файл \"%1\" сохранён, но он больше %2 МиБ — предела для файлов "
+                                            "настроек, и окно его не откроет (brastel-gen прочтёт). В полях "
+                                            "тексты длиннее, чем примет игра.")
+                                 .arg(AbsoluteName(fileName))
+                                 .arg(SettingsFileLimit / (1024 * 1024));
+        ShowMessageBox(&window_, {QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok});
+    }
+
+    bool MayReplaceFields(const QString& fileName)
+    {
+        if (hooks_.save() == lastFileFields_)
+            return true;
+        const QString question = QStringLiteral("Поля окна «%1» изменены и не сохранены в файл настроек. "
+                                                "Сохранить их, прежде чем открыть «%2»?")
+                                     .arg(window_.windowTitle(), QFileInfo(fileName).fileName());
+        switch (AskAboutUnsavedWork(&window_, question)) {
+        case UnsavedWorkAnswer::Save: return Save();
+        case UnsavedWorkAnswer::Discard: return true;
+        case UnsavedWorkAnswer::Cancel: return false;
+        }
+        return false;
+    }
+
     QWidget& window_;
     SettingsFileHooks hooks_;
     QString lastPath_;  // both dialogs open where either was left
+    QByteArray lastFileFields_;  // the fields as last saved to or opened from a file, or initial
 };
 
 QAction* AddCommand(QWidget& window, QMenu* menu, const char* name, const QString& text,

@@ -24,12 +24,20 @@ inline const QString SettingsFileFilter = QStringLiteral("Настройки Bra
 // saved and opened from the "Настройки" button's menu, by Ctrl+S and Ctrl+O, or opened by
 // dropping one .json file onto the window.
 struct SettingsFileHooks {
-    std::function<QByteArray()> save;               // the file for what the window holds now
-    std::function<void(const QByteArray&)> open;    // checks everything, then fills the window
+    std::function<QByteArray()> save;  // the file for what the window holds now
+    // Reads and checks a file without touching the window; returns what then fills it.
+    std::function<std::function<void()>(const QByteArray&)> read;
+    QByteArray initial;  // the file for the window's initial fields
 };
 
+// Settings files larger than this are refused unread. A menu with every row filled to the
+// game's limits makes a file of some 60 KB, so no real file comes near it; a larger one would
+// only fill the window with texts too long for any plugin, at a cost that grows with them.
+inline constexpr qint64 SettingsFileLimit = 1024 * 1024;
+
 // Adds the "Настройки" button with its two commands to the strip and the shortcuts and the
-// drop target to the window.
+// drop target to the window. Opening a file asks first when the fields were changed since
+// they were last saved to or opened from a file (or since the window opened).
 void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHooks hooks);
 
 // The file that a path chosen in the save dialog stands for: ".json" is added unless the path
@@ -39,21 +47,26 @@ QString JsonFileName(const QString& chosenPath);
 // The Error for a field that the window's controls cannot hold with the value a file gives it.
 Error FieldNotShowable(const std::string& path);
 
+// Throws FieldNotShowable unless a window of the kind can show every field of the settings:
+// the record is written into a fresh window of the kind and read back.
+template <typename Window>
+void CheckSettingsShowable(const typename Window::Settings& settings)
+{
+    using Kind = typename Window::PluginKind;
+    const auto scratch = std::make_unique<typename Kind::Window>();
+    WriteControls(settings, scratch->Controls());
+    const auto shown = scratch->ReadSettings();
+    if (shown != settings)
+        throw FieldNotShowable(FirstDifferentField(settings, shown));
+}
+
 // Puts settings read from a file into a window of the kind. Nothing is touched unless every
-// field can be shown: the record is first written into a fresh window of the kind and read
-// back. Controls are set through their own setters, so the window's handlers (a menu row's
-// show box, an on/off box) act as for a user's click.
+// field can be shown (CheckSettingsShowable). Controls are set through their own setters, so
+// the window's handlers (a menu row's show box, an on/off box) act as for a user's click.
 template <typename Window>
 void OpenSettingsInto(Window& window, const typename Window::Settings& settings)
 {
-    using Kind = typename Window::PluginKind;
-    {
-        const auto scratch = std::make_unique<typename Kind::Window>();
-        WriteControls(settings, scratch->Controls());
-        const auto shown = scratch->ReadSettings();
-        if (shown != settings)
-            throw FieldNotShowable(FirstDifferentField(settings, shown));
-    }
+    CheckSettingsShowable<Window>(settings);
     WriteControls(settings, window.Controls());
 }
 
@@ -65,9 +78,12 @@ void AddFileFeatures(Window& window, QHBoxLayout* strip)
     AddCodePageList(window, strip);
     AddSettingsFileCommands(window, strip, {
         [&window] { return QByteArray::fromStdString(KindSettingsToJson<Kind>(window.ReadSettings())); },
-        [&window](const QByteArray& json) {
-            OpenSettingsInto(window, ReadKindSettingsJson<Kind>(std::string_view(json.constData(), json.size())));
+        [&window](const QByteArray& json) -> std::function<void()> {
+            auto settings = ReadKindSettingsJson<Kind>(std::string_view(json.constData(), json.size()));
+            CheckSettingsShowable<Window>(settings);
+            return [&window, settings = std::move(settings)] { WriteControls(settings, window.Controls()); };
         },
+        QByteArray::fromStdString(KindSettingsToJson<Kind>(typename Kind::Settings{})),
     });
 }
 

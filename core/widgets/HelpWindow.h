@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace brastel {
+
+// The help of a generator window: the window's own text (a Markdown file kept beside the
+// window's code, e.g. menu/MenuHelp.md, compiled in under ":/help/") followed by what every
+// window shares (core/widgets/help/PluginFileHelp.md): the red and amber marks, what to do with
+// the saved file, the code page. The same files can be shown by a web page.
+QString HelpMarkdown(const QString& windowHelpResource);
+
+// A tool window beside its generator window that shows the help; it closes with its window.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    HelpWindow(QWidget* owner, const QString& windowHelpResource);
+
+    // The help as plain text, as the user reads it.
+    QString Text() const;
+    // Puts the window beside its owner inside the screen's available area.
+    void PlaceBesideOwner();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* owner_;
+    QTextBrowser* browser_;
+};
+
+// Shows the window's help, creating it on first use.
+void ShowHelp(QWidget* owner, const QString& windowHelpResource);
+
+} // namespace brastel
