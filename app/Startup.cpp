@@ -1,13 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 
+#include "app/GeneratorWindows.h"
 #include "app/Unit2.h"
-#include "menu/Unit3.h"
-#include "modes/Unit5.h"
-#include "modes/Unit6.h"
-#include "vip/Unit4.h"
+#include "kinds/PluginKinds.h"
+
+#include <type_traits>
 
 namespace brastel {
+
+namespace {
+
+// Keeps a window that one of the main window's buttons opens where the button finds it.
+template <typename Window>
+void KeepForButton(ProgramWindows& windows, Window* window)
+{
+    if constexpr (std::is_same_v<Window, TForm3>)
+        windows.form3 = window;
+    else if constexpr (std::is_same_v<Window, TForm4>)
+        windows.form4 = window;
+    else if constexpr (std::is_same_v<Window, TForm5>)
+        windows.form5 = window;
+    else if constexpr (std::is_same_v<Window, TForm6>)
+        windows.form6 = window;
+}
+
+} // namespace
 
 ProgramWindows CreateProgramWindows()
 {
@@ -16,10 +34,13 @@ ProgramWindows CreateProgramWindows()
     windows.form2->show();
 
     TForm2* owner = windows.form2.get();
-    windows.form3 = new TForm3(owner);
-    windows.form4 = new TForm4(owner);
-    windows.form5 = new TForm5(owner);
-    windows.form6 = new TForm6(owner);
+    ForEachPluginKind([&]<typename Kind>() {
+        if constexpr (HasWindow<Kind>) {
+            auto* window = new typename Kind::Window(owner);
+            windows.generatorWindows.push_back(window);
+            KeepForButton(windows, window);
+        }
+    });
     owner->SetGeneratorWindows(windows.form3, windows.form4, windows.form5, windows.form6);
     return windows;
 }

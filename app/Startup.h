@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace brastel {
 
@@ -10,10 +11,14 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
+class GeneratorWindow;
 
-// The five windows of a run. The generator windows belong to the main window.
+// The windows of a run. The generator windows belong to the main window.
 struct ProgramWindows {
     std::unique_ptr<TForm2> form2;
+    // One per kind of the table that has a window, in table order.
+    std::vector<GeneratorWindow*> generatorWindows;
+    // The four that the main window's buttons open.
     TForm3* form3 = nullptr;
     TForm4* form4 = nullptr;
     TForm5* form5 = nullptr;
@@ -21,7 +26,8 @@ struct ProgramWindows {
 };
 
 // The main window is created and shown first, so its show handler runs before any generator
-// window exists; then the generator windows are created hidden, in order.
+// window exists; then the generator windows are created hidden, in the order of the table of
+// plugin kinds.
 ProgramWindows CreateProgramWindows();
 
 } // namespace brastel

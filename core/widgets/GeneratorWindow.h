@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/widgets/CheckSummary.h"
-#include "core/widgets/MenuPreview.h"
 #include "core/widgets/SaveAsSma.h"
 #include "core/widgets/SettingsControls.h"
-#include "core/widgets/SettingsFile.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,7 +33,8 @@ void PaintBackground(QWidget* window, const QColor& color);
 // box only that belongs to the main window (no task-bar button of its own), is not modal, and
 // hides on close so that its inputs and its text stay for the next opening. Creating the
 // plugin and saving it are done here once; a window supplies its form and how it reads its
-// settings (GeneratorWindowFor).
+// settings (GeneratorWindowFor, core/widgets/GeneratorWindowFor.h). The shared features know
+// only this base.
 class GeneratorWindow : public QWidget {
     Q_OBJECT
 
@@ -143,31 +141,6 @@ private:
     std::optional<std::string> createdCode_;  // what the last create generated
     bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
     QHBoxLayout* summaryRow_ = nullptr;
-};
-
-// The window of one plugin kind: generates with the kind's emitter from the settings the
-// window reads.
-template <typename Kind>
-class GeneratorWindowFor : public GeneratorWindow {
-public:
-    using PluginKind = Kind;
-    using Settings = typename Kind::Settings;
-
-    // Reads every bound control once into the kind's settings record (Read…Settings).
-    Settings ReadSettings() const { return ReadControls<Settings>(Controls()); }
-
-    std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
-
-protected:
-    using GeneratorWindow::GeneratorWindow;
-
-    // The shared features of the strip, one line each.
-    void AddFeatures() override
-    {
-        AddCheckSummary(*this, SummaryRow(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
-        AddMenuFeatures<Kind>(*this, FeatureStrip());
-        AddFileFeatures(*this, FeatureStrip());
-    }
 };
 
 } // namespace brastel

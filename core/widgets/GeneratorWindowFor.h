@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The generator window of one plugin kind with its shared features. The features include only
+// the base (core/widgets/GeneratorWindow.h), so that no header includes itself back.
+
+#include "core/widgets/CheckSummary.h"
+#include "core/widgets/GeneratorWindow.h"
+#include "core/widgets/MenuPreview.h"
+#include "core/widgets/SettingsFile.h"
+
+#include <string>
+
+namespace brastel {
+
+// The window of one plugin kind: generates with the kind's emitter from the settings the
+// window reads.
+template <typename Kind>
+class GeneratorWindowFor : public GeneratorWindow {
+public:
+    using PluginKind = Kind;
+    using Settings = typename Kind::Settings;
+
+    // Reads every bound control once into the kind's settings record (Read…Settings).
+    Settings ReadSettings() const { return ReadControls<Settings>(Controls()); }
+
+    std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
+
+protected:
+    using GeneratorWindow::GeneratorWindow;
+
+    // The shared features of the strip, one line each.
+    void AddFeatures() override
+    {
+        AddCheckSummary(*this, SummaryRow(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
+        AddMenuFeatures<Kind>(*this, FeatureStrip());
+        AddFileFeatures(*this, FeatureStrip());
+    }
+};
+
+} // namespace brastel
