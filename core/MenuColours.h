@@ -3,6 +3,8 @@
 
 // The colours of the AMX Mod X menu colour codes as the Counter-Strike 1.6 client draws them.
 
+#include "core/MenuColourCodes.h"
+
 #include <QChar>
 #include <QColor>
 
@@ -10,10 +12,19 @@
 
 namespace brastel {
 
-inline const QColor MenuWhite(255, 255, 255);   // \w
-inline const QColor MenuYellow(255, 210, 64);   // \y
-inline const QColor MenuRed(210, 24, 0);        // \r
-inline const QColor MenuGrey(100, 100, 100);    // \d
+inline QColor MenuColourOf(char letter)
+{
+    for (const MenuColourCode& code : MenuColourTable) {
+        if (code.letter == letter)
+            return QColor(code.red, code.green, code.blue);
+    }
+    return QColor();
+}
+
+inline const QColor MenuWhite = MenuColourOf('w');
+inline const QColor MenuYellow = MenuColourOf('y');
+inline const QColor MenuRed = MenuColourOf('r');
+inline const QColor MenuGrey = MenuColourOf('d');
 
 // The colour of the code backslash + letter; none for \R and letters that are no colour code.
 inline std::optional<QColor> MenuCodeColour(QChar letter)

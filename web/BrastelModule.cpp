@@ -1,0 +1,563 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module of the page: the table of plugin kinds with their fields as the windows
+// show them, and for one kind's settings the plugin text, the check and the in-game menu. Every
+// failure reaches the page as a JavaScript Error with the message as it stands.
+
+#include "web/MenuPreviewSession.h"
+#include "web/MenuScreenText.h"
+
+#include "core/CharacterEncoding.h"
+#include "core/FieldInfo.h"
+#include "core/MenuColourCodes.h"
+#include "core/PluginKinds.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace brastel {
+
+namespace {
+
+using emscripten::val;
+
+[[noreturn]] void ThrowToPage(const std::string& message)
+{
+    val::global("Error").new_(message).throw_();
+    std::abort();  // throw_ does not return
+}
+
+struct GroupEntry {
+    std::string key;
+    std::string title;
+};
+
+struct KindEntry {
+    std::string name;
+    std::string button;
+    std::string title;
+    std::string create;
+    std::string save;
+    bool hasMenu = false;
+    std::vector<GroupEntry> groups;
+};
+
+struct FieldEntry {
+    std::string path;
+    std::string group;
+    int row = -1;
+    std::string type;     // "text", "flag", "number"
+    std::string label;
+    std::string control;  // "edit", "digits", "check", "list", "index", "same", "none"
+    std::string role;     // "text", "flag", "number", "colour", "command", "hud", "dhud"
+    std::vector<std::string> choices;
+    std::string listKey;
+    std::string reveals;
+    std::string defaultText;
+    bool defaultFlag = false;
+    int defaultNumber = 0;
+    int minimum = 0;
+    int maximum = 0;
+};
+
+struct FindingEntry {
+    std::string severity;
+    std::string code;
+    std::string path;
+    std::string message;
+};
+
+struct ColourEntry {
+    std::string code;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+// What the preview shows: the page as the game draws it, and what the status line says.
+struct PreviewEntry {
+    bool open = true;
+    int page = 0;
+    int pageCount = 0;
+    std::string pageText;
+    int pageBytes = 0;
+    int pageLimit = static_cast<int>(MenuPageBytes);
+    std::vector<MenuScreenLine> lines;
+    bool hasHud = false;
+    std::string hud;
+    bool hasChat = false;
+    std::string chat;
+    std::string lastChoice;
+};
+
+struct MenuEntry {
+    std::vector<std::string> pages;
+    bool hasHud = false;
+    std::string hud;
+    bool hasChat = false;
+    std::string chat;
+};
+
+std::string ControlName(FieldControl control)
+{
+    switch (control) {
+    case FieldControl::Edit: return "edit";
+    case FieldControl::DigitsEdit: return "digits";
+    case FieldControl::CheckBox: return "check";
+    case FieldControl::EditableList: return "list";
+    case FieldControl::ChoiceIndex: return "index";
+    case FieldControl::SameList: return "same";
+    case FieldControl::None: return "none";
+    }
+    return "edit";
+}
+
+std::string RoleName(FieldRole role)
+{
+    switch (role) {
+    case FieldRole::Text: return "text";
+    case FieldRole::AccessFlag: return "flag";
+    case FieldRole::WholeNumber: return "number";
+    case FieldRole::ColorCode: return "colour";
+    case FieldRole::ChatCommand: return "command";
+    case FieldRole::HudText: return "hud";
+    case FieldRole::DirectorHudText: return "dhud";
+    }
+    return "text";
+}
+
+std::string TypeName(FieldInfo::Type type)
+{
+    switch (type) {
+    case FieldInfo::Type::Text: return "text";
+    case FieldInfo::Type::Flag: return "flag";
+    case FieldInfo::Type::Number: return "number";
+    }
+    return "text";
+}
+
+FieldEntry EntryOf(const FieldInfo& field)
+{
+    FieldEntry entry;
+    entry.path = field.path;
+    entry.group = field.group;
+    entry.row = field.row;
+    entry.type = TypeName(field.type);
+    entry.label = field.look.label;
+    entry.control = ControlName(field.look.control);
+    entry.role = RoleName(field.look.role);
+    for (std::string_view choice : field.look.choices)
+        entry.choices.emplace_back(choice);
+    entry.listKey = std::string(field.look.listKey);
+    entry.reveals = std::string(field.look.reveals);
+    entry.defaultText = field.defaultText;
+    entry.defaultFlag = field.defaultFlag;
+    entry.defaultNumber = field.defaultNumber;
+    entry.minimum = field.range.minimum;
+    entry.maximum = field.range.maximum;
+    return entry;
+}
+
+template <typename Kind>
+constexpr bool HasMenu = requires(const typename Kind::Settings& settings, const MenuState& state) {
+    Kind::Menu(settings, state);
+};
+
+std::vector<KindEntry> Kinds()
+{
+    std::vector<KindEntry> kinds;
+    ForEachPluginKind([&]<typename Kind>() {
+        KindEntry entry{std::string(Kind::Name), std::string(Kind::Captions.button), std::string(Kind::Captions.title),
+                        std::string(Kind::Captions.create), std::string(Kind::Captions.save), HasMenu<Kind>, {}};
+        for (const FieldGroupLook& group : Kind::Captions.groups)
+            entry.groups.push_back({std::string(group.key), std::string(group.title)});
+        kinds.push_back(std::move(entry));
+    });
+    return kinds;
+}
+
+// Calls visit.template operator()<Kind>() for the kind named name; an unknown name fails.
+template <typename Visitor>
+void WithKind(const std::string& name, Visitor&& visit)
+{
+    if (!VisitPluginKind(name, visit))
+        ThrowToPage("unknown kind \"" + name + "\"");
+}
+
+std::vector<FieldEntry> Fields(const std::string& kind)
+{
+    std::vector<FieldEntry> entries;
+    WithKind(kind, [&]<typename Kind>() {
+        for (const FieldInfo& field : KindFields<Kind>())
+            entries.push_back(EntryOf(field));
+    });
+    return entries;
+}
+
+std::vector<ColourEntry> MenuColours()
+{
+    std::vector<ColourEntry> colours;
+    for (const MenuColourCode& code : MenuColourTable)
+        colours.push_back({std::string("\\") + code.letter, code.red, code.green, code.blue});
+    return colours;
+}
+
+const CharacterEncoding& EncodingNamed(const std::string& codePage)
+{
+    const CharacterEncoding* encoding = FindCharacterEncoding(codePage);
+    if (!encoding)
+        ThrowToPage("unknown code page \"" + codePage + "\"");
+    return *encoding;
+}
+
+MenuState StateOf(int switchMask)
+{
+    MenuState state;
+    for (int row = 0; row < MenuSwitchRows; ++row)
+        state.switchOn[static_cast<std::size_t>(row)] = (switchMask >> row) & 1;
+    return state;
+}
+
+// One field's value as the page shows it.
+struct ValueEntry {
+    std::string path;
+    std::string text;
+    bool flag = false;
+    int number = 0;
+};
+
+// Lists every field of a record with its value, in record order.
+class ValueCollector {
+public:
+    ValueCollector(std::vector<ValueEntry>& values, std::string prefix) : values_(values), prefix_(std::move(prefix)) {}
+
+    void operator()(const char* key, const std::string& text) { values_.push_back({prefix_ + key, text, false, 0}); }
+    void operator()(const char* key, const bool& flag) { values_.push_back({prefix_ + key, {}, flag, 0}); }
+    void operator()(const char* key, const int& number, IntRange) { values_.push_back({prefix_ + key, {}, false, number}); }
+
+    template <typename Row, std::size_t Count>
+    void operator()(const char* key, const std::array<Row, Count>& rows)
+    {
+        for (std::size_t index = 0; index < Count; ++index) {
+            ValueCollector row(values_, prefix_ + key + "[" + std::to_string(index) + "].");
+            VisitFields(rows[index], row);
+        }
+    }
+
+    template <typename Record>
+        requires std::is_class_v<Record> && (!std::is_same_v<Record, std::string>)
+    void operator()(const char* key, const Record& record)
+    {
+        ValueCollector nested(values_, prefix_ + key + ".");
+        VisitFields(record, nested);
+    }
+
+private:
+    std::vector<ValueEntry>& values_;
+    std::string prefix_;
+};
+
+// Puts one value into the field at a path of a record, through the record's field list.
+template <typename Value>
+class FieldAssigner {
+public:
+    FieldAssigner(std::string_view path, const Value& value) : path_(path), value_(value) {}
+
+    bool Found() const { return found_; }
+
+    void operator()(const char* key, std::string& field) { Assign(key, field); }
+    void operator()(const char* key, bool& field) { Assign(key, field); }
+    void operator()(const char* key, int& field, IntRange range)
+    {
+        if constexpr (std::is_same_v<Value, int>) {
+            if (path_ == key && (value_ < range.minimum || value_ > range.maximum))
+                ThrowToPage(std::string(key) + ": " + std::to_string(value_) + " is out of range");
+        }
+        Assign(key, field);
+    }
+
+    template <typename Row, std::size_t Count>
+    void operator()(const char* key, std::array<Row, Count>& rows)
+    {
+        for (std::size_t index = 0; index < Count; ++index)
+            Descend(std::string(key) + "[" + std::to_string(index) + "].", rows[index]);
+    }
+
+    template <typename Record>
+        requires std::is_class_v<Record> && (!std::is_same_v<Record, std::string>)
+    void operator()(const char* key, Record& record)
+    {
+        Descend(std::string(key) + ".", record);
+    }
+
+private:
+    template <typename Field>
+    void Assign(const char* key, Field& field)
+    {
+        if (found_ || path_ != key)
+            return;
+        if constexpr (std::is_same_v<Field, Value>) {
+            field = value_;
+            found_ = true;
+        } else {
+            ThrowToPage("the field \"" + std::string(path_) + "\" takes another type of value");
+        }
+    }
+
+    template <typename Record>
+    void Descend(const std::string& prefix, Record& record)
+    {
+        if (found_ || !path_.starts_with(prefix))
+            return;
+        FieldAssigner inner(path_.substr(prefix.size()), value_);
+        VisitFields(record, inner);
+        found_ = inner.Found();
+    }
+
+    std::string_view path_;
+    const Value& value_;
+    bool found_ = false;
+};
+
+// One kind's settings as the page holds them.
+class PageSettings {
+private:
+    template <typename List>
+    struct SettingsOf;
+    template <typename... Kinds>
+    struct SettingsOf<PluginKindList<Kinds...>> {
+        using Type = std::variant<typename Kinds::Settings...>;
+    };
+    using AnySettings = typename SettingsOf<PluginKinds>::Type;
+
+    // Calls run.template operator()<Kind>(settings) with the kind whose settings are held.
+    template <typename Run>
+    auto Visit(Run&& run) const
+    {
+        return std::visit(
+            [&](const auto& settings) {
+                using Settings = std::decay_t<decltype(settings)>;
+                std::optional<decltype(run.template operator()<MenuPluginKind>(std::declval<const MenuSettings&>()))> result;
+                ForEachPluginKind([&]<typename Kind>() {
+                    if constexpr (std::is_same_v<typename Kind::Settings, Settings>)
+                        result = run.template operator()<Kind>(settings);
+                });
+                return std::move(*result);
+            },
+            settings_);
+    }
+
+    template <typename Value>
+    void Set(const std::string& path, const Value& value)
+    {
+        std::visit(
+            [&](auto& settings) {
+                FieldAssigner<Value> assign(path, value);
+                VisitFields(settings, assign);
+                if (!assign.Found())
+                    ThrowToPage("unknown field \"" + path + "\"");
+            },
+            settings_);
+    }
+
+    MenuContent Content(const MenuState& state) const
+    {
+        return Visit([&]<typename Kind>(const typename Kind::Settings& settings) {
+            if constexpr (HasMenu<Kind>)
+                return Kind::Menu(settings, state);
+            else
+                return MenuContent{};
+        });
+    }
+
+
+public:
+    explicit PageSettings(const std::string& kind)
+    {
+        WithKind(kind, [&]<typename Kind>() { settings_ = typename Kind::Settings{}; });
+    }
+
+    void SetText(const std::string& path, const std::string& text) { Set(path, text); }
+    void SetFlag(const std::string& path, bool flag) { Set(path, flag); }
+    void SetNumber(const std::string& path, int number) { Set(path, number); }
+
+    std::vector<ValueEntry> Values() const
+    {
+        std::vector<ValueEntry> values;
+        std::visit(
+            [&](const auto& settings) {
+                ValueCollector collect(values, std::string());
+                VisitFields(settings, collect);
+            },
+            settings_);
+        return values;
+    }
+
+    std::string Generate() const
+    {
+        return Visit([]<typename Kind>(const typename Kind::Settings& settings) { return Kind::Generate(settings); });
+    }
+
+    std::vector<FindingEntry> Check(const std::string& codePage) const
+    {
+        const CharacterEncoding& encoding = EncodingNamed(codePage);
+        const std::vector<Finding> findings = Visit([&]<typename Kind>(const typename Kind::Settings& settings) {
+            return Kind::Check(settings, encoding);
+        });
+        std::vector<FindingEntry> entries;
+        for (const Finding& finding : findings)
+            entries.push_back({std::string(SeverityName(finding.severity)), finding.code, finding.path, finding.message});
+        return entries;
+    }
+
+    MenuEntry Menu(const std::string& codePage, int switchMask) const
+    {
+        const MenuContent content = Content(StateOf(switchMask));
+        MenuEntry entry;
+        entry.pages = BuildMenuPages(content, EncodingNamed(codePage));
+        entry.hasHud = content.hudMessage.has_value();
+        entry.hud = content.hudMessage.value_or(std::string());
+        entry.hasChat = content.chatMessage.has_value();
+        entry.chat = content.chatMessage.value_or(std::string());
+        return entry;
+    }
+
+    PreviewEntry Preview(const std::string& codePage)
+    {
+        const CharacterEncoding& encoding = EncodingNamed(codePage);
+        preview_.Refresh([this](const MenuState& state) { return Content(state); }, encoding);
+        PreviewEntry entry;
+        entry.open = preview_.IsOpen();
+        entry.page = preview_.Page();
+        entry.pageCount = preview_.PageCount();
+        entry.pageText = preview_.PageText();
+        entry.pageBytes = static_cast<int>(MeasureText(entry.pageText, encoding).bytes);
+        entry.lines = entry.pageText.empty() ? std::vector<MenuScreenLine>{} : MenuScreenLines(entry.pageText);
+        const MenuContent& content = preview_.Content();
+        entry.hasHud = content.hudMessage.has_value();
+        entry.hud = content.hudMessage.value_or(std::string());
+        entry.hasChat = content.chatMessage.has_value();
+        entry.chat = content.chatMessage.value_or(std::string());
+        entry.lastChoice = preview_.LastChoice();
+        return entry;
+    }
+
+    PreviewEntry PressKey(int key, const std::string& codePage)
+    {
+        if (key < 0 || key > 9)
+            ThrowToPage("no number key " + std::to_string(key));
+        preview_.PressKey(key);
+        return Preview(codePage);
+    }
+
+private:
+    AnySettings settings_;
+    MenuPreviewSession preview_;
+};
+
+} // namespace
+
+} // namespace brastel
+
+EMSCRIPTEN_BINDINGS(brastel)
+{
+    using namespace emscripten;
+    using namespace brastel;
+
+    value_object<GroupEntry>("GroupEntry").field("key", &GroupEntry::key).field("title", &GroupEntry::title);
+    register_vector<GroupEntry>("GroupList");
+    value_object<KindEntry>("KindEntry")
+        .field("name", &KindEntry::name)
+        .field("button", &KindEntry::button)
+        .field("title", &KindEntry::title)
+        .field("create", &KindEntry::create)
+        .field("save", &KindEntry::save)
+        .field("hasMenu", &KindEntry::hasMenu)
+        .field("groups", &KindEntry::groups);
+    register_vector<KindEntry>("KindList");
+    register_vector<std::string>("TextList");
+    value_object<FieldEntry>("FieldEntry")
+        .field("path", &FieldEntry::path)
+        .field("group", &FieldEntry::group)
+        .field("row", &FieldEntry::row)
+        .field("type", &FieldEntry::type)
+        .field("label", &FieldEntry::label)
+        .field("control", &FieldEntry::control)
+        .field("role", &FieldEntry::role)
+        .field("choices", &FieldEntry::choices)
+        .field("listKey", &FieldEntry::listKey)
+        .field("reveals", &FieldEntry::reveals)
+        .field("defaultText", &FieldEntry::defaultText)
+        .field("defaultFlag", &FieldEntry::defaultFlag)
+        .field("defaultNumber", &FieldEntry::defaultNumber)
+        .field("minimum", &FieldEntry::minimum)
+        .field("maximum", &FieldEntry::maximum);
+    register_vector<FieldEntry>("FieldList");
+    value_object<FindingEntry>("FindingEntry")
+        .field("severity", &FindingEntry::severity)
+        .field("code", &FindingEntry::code)
+        .field("path", &FindingEntry::path)
+        .field("message", &FindingEntry::message);
+    register_vector<FindingEntry>("FindingList");
+    value_object<ValueEntry>("ValueEntry")
+        .field("path", &ValueEntry::path)
+        .field("text", &ValueEntry::text)
+        .field("flag", &ValueEntry::flag)
+        .field("number", &ValueEntry::number);
+    register_vector<ValueEntry>("ValueList");
+    value_object<ColourEntry>("ColourEntry")
+        .field("code", &ColourEntry::code)
+        .field("red", &ColourEntry::red)
+        .field("green", &ColourEntry::green)
+        .field("blue", &ColourEntry::blue);
+    register_vector<ColourEntry>("ColourList");
+    value_object<MenuEntry>("MenuEntry")
+        .field("pages", &MenuEntry::pages)
+        .field("hasHud", &MenuEntry::hasHud)
+        .field("hud", &MenuEntry::hud)
+        .field("hasChat", &MenuEntry::hasChat)
+        .field("chat", &MenuEntry::chat);
+    value_object<MenuScreenRun>("MenuScreenRun")
+        .field("text", &MenuScreenRun::text)
+        .field("colour", &MenuScreenRun::colour)
+        .field("right", &MenuScreenRun::right);
+    register_vector<MenuScreenRun>("RunList");
+    value_object<MenuScreenLine>("MenuScreenLine")
+        .field("runs", &MenuScreenLine::runs)
+        .field("key", &MenuScreenLine::key);
+    register_vector<MenuScreenLine>("LineList");
+    value_object<PreviewEntry>("PreviewEntry")
+        .field("open", &PreviewEntry::open)
+        .field("page", &PreviewEntry::page)
+        .field("pageCount", &PreviewEntry::pageCount)
+        .field("pageText", &PreviewEntry::pageText)
+        .field("pageBytes", &PreviewEntry::pageBytes)
+        .field("pageLimit", &PreviewEntry::pageLimit)
+        .field("lines", &PreviewEntry::lines)
+        .field("hasHud", &PreviewEntry::hasHud)
+        .field("hud", &PreviewEntry::hud)
+        .field("hasChat", &PreviewEntry::hasChat)
+        .field("chat", &PreviewEntry::chat)
+        .field("lastChoice", &PreviewEntry::lastChoice);
+
+    function("kinds", &Kinds);
+    function("fields", &Fields);
+    function("menuColours", &MenuColours);
+    class_<PageSettings>("Settings")
+        .constructor<std::string>()
+        .function("setText", &PageSettings::SetText)
+        .function("setFlag", &PageSettings::SetFlag)
+        .function("setNumber", &PageSettings::SetNumber)
+        .function("values", &PageSettings::Values)
+        .function("generate", &PageSettings::Generate)
+        .function("check", &PageSettings::Check)
+        .function("menu", &PageSettings::Menu)
+        .function("preview", &PageSettings::Preview)
+        .function("pressKey", &PageSettings::PressKey);
+}
