@@ -5,8 +5,8 @@
 
 #include "app/MainWindowArt.h"
 #include "app/UpdateService.h"
-#include "core/FailureReport.h"
-#include "core/GeneratorWindow.h"
+#include "core/widgets/FailureReport.h"
+#include "core/widgets/GeneratorWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/PluginFile.h"
+#include "core/files/PluginFile.h"
 
 #include <QByteArray>
 #include <QString>

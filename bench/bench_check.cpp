@@ -7,7 +7,7 @@
 
 #include "bench/BenchSupport.h"
 
-#include "core/PluginKinds.h"
+#include "kinds/PluginKinds.h"
 #include "tests/FullSettings.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 
 #include "bench/BenchSupport.h"
 
-#include "core/PluginFile.h"
+#include "core/files/PluginFile.h"
 
 #include <QString>
 

@@ -6,9 +6,9 @@
 
 #include "bench/BenchSupport.h"
 
-#include "core/LabeledEdit.h"
-#include "core/MenuPreview.h"
-#include "core/PluginKinds.h"
+#include "core/widgets/LabeledEdit.h"
+#include "core/widgets/MenuPreview.h"
+#include "kinds/PluginKinds.h"
 #include "app/GeneratorWindows.h"
 #include "tests/WindowInput.h"
 

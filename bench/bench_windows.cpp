@@ -9,9 +9,9 @@
 
 #include "app/Startup.h"
 #include "app/Unit2.h"
-#include "core/CodeMemo.h"
+#include "core/widgets/CodeMemo.h"
 #include "app/GeneratorWindows.h"
-#include "core/PluginKinds.h"
+#include "kinds/PluginKinds.h"
 #include "tests/WindowInput.h"
 
 #include <QApplication>

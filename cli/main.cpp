@@ -11,11 +11,11 @@
 // error.
 
 #include "cli/PreviewText.h"
-#include "core/CodePageEncoding.h"
-#include "core/Error.h"
-#include "core/PluginFile.h"
-#include "core/PluginKinds.h"
-#include "core/SettingsJson.h"
+#include "core/files/CodePageEncoding.h"
+#include "core/files/Error.h"
+#include "core/files/PluginFile.h"
+#include "kinds/PluginKinds.h"
+#include "core/files/SettingsJson.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "fuzz/RealCodeBuffer.h"
 #include "fuzz/ReferenceBuffer.h"
 
-#include "core/PluginKinds.h"
+#include "kinds/PluginKinds.h"
 
 #include <cstdint>
 #include <cstdio>

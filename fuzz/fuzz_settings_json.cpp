@@ -8,8 +8,8 @@
 // settings give the same pages, and a page the game would cut gives the check's warning.
 
 #include "fuzz/FuzzCheck.h"
-#include "core/PluginKinds.h"
-#include "core/SettingsJson.h"
+#include "kinds/PluginKinds.h"
+#include "core/files/SettingsJson.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "fuzz/FuzzCheck.h"
 #include "app/HttpClient.h"
 #include "app/VersionHistory.h"
-#include "core/Error.h"
-#include "core/PluginFile.h"
+#include "core/files/Error.h"
+#include "core/files/PluginFile.h"
 
 #include <QStringDecoder>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
-#include "core/FieldInfo.h"
-#include "core/PluginCheck.h"
+#include "core/check/FieldInfo.h"
+#include "core/check/PluginCheck.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "menu/MenuSettings.h"
@@ -29,7 +29,7 @@ struct MenuPluginKind {
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{"Создать меню", "Создание меню", "Создать Меню", "Сохранить sma"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateMenuPlugin, settings); }
-    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     // Row 1 is part of the menu whatever a settings file says.
     static void Normalize(Settings& settings) { settings.rows[0].enabled = true; }

@@ -3,7 +3,7 @@
 
 #include "ui_Unit3.h"
 
-#include "core/FailureReport.h"
+#include "core/widgets/FailureReport.h"
 
 namespace brastel {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
-#include "core/FieldInfo.h"
-#include "core/PluginCheck.h"
+#include "core/check/FieldInfo.h"
+#include "core/check/PluginCheck.h"
 #include "core/PluginKind.h"
 #include "modes/DeathRunSettings.h"
 
@@ -28,7 +28,7 @@ struct DeathRunPluginKind {
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{"Создать игру(DeathRun)", "Создать игру - DeathRun", "Создать", "Сохранить sma", DeathRunGroups};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateDeathRunPlugin, settings); }
-    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
 };
 

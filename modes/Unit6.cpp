@@ -3,8 +3,8 @@
 
 #include "ui_Unit6.h"
 
-#include "core/ChoiceList.h"
-#include "core/FailureReport.h"
+#include "core/widgets/ChoiceList.h"
+#include "core/widgets/FailureReport.h"
 #include "core/WeaponList.h"
 
 namespace brastel {

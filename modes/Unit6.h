@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/GeneratorWindow.h"
+#include "core/widgets/GeneratorWindow.h"
 #include "modes/JailBreakPlugin.h"
 
 namespace Ui {

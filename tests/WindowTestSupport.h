@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/FailureReport.h"
-#include "core/SaveAsSma.h"
+#include "core/widgets/FailureReport.h"
+#include "core/widgets/SaveAsSma.h"
 
 #include <QList>
 #include <QTest>

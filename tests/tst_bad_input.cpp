@@ -5,9 +5,9 @@
 // windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
 
 #include "app/GeneratorWindows.h"
-#include "core/CodeMemo.h"
-#include "core/PluginFile.h"
-#include "core/PluginKinds.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/files/PluginFile.h"
+#include "kinds/PluginKinds.h"
 
 #include "FullSettings.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CharacterEncoding.h"
-#include "core/CodePageEncoding.h"
-#include "core/Error.h"
-#include "core/PluginFile.h"
+#include "core/files/CodePageEncoding.h"
+#include "core/files/Error.h"
+#include "core/files/PluginFile.h"
 
 #include <QTest>
 

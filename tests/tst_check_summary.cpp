@@ -3,10 +3,10 @@
 // strip, its list of findings, and what a hand edit of Memo1 does to it.
 
 #include "app/GeneratorWindows.h"
-#include "core/CheckSummary.h"
-#include "core/CodeMemo.h"
-#include "core/LabeledEdit.h"
-#include "core/PluginKinds.h"
+#include "core/widgets/CheckSummary.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/widgets/LabeledEdit.h"
+#include "kinds/PluginKinds.h"
 
 #include "WindowTestSupport.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MenuPage.h"
-#include "core/PluginKinds.h"
+#include "kinds/PluginKinds.h"
 
 #include <QRegularExpression>
 #include <QTest>

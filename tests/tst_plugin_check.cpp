@@ -2,9 +2,9 @@
 // The plugin check of every kind: tables of cases with the severity, code and path each must
 // give, fields that do not reach the plugin giving nothing, and the menu page text.
 
-#include "core/PluginCheck.h"
-#include "core/PluginKinds.h"
-#include "core/SettingsJson.h"
+#include "core/check/PluginCheck.h"
+#include "kinds/PluginKinds.h"
+#include "core/files/SettingsJson.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/PluginFile.h"
+#include "core/files/PluginFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Unit2.h"
-#include "core/LabeledEdit.h"
-#include "core/MenuPreview.h"
+#include "core/widgets/LabeledEdit.h"
+#include "core/widgets/MenuPreview.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/CodeMemo.h"
-#include "core/LabeledEdit.h"
-#include "core/PluginFile.h"
-#include "core/SaveAsSma.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/widgets/LabeledEdit.h"
+#include "core/files/PluginFile.h"
+#include "core/widgets/SaveAsSma.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Unit2.h"
-#include "core/CodeMemo.h"
-#include "core/LabeledEdit.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/widgets/LabeledEdit.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
 #include "vip/Unit4.h"
 
-#include "core/GeneratorWindow.h"
+#include "core/widgets/GeneratorWindow.h"
 
 #include "WindowTestSupport.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CharacterEncoding.h"
-#include "core/CodePageEncoding.h"
+#include "core/files/CodePageEncoding.h"
 #include "core/TextScan.h"
 
 #include <QTest>

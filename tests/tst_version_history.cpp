@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VersionHistory.h"
-#include "core/Error.h"
+#include "core/files/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
-#include "core/CodeMemo.h"
-#include "core/Error.h"
-#include "core/LabeledEdit.h"
-#include "core/PawnHighlighter.h"
+#include "core/widgets/CodeMemo.h"
+#include "core/files/Error.h"
+#include "core/widgets/LabeledEdit.h"
+#include "core/widgets/PawnHighlighter.h"
 
 #include "WindowTestSupport.h"
 

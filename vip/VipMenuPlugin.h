@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
-#include "core/FieldInfo.h"
-#include "core/PluginCheck.h"
+#include "core/check/FieldInfo.h"
+#include "core/check/PluginCheck.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"
@@ -28,7 +28,7 @@ struct VipMenuPluginKind {
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{"Создать випменю", "Создаем випменю", "Создать", "Сохранить sma"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
-    // What the compiler will reject or the game show wrong, field by field (core/PluginCheck.h).
+    // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     // The in-game menu (core/MenuPage.h).
     static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return VipMenuPluginContent(settings, state); }

@@ -7,9 +7,9 @@
 #include "web/MenuScreenText.h"
 
 #include "core/CharacterEncoding.h"
-#include "core/FieldInfo.h"
+#include "core/check/FieldInfo.h"
 #include "core/MenuColourCodes.h"
-#include "core/PluginKinds.h"
+#include "kinds/PluginKinds.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/files/CodePage.h"
+
+#include "core/files/Error.h"
+
+#include <QCoreApplication>
+#include <QStringEncoder>
+
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
+namespace brastel {
+
+QString SystemAnsiCodePage()
+{
+#ifdef Q_OS_WIN
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8)
+        return QStringLiteral("utf-8");
+    const QString windowsName = QStringLiteral("windows-%1").arg(codePage);
+    if (QStringEncoder(windowsName.toUtf8().constData()).isValid())
+        return windowsName;
+    return QStringLiteral("cp%1").arg(codePage);  // ICU's name of the East Asian code pages
+#else
+    return QString();
+#endif
+}
+
+QString PluginCodePage()
+{
+    const QString configured = qEnvironmentVariable("BRASTEL_CODEPAGE");
+    if (!configured.isEmpty())
+        return configured;
+#ifdef Q_OS_WIN
+    return SystemAnsiCodePage();
+#else
+    return QStringLiteral("windows-1251");
+#endif
+}
+
+void RequireKnownCodePage(const QString& codePage)
+{
+    // A code page is a setting (BRASTEL_CODEPAGE, --codepage); naming one that does not exist is
+    // bad input, not a failing file.
+    if (codePage.isEmpty() || !QStringEncoder(codePage.toUtf8().constData()).isValid()) {
+        throw Error(ErrorKind::Settings,
+                    QCoreApplication::translate("CodePage", "Unknown code page \"%1\". Use a name such as "
+                                                            "windows-1251, windows-1252, koi8-r or utf-8.")
+                        .arg(codePage));
+    }
+}
+
+} // namespace brastel

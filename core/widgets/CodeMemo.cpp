@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/widgets/CodeMemo.h"
+
+#include "core/CodeBuffer.h"
+#include "core/widgets/PawnHighlighter.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+
+namespace brastel {
+
+namespace {
+
+// The editor keeps a line separator inside its line, so it would read back as itself, a
+// character the plugin's code page lacks; a paragraph separator starts a new line, which
+// reads back as CR LF.
+QString WithLineBreaks(QString text)
+{
+    text.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+    return text;
+}
+
+bool IsEnterKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+CodeMemo::CodeMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new PawnHighlighter(document());
+}
+
+void CodeMemo::ShowBuffer(const CodeBuffer& buffer)
+{
+    SetBufferText(QString::fromStdString(buffer.Text()));
+}
+
+void CodeMemo::SetBufferText(const QString& text)
+{
+    shownText_ = text;
+    setPlainText(text);
+    document()->setModified(false);
+}
+
+void CodeMemo::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+Enter would insert a line separator and Ctrl+Enter nothing at all; both start a
+    // new line as Enter does.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enterWithModifiers = IsEnterKey(event) && modifiers != Qt::NoModifier &&
+                                    (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier;
+    if (enterWithModifiers || event->text().contains(QChar::LineSeparator)) {
+        const Qt::KeyboardModifiers forwarded = enterWithModifiers ? event->modifiers() & Qt::KeypadModifier
+                                                                   : event->modifiers();
+        QKeyEvent plain(event->type(), event->key(), forwarded, event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), WithLineBreaks(event->text()),
+                        event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CodeMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().contains(QChar::LineSeparator)) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent withBreaks(event->preeditString(), event->attributes());
+    withBreaks.setCommitString(WithLineBreaks(event->commitString()), event->replacementStart(),
+                               event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&withBreaks);
+    event->setAccepted(withBreaks.isAccepted());
+}
+
+void CodeMemo::insertFromMimeData(const QMimeData* source)
+{
+    // The text area holds plain text: a paste or drop inserts the source's plain text, never
+    // a rich text or Markdown rendering of it.
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData plain;
+    plain.setText(WithLineBreaks(source->text()));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+QString CodeMemo::BufferText() const
+{
+    if (!document()->isModified())
+        return shownText_;
+    // toPlainText() would turn non-breaking spaces into blanks; the raw text keeps every
+    // character and marks each line break with a paragraph separator.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+} // namespace brastel

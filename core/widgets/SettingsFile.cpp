@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/widgets/SettingsFile.h"
+
+#include "core/widgets/FailureReport.h"
+#include "core/files/FieldPath.h"
+#include "core/files/PluginFile.h"
+#include "core/widgets/SaveAsSma.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+
+namespace brastel {
+
+namespace {
+
+// The one local .json file that a drag carries, or nothing.
+QString DraggedSettingsFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+        return QString();
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile() || !url.toLocalFile().endsWith(JsonSuffix, Qt::CaseInsensitive))
+        return QString();
+    return url.toLocalFile();
+}
+
+QByteArray ReadWholeFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(FileAction::Open, fileName, file.errorString());
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(FileAction::Read, fileName, file.errorString());
+    return content;
+}
+
+QString Joined(const QString& parent, const QString& key)
+{
+    return parent.isEmpty() ? key : parent + QLatin1Char('.') + key;
+}
+
+QString FirstDifference(const QJsonValue& expected, const QJsonValue& actual, const QString& path)
+{
+    if (expected.isObject() && actual.isObject()) {
+        const QJsonObject expectedObject = expected.toObject();
+        const QJsonObject actualObject = actual.toObject();
+        for (auto it = expectedObject.begin(); it != expectedObject.end(); ++it) {
+            const QString found =
+                FirstDifference(it.value(), actualObject.value(it.key()), Joined(path, it.key()));
+            if (!found.isEmpty())
+                return found;
+        }
+        return QString();
+    }
+    if (expected.isArray() && actual.isArray()) {
+        const QJsonArray expectedArray = expected.toArray();
+        const QJsonArray actualArray = actual.toArray();
+        for (qsizetype index = 0; index < expectedArray.size(); ++index) {
+            const QString found = FirstDifference(expectedArray.at(index), actualArray.at(index),
+                                                  RowPath(path, index));
+            if (!found.isEmpty())
+                return found;
+        }
+        return QString();
+    }
+    return expected == actual ? QString() : path;
+}
+
+// The commands of one window; lives as long as the window.
+class SettingsFileCommands : public QObject {
+public:
+    SettingsFileCommands(QWidget& window, SettingsFileHooks hooks)
+        : QObject(&window), window_(window), hooks_(std::move(hooks)) {}
+
+    void Save()
+    {
+        const std::optional<QString> chosen =
+            AskForFileName({&window_, lastPath_, SettingsFileFilter, FileDialogMode::Save});
+        if (!chosen)
+            return;
+        lastPath_ = *chosen;
+        const QString fileName = JsonFileName(*chosen);
+        if (!MayReplaceFile(&window_, fileName))
+            return;
+        SavePluginBytes(fileName, hooks_.save());
+    }
+
+    void Open()
+    {
+        const std::optional<QString> chosen =
+            AskForFileName({&window_, lastPath_, SettingsFileFilter, FileDialogMode::Open});
+        if (!chosen)
+            return;
+        lastPath_ = *chosen;
+        OpenFile(*chosen);
+    }
+
+    void OpenFile(const QString& fileName)
+    {
+        const QByteArray json = ReadWholeFile(fileName);
+        try {
+            hooks_.open(json);
+        } catch (const Error& error) {
+            throw Error(error.Kind(), QStringLiteral("Настройки из файла \"%1\" не открыты: %2")
+                                          .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                                               error.Message()));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (DraggedSettingsFile(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString fileName = DraggedSettingsFile(drop->mimeData());
+            if (fileName.isEmpty())
+                return false;
+            drop->acceptProposedAction();
+            RunHandler(&window_, [this, fileName] { OpenFile(fileName); });
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    QWidget& window_;
+    SettingsFileHooks hooks_;
+    QString lastPath_;  // both dialogs open where either was left
+};
+
+QAction* AddCommand(QWidget& window, QMenu* menu, const char* name, const QString& text,
+                    const QKeySequence& shortcut)
+{
+    auto* action = new QAction(text, &window);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);  // the shortcut works anywhere in the window
+    menu->addAction(action);
+    return action;
+}
+
+} // namespace
+
+QString JsonFileName(const QString& chosenPath)
+{
+    if (chosenPath.endsWith(JsonSuffix, Qt::CaseInsensitive))
+        return chosenPath;
+    return chosenPath + JsonSuffix;
+}
+
+QString FirstDifferentField(const QByteArray& expected, const QByteArray& actual)
+{
+    return FirstDifference(QJsonDocument::fromJson(expected).object(), QJsonDocument::fromJson(actual).object(),
+                           QString());
+}
+
+Error FieldNotShowable(const QString& path)
+{
+    return Error(ErrorKind::Settings, QStringLiteral("значение %1 не может быть показано в окне вместе с "
+                                                     "остальными полями")
+                                          .arg(path));
+}
+
+void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHooks hooks)
+{
+    auto* commands = new SettingsFileCommands(window, std::move(hooks));
+
+    auto* button = new QPushButton(QStringLiteral("Настройки"), &window);
+    button->setObjectName(QStringLiteral("SettingsButton"));
+    button->setAutoDefault(false);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("SettingsMenu"));
+    button->setMenu(menu);
+
+    QAction* save = AddCommand(window, menu, "SaveSettingsAction", QStringLiteral("Сохранить настройки…"),
+                               QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* open = AddCommand(window, menu, "OpenSettingsAction", QStringLiteral("Открыть настройки…"),
+                               QKeySequence(Qt::CTRL | Qt::Key_O));
+    ConnectHandler(save, &QAction::triggered, &window, [commands] { commands->Save(); });
+    ConnectHandler(open, &QAction::triggered, &window, [commands] { commands->Open(); });
+
+    // Drops land on the child under the pointer first; edits and the code area take text drops.
+    window.setAcceptDrops(true);
+    window.installEventFilter(commands);
+    for (QWidget* child : window.findChildren<QWidget*>())
+        child->installEventFilter(commands);
+
+    strip->addWidget(button);
+}
+
+} // namespace brastel

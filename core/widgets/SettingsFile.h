@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/widgets/CodePageList.h"
+#include "core/files/Error.h"
+#include "core/widgets/SettingsControls.h"
+#include "core/files/SettingsJson.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QHBoxLayout;
+class QWidget;
+
+namespace brastel {
+
+inline const QString JsonSuffix = QStringLiteral(".json");
+inline const QString SettingsFileFilter = QStringLiteral("Настройки Brastel (*.json)");
+
+// Settings files: the window's fields as the JSON that brastel-gen reads (KindSettingsToJson),
+// saved and opened from the "Настройки" button's menu, by Ctrl+S and Ctrl+O, or opened by
+// dropping one .json file onto the window.
+struct SettingsFileHooks {
+    std::function<QByteArray()> save;               // the file for what the window holds now
+    std::function<void(const QByteArray&)> open;    // checks everything, then fills the window
+};
+
+// Adds the "Настройки" button with its two commands to the strip and the shortcuts and the
+// drop target to the window.
+void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHooks hooks);
+
+// The file that a path chosen in the save dialog stands for: ".json" is added unless the path
+// already ends in it, in any case.
+QString JsonFileName(const QString& chosenPath);
+
+// The first field path at which two settings JSON texts differ ("rows[2].weaponIndex"); empty
+// when they are equal.
+QString FirstDifferentField(const QByteArray& expected, const QByteArray& actual);
+
+// The Error for a field that the window's controls cannot hold with the value a file gives it.
+Error FieldNotShowable(const QString& path);
+
+// Puts settings read from a file into a window of the kind. Nothing is touched unless every
+// field can be shown: the record is first written into a fresh window of the kind and read
+// back. Controls are set through their own setters, so the window's handlers (a menu row's
+// show box, an on/off box) act as for a user's click.
+template <typename Window>
+void OpenSettingsInto(Window& window, const typename Window::Settings& settings)
+{
+    using Kind = typename Window::PluginKind;
+    {
+        const auto scratch = std::make_unique<typename Kind::Window>();
+        WriteControls(settings, scratch->Controls());
+        const auto shown = scratch->ReadSettings();
+        if (shown != settings)
+            throw FieldNotShowable(FirstDifferentField(SettingsToJson(settings), SettingsToJson(shown)));
+    }
+    WriteControls(settings, window.Controls());
+}
+
+// The code-page list and the settings-file commands of a generator window.
+template <typename Window>
+void AddFileFeatures(Window& window, QHBoxLayout* strip)
+{
+    using Kind = typename Window::PluginKind;
+    AddCodePageList(window, strip);
+    AddSettingsFileCommands(window, strip, {
+        [&window] { return KindSettingsToJson<Kind>(window.ReadSettings()); },
+        [&window](const QByteArray& json) { OpenSettingsInto(window, ReadKindSettingsJson<Kind>(json)); },
+    });
+}
+
+} // namespace brastel
