@@ -47,6 +47,7 @@ async function start() {
         window.addEventListener('hashchange', () => route(core, views));
         route(core, views);
         document.body.dataset.ready = 'true';
+        performance.mark('brastel-ready');
     } catch (error) {
         main.replaceChildren(element('p', { className: 'failure', role: 'alert', textContent: `Страница не загрузилась: ${error.message}` }));
         throw error;
