@@ -129,7 +129,7 @@ void TForm2::BindUpdatePanels()
             [this](qint64 received, qint64 total) { ShowProgress(ui_->ProgressBar1, received, total); });
     connect(updates_, &UpdateService::DownloadStopped, ui_->ProgressBar1, &QWidget::hide);
     connect(updates_, &UpdateService::Failed, this,
-            [this](const Error& error) { ReportFailure(this, error.Message()); });
+            [this](const Error& error) { ReportFailure(this, ErrorMessage(error)); });
 }
 
 void TForm2::CentreInWorkArea()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/HttpClient.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 
 #include <QObject>
 #include <QSaveFile>

@@ -12,10 +12,10 @@
 
 #include "cli/PreviewText.h"
 #include "core/files/CodePageEncoding.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 #include "core/files/PluginFile.h"
 #include "kinds/PluginKinds.h"
-#include "core/files/SettingsJson.h"
+#include "core/SettingsJson.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -119,7 +119,7 @@ QString SourceName(const QString& source)
     return IsStandardInput(source) ? QStringLiteral("standard input") : source;
 }
 
-QByteArray ReadSettingsSource(const QString& source)
+std::string ReadSettingsSource(const QString& source)
 {
     QFile in;
     bool opened = false;
@@ -129,12 +129,13 @@ QByteArray ReadSettingsSource(const QString& source)
         in.setFileName(source);
         opened = in.open(QIODevice::ReadOnly);
     }
+    // Settings that cannot be read are bad input (exit 2), with the file's usual message.
     if (!opened)
-        throw Error(ErrorKind::Settings, QStringLiteral("Cannot open file \"%1\". %2").arg(SourceName(source), in.errorString()));
+        throw Error(ErrorKind::Settings, FileFailureMessage(FileAction::Open, SourceName(source), in.errorString()));
     QByteArray content = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw Error(ErrorKind::Settings, QStringLiteral("Cannot read \"%1\". %2").arg(SourceName(source), in.errorString()));
-    return content;
+        throw Error(ErrorKind::Settings, FileFailureMessage(FileAction::Read, SourceName(source), in.errorString()));
+    return std::string(content.constData(), std::size_t(content.size()));
 }
 
 Options ParseArguments(const QStringList& arguments)
@@ -194,7 +195,7 @@ Options ParseArguments(const QStringList& arguments)
 }
 
 // The plugin text for the settings in json, of the kind named kindName.
-std::string GenerateFromJson(const QString& kindName, const QByteArray& json)
+std::string GenerateFromJson(const QString& kindName, std::string_view json)
 {
     std::string text;
     VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
@@ -203,9 +204,9 @@ std::string GenerateFromJson(const QString& kindName, const QByteArray& json)
     return text;
 }
 
-QByteArray DefaultSettingsJson(const QString& kindName)
+std::string DefaultSettingsJson(const QString& kindName)
 {
-    QByteArray json;
+    std::string json;
     VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
         json = SettingsToJson(typename Kind::Settings{});
     });
@@ -213,7 +214,7 @@ QByteArray DefaultSettingsJson(const QString& kindName)
 }
 
 // The check's findings for the settings in json, of the kind named kindName.
-std::vector<Finding> CheckFromJson(const QString& kindName, const QByteArray& json, const QString& codePage)
+std::vector<Finding> CheckFromJson(const QString& kindName, std::string_view json, const QString& codePage)
 {
     std::vector<Finding> findings;
     VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
@@ -230,7 +231,7 @@ QString KnownCodePage(const Options& options)
     try {
         RequireKnownCodePage(codePage);
     } catch (const Error& error) {
-        throw UsageError(error.Message());
+        throw UsageError(ErrorMessage(error));
     }
     return codePage;
 }
@@ -239,11 +240,11 @@ QString KnownCodePage(const Options& options)
 template <typename Read>
 auto FromSettingsSource(const Options& options, Read&& read)
 {
-    const QByteArray json = ReadSettingsSource(options.settingsSource);
+    const std::string json = ReadSettingsSource(options.settingsSource);
     try {
         return read(json);
     } catch (const Error& error) {
-        throw Error(error.Kind(), SourceName(options.settingsSource) + QStringLiteral(": ") + error.Message());
+        throw Error(error.Kind(), SourceName(options.settingsSource) + QStringLiteral(": ") + ErrorMessage(error));
     }
 }
 
@@ -252,7 +253,7 @@ int CheckPlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
     const std::vector<Finding> findings = FromSettingsSource(
-        options, [&](const QByteArray& json) { return CheckFromJson(options.kind, json, codePage); });
+        options, [&](std::string_view json) { return CheckFromJson(options.kind, json, codePage); });
     std::string out;
     bool anyError = false;
     for (const Finding& finding : findings) {
@@ -265,7 +266,7 @@ int CheckPlugin(const Options& options)
 }
 
 // The pages of the in-game menu for the settings in json, both byte cuts applied in the encoding.
-std::vector<std::string> PagesFromJson(const QString& kindName, const QByteArray& json, const CharacterEncoding& encoding)
+std::vector<std::string> PagesFromJson(const QString& kindName, std::string_view json, const CharacterEncoding& encoding)
 {
     std::vector<std::string> pages;
     VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
@@ -295,7 +296,7 @@ int PrintPreview(const Options& options)
                              .arg(codePage));
     }
     const std::vector<std::string> pages = FromSettingsSource(
-        options, [&](const QByteArray& json) { return PagesFromJson(options.kind, json, *encoding); });
+        options, [&](std::string_view json) { return PagesFromJson(options.kind, json, *encoding); });
     const std::string text = PreviewText(pages, isatty(fileno(stdout)) != 0);
     WriteStandardOutput(QByteArray(text.data(), qsizetype(text.size())));
     if (pages.empty())
@@ -307,9 +308,9 @@ int GeneratePlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
     const std::string text = FromSettingsSource(
-        options, [&](const QByteArray& json) { return GenerateFromJson(options.kind, json); });
+        options, [&](std::string_view json) { return GenerateFromJson(options.kind, json); });
 
-    const EncodedPluginText encoded = EncodePluginText(QString::fromStdString(text), codePage);
+    const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
     if (options.outputPath)
         SavePluginBytes(*options.outputPath, encoded.bytes);
     else
@@ -349,7 +350,7 @@ int Run(const QStringList& arguments)
             return ExitSuccess;
         }
         if (options.printDefaults) {
-            WriteStandardOutput(DefaultSettingsJson(options.kind));
+            WriteStandardOutput(QByteArray::fromStdString(DefaultSettingsJson(options.kind)));
             return ExitSuccess;
         }
         if (options.check)
@@ -358,7 +359,7 @@ int Run(const QStringList& arguments)
             return PrintPreview(options);
         return GeneratePlugin(options);
     } catch (const Error& error) {
-        PrintError(error.Message());
+        PrintError(ErrorMessage(error));
         return ExitStatusOf(error);
     } catch (const std::exception& error) {  // e.g. out of memory on a huge input
         PrintError(QString::fromLocal8Bit(error.what()));

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CharacterEncoding.h"
 
-#include "core/TextScan.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -93,10 +91,72 @@ const CharacterEncoding* FindCharacterEncoding(std::string_view name)
     return nullptr;
 }
 
-EncodedSize MeasureText(std::string_view utf8, const CharacterEncoding& encoding)
+namespace {
+
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
+// The windows-1251 byte of every character below U+2200 (0 for none; NUL is ASCII).
+std::array<unsigned char, 0x2200> Windows1251Bytes()
 {
-    const TextSize size = TextMeter(encoding).Measure(utf8);
-    return {size.bytes, size.unheld};
+    std::array<unsigned char, 0x2200> bytes{};
+    for (char32_t character = 0x0410; character <= 0x044F; ++character)
+        bytes[character] = static_cast<unsigned char>(0xC0 + (character - 0x0410));
+    for (std::size_t index = 0; index < Windows1251High.size(); ++index)
+        bytes[Windows1251High[index]] = static_cast<unsigned char>(0x80 + index);
+    return bytes;
+}
+
+// The length of the run of ASCII bytes at the start of text.
+std::size_t AsciiRun(std::string_view text)
+{
+    std::size_t length = 0;
+    while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
+        ++length;
+    return length;
+}
+
+void AppendUtf8(std::string_view utf8, std::size_t offset, char32_t character, std::size_t length,
+                PluginBytes& out)
+{
+    if (character == 0xFFFD && length == 1)
+        out.bytes += ReplacementCharacter;  // an invalid byte
+    else if (Utf8Encoding().Holds(character))
+        out.bytes += utf8.substr(offset, length);
+    else
+        out.bytes += '?', ++out.unheld;
+}
+
+void AppendWindows1251(char32_t character, PluginBytes& out)
+{
+    static const std::array<unsigned char, 0x2200> bytes = Windows1251Bytes();
+    if (character < bytes.size() && bytes[character] != 0)
+        out.bytes += static_cast<char>(bytes[character]);
+    else
+        out.bytes += '?', ++out.unheld;
+}
+
+} // namespace
+
+PluginBytes EncodePluginBytes(std::string_view utf8, const CharacterEncoding& encoding)
+{
+    const bool toUtf8 = &encoding == &Utf8Encoding();
+    PluginBytes out;
+    out.bytes.reserve(utf8.size());
+    std::size_t offset = 0;
+    while (offset < utf8.size()) {
+        const std::size_t ascii = AsciiRun(utf8.substr(offset));
+        out.bytes += utf8.substr(offset, ascii);
+        offset += ascii;
+        if (offset == utf8.size())
+            break;
+        const auto [character, length] = character_encoding::DecodeOne(utf8, offset);
+        if (toUtf8)
+            AppendUtf8(utf8, offset, character, length, out);
+        else
+            AppendWindows1251(character, out);
+        offset += length;
+    }
+    return out;
 }
 
 std::string_view CutToBytes(std::string_view utf8, std::size_t maxBytes, const CharacterEncoding& encoding)

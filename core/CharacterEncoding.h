@@ -39,8 +39,19 @@ struct EncodedSize {
     std::size_t unheld = 0;      // characters saved as "?"
 };
 
-// The size of UTF-8 text once saved in the encoding.
+// The size of UTF-8 text once saved in the encoding (measured by core/TextScan).
 EncodedSize MeasureText(std::string_view utf8, const CharacterEncoding& encoding);
+
+// A plugin file's bytes: UTF-8 text in the encoding, every character it cannot hold as "?".
+struct PluginBytes {
+    std::string bytes;
+    std::size_t unheld = 0;  // characters saved as "?"
+};
+
+// Converts UTF-8 text to the bytes of a plugin file in Utf8Encoding() or Windows1251Encoding()
+// (the code pages the portable core writes; Qt writes the others): no byte-order
+// mark, every line break as it stands. A byte that starts no valid UTF-8 sequence is U+FFFD.
+PluginBytes EncodePluginBytes(std::string_view utf8, const CharacterEncoding& encoding);
 
 // The longest start of the text that takes at most maxBytes in the encoding, never ending
 // inside a character (a character that would straddle the limit is dropped whole).

@@ -188,3 +188,13 @@ unsigned StringSpecialMask(std::string_view text, std::size_t block)
 }
 
 } // namespace brastel
+
+namespace brastel {
+
+EncodedSize MeasureText(std::string_view utf8, const CharacterEncoding& encoding)
+{
+    const TextSize size = TextMeter(encoding).Measure(utf8);
+    return {size.bytes, size.unheld};
+}
+
+} // namespace brastel

@@ -9,7 +9,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "kinds/PluginKinds.h"
-#include "core/files/SettingsJson.h"
+#include "core/SettingsJson.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,14 +67,14 @@ void CheckPages(const typename Kind::Settings& settings)
 }
 
 template <typename Kind>
-void Check(const QByteArray& json)
+void Check(std::string_view json)
 {
     typename Kind::Settings settings;
     try {
         settings = ReadKindSettingsJson<Kind>(json);
     } catch (const Error& error) {
         Require(error.Kind() == ErrorKind::Settings, "bad settings are a settings error");
-        Require(!error.Message().isEmpty(), "a settings error says what is wrong");
+        Require(!error.Message().empty(), "a settings error says what is wrong");
         return;
     }
     CheckPages<Kind>(settings);
@@ -95,7 +95,7 @@ void Check(const QByteArray& json)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray json(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::string_view json(reinterpret_cast<const char*>(data), size);
     ForEachPluginKind([&]<typename Kind>() { Check<Kind>(json); });
     return 0;
 }

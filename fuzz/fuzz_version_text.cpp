@@ -6,7 +6,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "app/HttpClient.h"
 #include "app/VersionHistory.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 #include "core/files/PluginFile.h"
 
 #include <QStringDecoder>
@@ -43,7 +43,7 @@ void CheckVersionHistory(FuzzedDataProvider& in)
     try {
         text = DecodeVersionHistory(bytes, codePage);
     } catch (const Error& error) {
-        Require(error.Kind() == ErrorKind::Settings && !error.Message().isEmpty(), "a code page error says what is wrong");
+        Require(error.Kind() == ErrorKind::Settings && !ErrorMessage(error).isEmpty(), "a code page error says what is wrong");
         return;
     }
 
@@ -107,7 +107,7 @@ void CheckHttpText(FuzzedDataProvider& in)
     try {
         text = DecodeHttpText(body, contentType, codePage);
     } catch (const Error& error) {
-        Require(error.Kind() == ErrorKind::Settings && !error.Message().isEmpty(), "a code page error says what is wrong");
+        Require(error.Kind() == ErrorKind::Settings && !ErrorMessage(error).isEmpty(), "a code page error says what is wrong");
         Require(!validUtf8 && codePage == QLatin1String("no-such-code-page"),
                 "only a body that needs an unknown code page fails");
         return;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CharacterEncoding.h"
 #include "core/files/CodePageEncoding.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 #include "core/files/PluginFile.h"
 
 #include <QTest>

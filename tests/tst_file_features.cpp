@@ -10,7 +10,7 @@
 #include "kinds/PluginKinds.h"
 #include "core/files/PluginText.h"
 #include "core/widgets/SettingsFile.h"
-#include "core/files/SettingsJson.h"
+#include "core/SettingsJson.h"
 #include "core/widgets/Translations.h"
 
 #include "WindowInput.h"
@@ -98,7 +98,7 @@ struct WindowState {
 template <typename Window>
 WindowState StateOf(const Window& window)
 {
-    WindowState state{KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings()), {},
+    WindowState state{QByteArray::fromStdString(KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings())), {},
                       window.Memo()->BufferText()};
     for (const QWidget* child : window.template findChildren<QWidget*>()) {
         if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
@@ -401,7 +401,7 @@ void TestFileFeatures::updateCheckFailuresAreRussian()
     service.SetServer(server);
     QStringList messages;
     connect(&service, &UpdateService::Failed, this,
-            [&messages](const Error& error) { messages.append(error.Message()); });
+            [&messages](const Error& error) { messages.append(ErrorMessage(error)); });
     service.CheckForUpdate();
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 20000);
     QVERIFY2(messages[0].startsWith(start), qPrintable(messages[0]));
@@ -426,7 +426,7 @@ void TestFileFeatures::settingsFileRoundTripsThroughWindowAndCli()
             QCOMPARE(answer.requests[0].filter, SettingsFileFilter);
         }
         const QByteArray file = FileBytes(settingsPath + ".json");
-        QCOMPARE(file, KindSettingsToJson<Kind>(source.ReadSettings()));
+        QCOMPARE(file, QByteArray::fromStdString(KindSettingsToJson<Kind>(source.ReadSettings())));
         QVERIFY2(file.startsWith("{\n  \"kind\": \"" + name.toUtf8() + "\",\n"), file.left(40).constData());
 
         typename Kind::Window copy;
@@ -494,7 +494,7 @@ void TestFileFeatures::droppedSettingsFileIsOpened()
     source.show();
     FillWindow(source, QStringLiteral("Броня"));
     const QString path = folder_->filePath("vip.json");
-    WriteFile(path, KindSettingsToJson<VipMenuPluginKind>(source.ReadSettings()));
+    WriteFile(path, QByteArray::fromStdString(KindSettingsToJson<VipMenuPluginKind>(source.ReadSettings())));
 
     TForm4 target;
     target.show();

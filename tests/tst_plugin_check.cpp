@@ -4,7 +4,7 @@
 
 #include "core/check/PluginCheck.h"
 #include "kinds/PluginKinds.h"
-#include "core/files/SettingsJson.h"
+#include "core/SettingsJson.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,7 +34,7 @@ typename Kind::Settings SettingsFrom(const QByteArray& json)
     QJsonObject object = QJsonDocument::fromJson(json).object();
     if (!object.contains(QStringLiteral("command")))
         object.insert(QStringLiteral("command"), QStringLiteral("say /menu"));
-    return ReadKindSettingsJson<Kind>(QJsonDocument(object).toJson());
+    return ReadKindSettingsJson<Kind>(QJsonDocument(object).toJson().toStdString());
 }
 
 const CharacterEncoding& EncodingNamed(const QString& name)

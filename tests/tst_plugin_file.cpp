@@ -16,6 +16,7 @@
 using brastel::DecodePluginText;
 using brastel::EncodePluginText;
 using brastel::Error;
+using brastel::ErrorMessage;
 using brastel::ErrorKind;
 using brastel::PluginCodePage;
 using brastel::WritePluginFile;
@@ -352,7 +353,7 @@ void TestPluginFile::failedSaveNamesTheFullPathAndCreatesNothing()
         WritePluginFile(relativePath, FromUtf8("текст"), QStringLiteral("windows-1251"));
     } catch (const Error& error) {
         QCOMPARE(error.Kind(), ErrorKind::File);
-        message = error.Message();
+        message = ErrorMessage(error);
     }
     QDir::setCurrent(previousCurrent);
 
@@ -382,7 +383,7 @@ void TestPluginFile::failedWriteLeavesTheExistingFileIntact()
             WritePluginFile(path, QString(256 * 1024, QLatin1Char('n')), QStringLiteral("windows-1251"));
         } catch (const Error& error) {
             QCOMPARE(error.Kind(), ErrorKind::File);
-            message = error.Message();
+            message = ErrorMessage(error);
         }
     }
 
@@ -406,7 +407,7 @@ void TestPluginFile::unknownCodePageIsNamedAndNothingIsWritten()
             WritePluginFile(path, QStringLiteral("text"), QStringLiteral("no-such-page"));
         } catch (const Error& error) {
             QCOMPARE(error.Kind(), ErrorKind::Settings);
-            message = error.Message();
+            message = ErrorMessage(error);
         }
         QVERIFY2(message.contains(QStringLiteral("\"no-such-page\"")), qPrintable(message));
     }

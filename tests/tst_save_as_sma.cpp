@@ -196,8 +196,8 @@ void TestSaveAsSma::unwritableFileThrowsTheCreateFailure()
         QCOMPARE(error.Kind(), ErrorKind::File);
         const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
                                           .arg(QDir::toNativeSeparators(chosen + ".sma"));
-        QVERIFY2(error.Message().startsWith(expectedStart), qPrintable(error.Message()));
-        QVERIFY(error.Message().size() > expectedStart.size());
+        QVERIFY2(ErrorMessage(error).startsWith(expectedStart), qPrintable(ErrorMessage(error)));
+        QVERIFY(ErrorMessage(error).size() > expectedStart.size());
     }
 }
 

@@ -46,7 +46,7 @@ struct ServiceRun {
                          [this](qint64 received, qint64 total) { progress.append({received, total}); });
         QObject::connect(updates, &UpdateService::DownloadStopped, [this] { ++stops; });
         QObject::connect(updates, &UpdateService::Failed, [this](const Error& error) {
-            failures << error.Message();
+            failures << ErrorMessage(error);
             failureKinds << error.Kind();
             if (onFailure)
                 onFailure();
@@ -334,7 +334,7 @@ void TestUpdateCheck::decodingNeedsAKnownCodePage()
         QFAIL("a body in an unknown code page was decoded");
     } catch (const Error& error) {
         QCOMPARE(error.Kind(), ErrorKind::Settings);
-        QVERIFY2(error.Message().contains(QStringLiteral("no-such-code-page")), qPrintable(error.Message()));
+        QVERIFY2(ErrorMessage(error).contains(QStringLiteral("no-such-code-page")), qPrintable(ErrorMessage(error)));
     }
 }
 

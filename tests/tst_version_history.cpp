@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VersionHistory.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +86,7 @@ void TestVersionHistory::writeFailureNamesTheFile()
         QFAIL("writing into a missing folder succeeded");
     } catch (const Error& error) {
         const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path));
-        QVERIFY2(error.Message().startsWith(expectedStart), qPrintable(error.Message()));
+        QVERIFY2(ErrorMessage(error).startsWith(expectedStart), qPrintable(ErrorMessage(error)));
         QCOMPARE(error.Kind(), ErrorKind::File);
     }
 }

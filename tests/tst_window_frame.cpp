@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
 #include "core/widgets/CodeMemo.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/PawnHighlighter.h"
 

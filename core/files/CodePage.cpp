@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/CodePage.h"
 
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 
 #include <QCoreApplication>
 #include <QStringEncoder>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/files/CodePage.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 #include "core/files/PluginText.h"
 
 #include <QByteArray>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/PluginText.h"
 
-#include "core/files/Error.h"
+#include "core/CharacterEncoding.h"
+#include "core/files/FileError.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -448,6 +449,15 @@ QString DecodePluginText(const QByteArray& bytes, const QString& codePage)
     RequireKnownCodePage(codePage);
     QStringDecoder decoder(codePage.toUtf8().constData(), QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
+}
+
+EncodedPluginText EncodePluginUtf8(std::string_view utf8, const QString& codePage)
+{
+    if (const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString())) {
+        PluginBytes encoded = EncodePluginBytes(utf8, *encoding);
+        return {QByteArray::fromStdString(encoded.bytes), qsizetype(encoded.unheld)};
+    }
+    return EncodePluginText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), codePage);
 }
 
 } // namespace brastel

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 namespace brastel {
 
 struct EncodedPluginText {
@@ -18,6 +20,10 @@ struct EncodedPluginText {
 // surrogate pair counts as one character, a lone surrogate as one) becomes the code page's "?"
 // and is counted. Throws Error when the code page is unknown (see RequireKnownCodePage).
 EncodedPluginText EncodePluginText(const QString& text, const QString& codePage = PluginCodePage());
+
+// The same for UTF-8 text: UTF-8 and windows-1251 are written by the portable core
+// (EncodePluginBytes), every other code page by Qt's converter.
+EncodedPluginText EncodePluginUtf8(std::string_view utf8, const QString& codePage = PluginCodePage());
 
 // Reads bytes written in the code page (no byte-order mark handling; bytes the code page does
 // not define become U+FFFD). Throws Error when the code page is unknown.

@@ -3,7 +3,7 @@
 
 #include "core/widgets/CodeMemo.h"
 #include "core/files/CodePageEncoding.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 #include "core/widgets/GeneratorWindow.h"
 #include "core/widgets/LabeledEdit.h"
 
@@ -67,7 +67,7 @@ void CheckSummary::Refresh()
     try {
         findings_ = check_(EncodingOfCodePage(window_.CodePage()));
     } catch (const Error& error) {
-        failure_ = error.Message();
+        failure_ = ErrorMessage(error);
     }
     MarkFields();
     ShowSummary();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/FailureReport.h"
 
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +23,7 @@ QString DescribeCurrentFailure()
     try {
         throw;
     } catch (const Error& error) {
-        return error.Message();
+        return ErrorMessage(error);
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/files/FieldPath.h"
+#include "core/FieldPath.h"
 #include "core/PluginKind.h"
 
 #include <QHash>
 #include <QString>
 
-#include <array>
 #include <initializer_list>
-#include <utility>
 #include <string>
-#include <type_traits>
+#include <utility>
 
 class QWidget;
 
@@ -46,118 +44,41 @@ namespace settings_controls {
 bool CheckedState(const QWidget* control);
 std::string ShownText(const QWidget* control);
 int ChosenIndex(const QWidget* control);
-
-class ControlReader {
-public:
-    ControlReader(const ControlMap& controls, QString path) : controls_(controls), path_(std::move(path)) {}
-
-    void operator()(const char* key, bool& field)
-    {
-        if (const QWidget* control = Find(key))
-            field = CheckedState(control);
-    }
-
-    void operator()(const char* key, std::string& field)
-    {
-        if (const QWidget* control = Find(key))
-            field = ShownText(control);
-    }
-
-    void operator()(const char* key, int& field, IntRange)
-    {
-        if (const QWidget* control = Find(key))
-            field = ChosenIndex(control);
-    }
-
-    template <typename Row, std::size_t Count>
-    void operator()(const char* key, std::array<Row, Count>& rows)
-    {
-        for (std::size_t index = 0; index < Count; ++index) {
-            ControlReader row(controls_, RowPath(FieldPath(path_, key), index));
-            VisitFields(rows[index], row);
-        }
-    }
-
-    template <typename Record>
-        requires std::is_class_v<Record>
-    void operator()(const char* key, Record& record)
-    {
-        ControlReader nested(controls_, FieldPath(path_, key));
-        VisitFields(record, nested);
-    }
-
-private:
-    const QWidget* Find(const char* key) const { return controls_.value(FieldPath(path_, key)); }
-
-    const ControlMap& controls_;
-    QString path_;
-};
-
 void SetCheckedState(QWidget* control, bool checked);
 void SetShownText(QWidget* control, const std::string& text);
 void SetChosenIndex(QWidget* control, int index);
 
-class ControlWriter {
-public:
-    ControlWriter(const ControlMap& controls, QString path) : controls_(controls), path_(std::move(path)) {}
+inline QWidget* Find(const ControlMap& controls, const std::string& path)
+{
+    return controls.value(QString::fromStdString(path));
+}
 
-    void operator()(const char* key, const bool& field)
-    {
-        if (QWidget* control = Find(key))
-            SetCheckedState(control, field);
-    }
-
-    void operator()(const char* key, const std::string& field)
-    {
-        if (QWidget* control = Find(key))
-            SetShownText(control, field);
-    }
-
-    void operator()(const char* key, const int& field, IntRange)
-    {
-        if (QWidget* control = Find(key))
-            SetChosenIndex(control, field);
-    }
-
-    template <typename Row, std::size_t Count>
-    void operator()(const char* key, const std::array<Row, Count>& rows)
-    {
-        for (std::size_t index = 0; index < Count; ++index) {
-            ControlWriter row(controls_, RowPath(FieldPath(path_, key), index));
-            VisitFields(rows[index], row);
-        }
-    }
-
-    template <typename Record>
-        requires std::is_class_v<Record>
-    void operator()(const char* key, const Record& record)
-    {
-        ControlWriter nested(controls_, FieldPath(path_, key));
-        VisitFields(record, nested);
-    }
-
-private:
-    QWidget* Find(const char* key) const { return controls_.value(FieldPath(path_, key)); }
-
-    const ControlMap& controls_;
-    QString path_;
-};
+inline void Read(const QWidget* control, bool& field) { field = CheckedState(control); }
+inline void Read(const QWidget* control, std::string& field) { field = ShownText(control); }
+inline void Read(const QWidget* control, int& field) { field = ChosenIndex(control); }
+inline void Write(QWidget* control, bool field) { SetCheckedState(control, field); }
+inline void Write(QWidget* control, const std::string& field) { SetShownText(control, field); }
+inline void Write(QWidget* control, int field) { SetChosenIndex(control, field); }
 
 } // namespace settings_controls
 
 template <typename Settings>
 void WriteControls(const Settings& settings, const ControlMap& controls)
 {
-    settings_controls::ControlWriter writer(controls, QString());
-    VisitFields(settings, writer);
+    ForEachField(settings, [&controls](const std::string& path, const auto& field, auto...) {
+        if (QWidget* control = settings_controls::Find(controls, path))
+            settings_controls::Write(control, field);
+    });
 }
 
 template <typename Settings>
 Settings ReadControls(const ControlMap& controls)
 {
     Settings settings;
-    settings_controls::ControlReader reader(controls, QString());
-    VisitFields(settings, reader);
+    ForEachField(settings, [&controls](const std::string& path, auto& field, auto...) {
+        if (const QWidget* control = settings_controls::Find(controls, path))
+            settings_controls::Read(control, field);
+    });
     return settings;
 }
 

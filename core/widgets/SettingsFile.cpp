@@ -2,7 +2,6 @@
 #include "core/widgets/SettingsFile.h"
 
 #include "core/widgets/FailureReport.h"
-#include "core/files/FieldPath.h"
 #include "core/files/PluginFile.h"
 #include "core/widgets/SaveAsSma.h"
 
@@ -13,9 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -44,38 +40,6 @@ QByteArray ReadWholeFile(const QString& fileName)
     if (file.error() != QFileDevice::NoError)
         throw FileError(FileAction::Read, fileName, file.errorString());
     return content;
-}
-
-QString Joined(const QString& parent, const QString& key)
-{
-    return parent.isEmpty() ? key : parent + QLatin1Char('.') + key;
-}
-
-QString FirstDifference(const QJsonValue& expected, const QJsonValue& actual, const QString& path)
-{
-    if (expected.isObject() && actual.isObject()) {
-        const QJsonObject expectedObject = expected.toObject();
-        const QJsonObject actualObject = actual.toObject();
-        for (auto it = expectedObject.begin(); it != expectedObject.end(); ++it) {
-            const QString found =
-                FirstDifference(it.value(), actualObject.value(it.key()), Joined(path, it.key()));
-            if (!found.isEmpty())
-                return found;
-        }
-        return QString();
-    }
-    if (expected.isArray() && actual.isArray()) {
-        const QJsonArray expectedArray = expected.toArray();
-        const QJsonArray actualArray = actual.toArray();
-        for (qsizetype index = 0; index < expectedArray.size(); ++index) {
-            const QString found = FirstDifference(expectedArray.at(index), actualArray.at(index),
-                                                  RowPath(path, index));
-            if (!found.isEmpty())
-                return found;
-        }
-        return QString();
-    }
-    return expected == actual ? QString() : path;
 }
 
 // The commands of one window; lives as long as the window.
@@ -115,7 +79,7 @@ public:
         } catch (const Error& error) {
             throw Error(error.Kind(), QStringLiteral("Настройки из файла \"%1\" не открыты: %2")
                                           .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
-                                               error.Message()));
+                                               ErrorMessage(error)));
         }
     }
 
@@ -172,17 +136,11 @@ QString JsonFileName(const QString& chosenPath)
     return chosenPath + JsonSuffix;
 }
 
-QString FirstDifferentField(const QByteArray& expected, const QByteArray& actual)
-{
-    return FirstDifference(QJsonDocument::fromJson(expected).object(), QJsonDocument::fromJson(actual).object(),
-                           QString());
-}
-
-Error FieldNotShowable(const QString& path)
+Error FieldNotShowable(const std::string& path)
 {
     return Error(ErrorKind::Settings, QStringLiteral("значение %1 не может быть показано в окне вместе с "
                                                      "остальными полями")
-                                          .arg(path));
+                                          .arg(QString::fromStdString(path)));
 }
 
 void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHooks hooks)

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/widgets/CodePageList.h"
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 #include "core/widgets/SettingsControls.h"
-#include "core/files/SettingsJson.h"
+#include "core/SettingsJson.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,12 +36,8 @@ void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHo
 // already ends in it, in any case.
 QString JsonFileName(const QString& chosenPath);
 
-// The first field path at which two settings JSON texts differ ("rows[2].weaponIndex"); empty
-// when they are equal.
-QString FirstDifferentField(const QByteArray& expected, const QByteArray& actual);
-
 // The Error for a field that the window's controls cannot hold with the value a file gives it.
-Error FieldNotShowable(const QString& path);
+Error FieldNotShowable(const std::string& path);
 
 // Puts settings read from a file into a window of the kind. Nothing is touched unless every
 // field can be shown: the record is first written into a fresh window of the kind and read
@@ -56,7 +52,7 @@ void OpenSettingsInto(Window& window, const typename Window::Settings& settings)
         WriteControls(settings, scratch->Controls());
         const auto shown = scratch->ReadSettings();
         if (shown != settings)
-            throw FieldNotShowable(FirstDifferentField(SettingsToJson(settings), SettingsToJson(shown)));
+            throw FieldNotShowable(FirstDifferentField(settings, shown));
     }
     WriteControls(settings, window.Controls());
 }
@@ -68,8 +64,10 @@ void AddFileFeatures(Window& window, QHBoxLayout* strip)
     using Kind = typename Window::PluginKind;
     AddCodePageList(window, strip);
     AddSettingsFileCommands(window, strip, {
-        [&window] { return KindSettingsToJson<Kind>(window.ReadSettings()); },
-        [&window](const QByteArray& json) { OpenSettingsInto(window, ReadKindSettingsJson<Kind>(json)); },
+        [&window] { return QByteArray::fromStdString(KindSettingsToJson<Kind>(window.ReadSettings())); },
+        [&window](const QByteArray& json) {
+            OpenSettingsInto(window, ReadKindSettingsJson<Kind>(std::string_view(json.constData(), json.size())));
+        },
     });
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/Translations.h"
 
+#include "core/Messages.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -19,6 +21,12 @@ QTranslator* LoadedTranslator(const QString& name, const QString& folder)
     return nullptr;
 }
 
+// The portable core's messages through the installed translators.
+std::string QtTranslated(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text).toStdString();
+}
+
 } // namespace
 
 bool InstallRussianTranslations()
@@ -35,6 +43,7 @@ bool InstallRussianTranslations()
             withQt = LoadedTranslator(QStringLiteral("qtbase_ru"), folder) != nullptr;
     }
     LoadedTranslator(QStringLiteral("brastel_ru"), QStringLiteral(":/i18n"));
+    SetMessageTranslator(&QtTranslated);
     return withQt;
 }
 

@@ -64,6 +64,10 @@
         <translation>ошибка в JSON, %1: %2</translation>
     </message>
     <message>
+        <source>malformed JSON: %1</source>
+        <translation>ошибка в JSON: %1</translation>
+    </message>
+    <message>
         <source>the settings</source>
         <translation>настройки</translation>
     </message>

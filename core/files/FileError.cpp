@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/files/Error.h"
+#include "core/files/FileError.h"
 
 #include <QCoreApplication>
 #include <QDir>

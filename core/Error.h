@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace brastel {
 
@@ -18,28 +18,21 @@ enum class ErrorKind {
 };
 
 // The one failure type of the program. Synchronous code throws it; asynchronous code passes
-// it to its completion signal or callback. Its message is shown to the user as it stands.
+// it to its completion signal or callback. Its message (UTF-8) is shown to the user as it stands.
 class Error : public std::runtime_error {
 public:
-    Error(ErrorKind kind, const QString& message)
-        : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+    Error(ErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    // The Qt layers pass their QString messages as they are.
+    template <typename Text, typename = decltype(std::string(std::declval<const Text&>().toStdString()))>
+    Error(ErrorKind kind, const Text& message) : Error(kind, message.toStdString())
+    {
+    }
 
     ErrorKind Kind() const { return kind_; }
-    const QString& Message() const { return message_; }
+    std::string Message() const { return what(); }
 
 private:
     ErrorKind kind_;
-    QString message_;
 };
-
-// What a file operation was doing when it failed; each has its own message.
-enum class FileAction { Create, Open, Read };
-
-// The file failure message, always with the absolute path, e.g.
-// `Cannot create file "/home/admin/menu.sma". Permission denied`.
-QString FileFailureMessage(FileAction action, const QString& path, const QString& reason);
-
-// An Error of kind File with FileFailureMessage as its message.
-Error FileError(FileAction action, const QString& path, const QString& reason);
 
 } // namespace brastel

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/SettingsJson.h"
+
+#include "core/Messages.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace brastel::settings_json {
+
+namespace {
+
+// Messages are written in English (brastel-gen's language) and translated where the program
+// installs a translator (the desktop program).
+std::string Tr(const char* text)
+{
+    return TranslatedMessage("SettingsJson", text);
+}
+
+std::string JsonTypeName(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null: return Tr("null");
+    case Json::value_t::boolean: return Tr("a boolean");
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return Tr("a number");
+    case Json::value_t::string: return Tr("a string");
+    case Json::value_t::array: return Tr("an array");
+    case Json::value_t::object: return Tr("an object");
+    case Json::value_t::binary:
+    case Json::value_t::discarded: break;
+    }
+    return Tr("nothing");
+}
+
+Error SettingsError(const std::string& message)
+{
+    return Error(ErrorKind::Settings, message);
+}
+
+Error WrongType(const std::string& path, const std::string& expected, const Json& actual)
+{
+    return SettingsError(
+        FormatMessage(Tr("wrong type for %1: expected %2, got %3"), {path, expected, JsonTypeName(actual)}));
+}
+
+// The parser gives a byte offset; people look for a line and a column (in characters).
+std::string LineAndColumn(std::string_view json, std::size_t offset)
+{
+    offset = std::min(offset, json.size());
+    int line = 1;
+    int column = 1;
+    for (std::size_t index = 0; index < offset; ++index) {
+        const auto byte = static_cast<unsigned char>(json[index]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return FormatMessage(Tr("line %1, column %2"), {std::to_string(line), std::to_string(column)});
+}
+
+// What the parser found wrong, without its own prefix, place and the text it last read:
+// "syntax error while parsing value - invalid literal; expected end of input".
+std::string ParseProblem(const std::string& what)
+{
+    std::string problem = what;
+    const std::size_t place = problem.find("parse error");
+    if (place != std::string::npos) {
+        problem.erase(0, problem.find(": ", place) + 2);
+    } else if (problem.starts_with('[')) {
+        problem.erase(0, problem.find("] ") + 2);
+    }
+    const std::size_t lastRead = problem.find("; last read: ");
+    if (lastRead != std::string::npos) {
+        const std::size_t expected = problem.find("; expected ", lastRead);
+        problem.erase(lastRead, expected == std::string::npos ? std::string::npos : expected - lastRead);
+    }
+    return problem;
+}
+
+bool IsBlank(std::string_view json)
+{
+    return std::all_of(json.begin(), json.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    });
+}
+
+Json Parse(std::string_view json)
+{
+    if (IsBlank(json))
+        throw SettingsError(Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
+    try {
+        return Json::parse(json.begin(), json.end());
+    } catch (const Json::parse_error& error) {
+        // error.byte counts the bytes read, the offending one included.
+        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        throw SettingsError(FormatMessage(Tr("malformed JSON at %1: %2"),
+                                          {LineAndColumn(json, offset), ParseProblem(error.what())}));
+    } catch (const Json::exception& error) {
+        throw SettingsError(FormatMessage(Tr("malformed JSON: %1"), {ParseProblem(error.what())}));
+    }
+}
+
+std::string NumberText(double number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    return text;
+}
+
+} // namespace
+
+Document::Document(std::string_view json) : root_(std::make_unique<Json>(Parse(json)))
+{
+    if (!root_->is_object())
+        throw WrongType(Tr("the settings"), Tr("a JSON object"), *root_);
+}
+
+Document::~Document() = default;
+
+void Document::TakeKind(std::string_view kindName)
+{
+    const auto found = root_->find(KindKey);
+    if (found == root_->end())
+        return;
+    const std::string key(KindKey);
+    if (!found->is_string())
+        throw WrongType(key, Tr("a string"), *found);
+    const std::string& name = found->get_ref<const std::string&>();
+    if (name != kindName) {
+        throw SettingsError(FormatMessage(Tr("wrong kind: %1 is \"%2\", these settings are for \"%3\""),
+                                          {key, name, kindName}));
+    }
+    root_->erase(found);
+}
+
+void RequireObject(const Json& value, const std::string& path)
+{
+    if (!value.is_object())
+        throw WrongType(path, Tr("an object"), value);
+}
+
+bool ReadBool(const Json& value, const std::string& path)
+{
+    if (!value.is_boolean())
+        throw WrongType(path, Tr("a boolean (true or false)"), value);
+    return value.get<bool>();
+}
+
+std::string ReadString(const Json& value, const std::string& path)
+{
+    if (!value.is_string())
+        throw WrongType(path, Tr("a string"), value);
+    return value.get<std::string>();
+}
+
+int ReadInteger(const Json& value, const std::string& path, IntRange range)
+{
+    const double number = value.is_number() ? value.get<double>() : 0.0;
+    if (!value.is_number() || !std::isfinite(number) || number != std::floor(number))
+        throw WrongType(path, Tr("an integer"), value);
+    if (number < range.minimum || number > range.maximum) {
+        throw SettingsError(FormatMessage(Tr("value out of range for %1: %2 is outside %3..%4"),
+                                          {path, NumberText(number), std::to_string(range.minimum),
+                                           std::to_string(range.maximum)}));
+    }
+    return int(number);
+}
+
+std::size_t RowCount(const Json& value, const std::string& path, std::size_t allowed)
+{
+    if (!value.is_array())
+        throw WrongType(path, Tr("an array of row objects"), value);
+    if (value.size() > allowed) {
+        throw SettingsError(FormatMessage(Tr("too many rows: %1 has %2 entries, at most %3 rows are allowed"),
+                                          {path, std::to_string(value.size()), std::to_string(allowed)}));
+    }
+    return value.size();
+}
+
+const Json& RowAt(const Json& value, std::size_t index)
+{
+    return value[index];
+}
+
+void ObjectReader::RejectUnknownKeys() const
+{
+    for (const auto& [key, value] : object_.items()) {
+        if (std::find(known_.begin(), known_.end(), key) == known_.end())
+            throw SettingsError(FormatMessage(Tr("unknown key %1"), {FieldPath(path_, key)}));
+    }
+}
+
+const Json* ObjectReader::Take(const char* key)
+{
+    known_.emplace_back(key);
+    const auto found = object_.find(key);
+    return found == object_.end() ? nullptr : &*found;
+}
+
+void AppendIndent(std::string& out, int depth)
+{
+    out.append(std::size_t(depth) * 2, ' ');
+}
+
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char character : text) {
+        switch (character) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(character) < 0x20) {
+                out += "\\u00";
+                out += Hex[static_cast<unsigned char>(character) >> 4];
+                out += Hex[static_cast<unsigned char>(character) & 0xF];
+            } else {
+                out += character;
+            }
+        }
+    }
+    out += '"';
+}
+
+void ObjectPrinter::Key(const char* key)
+{
+    out_ += first_ ? "\n" : ",\n";
+    first_ = false;
+    AppendIndent(out_, depth_ + 1);
+    AppendJsonString(out_, key);
+    out_ += ": ";
+}
+
+} // namespace brastel::settings_json
