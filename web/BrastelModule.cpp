@@ -7,6 +7,8 @@
 #include "web/MenuScreenText.h"
 
 #include "core/CharacterEncoding.h"
+#include "core/FieldPath.h"
+#include "core/SettingsJson.h"
 #include "core/check/FieldInfo.h"
 #include "core/MenuColourCodes.h"
 #include "kinds/PluginKinds.h"
@@ -31,6 +33,31 @@ using emscripten::val;
 {
     val::global("Error").new_(message).throw_();
     std::abort();  // throw_ does not return
+}
+
+// Runs work; a failure of the core reaches the page as an Error with its message.
+template <typename Work>
+auto PassedToPage(Work&& work)
+{
+    try {
+        return work();
+    } catch (const std::exception& failure) {
+        ThrowToPage(failure.what());
+    }
+}
+
+// The bytes of a plugin file of the text in the code page, and how many characters it lacks.
+val EncodePluginText(const std::string& text, const std::string& codePage)
+{
+    const CharacterEncoding* encoding = FindCharacterEncoding(codePage);
+    if (!encoding)
+        ThrowToPage("unknown code page \"" + codePage + "\"");
+    const PluginBytes encoded = EncodePluginBytes(text, *encoding);
+    val result = val::object();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.bytes.data());
+    result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(encoded.bytes.size(), bytes)));
+    result.set("replaced", static_cast<double>(encoded.unheld));
+    return result;
 }
 
 struct GroupEntry {
@@ -232,98 +259,30 @@ struct ValueEntry {
     int number = 0;
 };
 
-// Lists every field of a record with its value, in record order.
-class ValueCollector {
-public:
-    ValueCollector(std::vector<ValueEntry>& values, std::string prefix) : values_(values), prefix_(std::move(prefix)) {}
-
-    void operator()(const char* key, const std::string& text) { values_.push_back({prefix_ + key, text, false, 0}); }
-    void operator()(const char* key, const bool& flag) { values_.push_back({prefix_ + key, {}, flag, 0}); }
-    void operator()(const char* key, const int& number, IntRange) { values_.push_back({prefix_ + key, {}, false, number}); }
-
-    template <typename Row, std::size_t Count>
-    void operator()(const char* key, const std::array<Row, Count>& rows)
-    {
-        for (std::size_t index = 0; index < Count; ++index) {
-            ValueCollector row(values_, prefix_ + key + "[" + std::to_string(index) + "].");
-            VisitFields(rows[index], row);
-        }
-    }
-
-    template <typename Record>
-        requires std::is_class_v<Record> && (!std::is_same_v<Record, std::string>)
-    void operator()(const char* key, const Record& record)
-    {
-        ValueCollector nested(values_, prefix_ + key + ".");
-        VisitFields(record, nested);
-    }
-
-private:
-    std::vector<ValueEntry>& values_;
-    std::string prefix_;
-};
-
-// Puts one value into the field at a path of a record, through the record's field list.
-template <typename Value>
-class FieldAssigner {
-public:
-    FieldAssigner(std::string_view path, const Value& value) : path_(path), value_(value) {}
-
-    bool Found() const { return found_; }
-
-    void operator()(const char* key, std::string& field) { Assign(key, field); }
-    void operator()(const char* key, bool& field) { Assign(key, field); }
-    void operator()(const char* key, int& field, IntRange range)
-    {
-        if constexpr (std::is_same_v<Value, int>) {
-            if (path_ == key && (value_ < range.minimum || value_ > range.maximum))
-                ThrowToPage(std::string(key) + ": " + std::to_string(value_) + " is out of range");
-        }
-        Assign(key, field);
-    }
-
-    template <typename Row, std::size_t Count>
-    void operator()(const char* key, std::array<Row, Count>& rows)
-    {
-        for (std::size_t index = 0; index < Count; ++index)
-            Descend(std::string(key) + "[" + std::to_string(index) + "].", rows[index]);
-    }
-
-    template <typename Record>
-        requires std::is_class_v<Record> && (!std::is_same_v<Record, std::string>)
-    void operator()(const char* key, Record& record)
-    {
-        Descend(std::string(key) + ".", record);
-    }
-
-private:
-    template <typename Field>
-    void Assign(const char* key, Field& field)
-    {
-        if (found_ || path_ != key)
+// Puts value into the field at path of record; false when no field has that path.
+template <typename Record, typename Value>
+bool AssignField(Record& record, const std::string& path, const Value& value)
+{
+    bool found = false;
+    ForEachField(record, [&](const std::string& fieldPath, auto& field, auto... range) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if (found || fieldPath != path)
             return;
-        if constexpr (std::is_same_v<Field, Value>) {
-            field = value_;
-            found_ = true;
+        found = true;
+        if constexpr (!std::is_same_v<Field, Value>) {
+            ThrowToPage("the field \"" + path + "\" takes another type of value");
         } else {
-            ThrowToPage("the field \"" + std::string(path_) + "\" takes another type of value");
+            const Field assigned = value;
+            if constexpr (sizeof...(range) == 1) {
+                const IntRange allowed = (range, ...);
+                if (assigned < allowed.minimum || assigned > allowed.maximum)
+                    ThrowToPage(path + ": " + std::to_string(assigned) + " is out of range");
+            }
+            field = assigned;
         }
-    }
-
-    template <typename Record>
-    void Descend(const std::string& prefix, Record& record)
-    {
-        if (found_ || !path_.starts_with(prefix))
-            return;
-        FieldAssigner inner(path_.substr(prefix.size()), value_);
-        VisitFields(record, inner);
-        found_ = inner.Found();
-    }
-
-    std::string_view path_;
-    const Value& value_;
-    bool found_ = false;
-};
+    });
+    return found;
+}
 
 // One kind's settings as the page holds them.
 class PageSettings {
@@ -358,9 +317,7 @@ private:
     {
         std::visit(
             [&](auto& settings) {
-                FieldAssigner<Value> assign(path, value);
-                VisitFields(settings, assign);
-                if (!assign.Found())
+                if (!AssignField(settings, path, value))
                     ThrowToPage("unknown field \"" + path + "\"");
             },
             settings_);
@@ -392,11 +349,43 @@ public:
         std::vector<ValueEntry> values;
         std::visit(
             [&](const auto& settings) {
-                ValueCollector collect(values, std::string());
-                VisitFields(settings, collect);
+                ForEachField(settings, [&](const std::string& path, const auto& field, auto...) {
+                    using Field = std::remove_cvref_t<decltype(field)>;
+                    ValueEntry entry{path, {}, false, 0};
+                    if constexpr (std::is_same_v<Field, std::string>)
+                        entry.text = field;
+                    else if constexpr (std::is_same_v<Field, bool>)
+                        entry.flag = field;
+                    else
+                        entry.number = field;
+                    values.push_back(std::move(entry));
+                });
             },
             settings_);
         return values;
+    }
+
+    // The settings file's text: "kind" first, then every field.
+    std::string ToJson() const
+    {
+        return Visit([]<typename Kind>(const typename Kind::Settings& settings) {
+            return KindSettingsToJson<Kind>(settings);
+        });
+    }
+
+    // Replaces every field from a settings file's text; a bad file changes nothing and fails
+    // with the message that names the key, as brastel-gen and the desktop give it.
+    void FromJson(const std::string& json)
+    {
+        std::visit(
+            [&](auto& settings) {
+                using Settings = std::decay_t<decltype(settings)>;
+                ForEachPluginKind([&]<typename Kind>() {
+                    if constexpr (std::is_same_v<typename Kind::Settings, Settings>)
+                        settings = PassedToPage([&] { return ReadKindSettingsJson<Kind>(json); });
+                });
+            },
+            settings_);
     }
 
     std::string Generate() const
@@ -549,12 +538,15 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("kinds", &Kinds);
     function("fields", &Fields);
     function("menuColours", &MenuColours);
+    function("encodePluginText", &EncodePluginText);
     class_<PageSettings>("Settings")
         .constructor<std::string>()
         .function("setText", &PageSettings::SetText)
         .function("setFlag", &PageSettings::SetFlag)
         .function("setNumber", &PageSettings::SetNumber)
         .function("values", &PageSettings::Values)
+        .function("toJson", &PageSettings::ToJson)
+        .function("fromJson", &PageSettings::FromJson)
         .function("generate", &PageSettings::Generate)
         .function("check", &PageSettings::Check)
         .function("menu", &PageSettings::Menu)

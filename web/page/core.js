@@ -79,29 +79,19 @@ export class KindSettings {
 
     // The settings file's JSON text, with "kind" first, as the desktop program saves it.
     toJson() {
-        if (typeof this.handle.toJson !== 'function')
-            throw new Error('Эта сборка страницы не умеет писать файлы настроек.');
         return this.handle.toJson();
     }
 
     // Replaces every field from a settings file's JSON text; on a bad file nothing changes and
     // the error names the key.
     fromJson(text) {
-        if (typeof this.handle.fromJson !== 'function')
-            throw new Error('Эта сборка страницы не умеет читать файлы настроек.');
         this.handle.fromJson(text);
     }
 
     // The plugin text as the bytes of a file in the code page, and how many characters the
     // code page lacks (saved as "?").
     encode(text, codePage) {
-        if (typeof this.core.module.encodePluginText !== 'function') {
-            if (codePage !== 'UTF-8')
-                throw new Error(`Эта сборка страницы не умеет сохранять в кодировке ${codePage}.`);
-            return { bytes: new TextEncoder().encode(text), replaced: 0 };
-        }
-        const encoded = this.core.module.encodePluginText(text, codePage);
-        return { bytes: new Uint8Array(encoded.bytes), replaced: encoded.replaced };
+        return this.core.module.encodePluginText(text, codePage);
     }
 }
 
