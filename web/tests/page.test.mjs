@@ -314,6 +314,46 @@ describe('settings files', () => {
     });
 });
 
+describe('nothing leaves the browser and nothing runs', () => {
+    it('a dropped settings file fills the form, its texts shown as text only', async () => {
+        await freshPage('#menu');
+        const markup = '<img src=x onerror="window.ran=1"><b>жирный</b>';
+        const json = JSON.stringify({ kind: 'menu', menuTitle: markup, hudMessage: true, hudText: markup });
+        await session.page.evaluate((text) => {
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([text], 'dropped.json', { type: 'application/json' }));
+            document.querySelector('.generator').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        }, json);
+        await session.page.waitForFunction(() => document.querySelector('.message').textContent.includes('открыты'));
+        assert.equal(await valueOf(session.page, 'Название меню'), markup);
+        assert.equal(await valueOf(session.page, 'Включить Dhud'), true);
+        assert.equal(await session.page.$eval('.hud', (hud) => hud.textContent), markup);
+        assert.match(await session.page.$eval('.menu-text', (menu) => menu.textContent), /<img src=x/);
+        assert.equal(await session.page.$$eval('.generator img, .generator b', (found) => found.length), 0);
+        assert.equal(await session.page.evaluate(() => window.ran), undefined);
+    });
+
+    it('the page\'s policy refuses inline scripts and string code', async () => {
+        await freshPage('');
+        const violations = await session.page.evaluate(() => new Promise((resolve) => {
+            const seen = [];
+            document.addEventListener('securitypolicyviolation', (event) => {
+                seen.push(event.effectiveDirective);
+                if (seen.length === 2)
+                    resolve(seen.sort());
+            });
+            document.head.append(Object.assign(document.createElement('script'), { textContent: 'window.ran = 1' }));
+            setTimeout('window.ran = 2', 0);
+            setTimeout(() => resolve(seen.sort()), 2000);
+        }));
+        assert.deepEqual(violations, ['script-src', 'script-src-elem']);
+        assert.equal(await session.page.evaluate(() => window.ran), undefined);
+        // The refusals themselves are reported on the console; nothing else may be.
+        assert.ok(session.problems.every((problem) => /Content Security Policy/.test(problem)), session.problems.join('\n'));
+        session.problems.length = 0;
+    });
+});
+
 describe('nothing is lost', () => {
     it('a reload brings back the fields, the code and the code page', async () => {
         await freshPage('#deathrun');
