@@ -15,15 +15,9 @@ FieldDescription DescribeDeathRunField(const FieldName& name)
             return {"Код оружия" + team};
         return {"Код патронов" + team};  // ammoCode
     }
-    if (name.key == "pluginName")
-        return {"«Название плагина»"};
-    if (name.key == "author")
-        return {"«Автор»"};
-    if (name.key == "version")
-        return {"«Версия»"};
-    if (name.key == "command")
-        return {"«Команда вызова»", FieldRole::ChatCommand};
-    return {"Текст dhud", FieldRole::DirectorHudText};  // dhudText
+    if (name.key == "dhudText")
+        return {"Текст dhud", FieldRole::DirectorHudText};
+    return QuotedLabel(DeathRunPluginKind::Look(name));  // pluginName, author, version, command
 }
 
 } // namespace

@@ -45,6 +45,13 @@ struct FieldLook {
 
 inline constexpr std::string_view RowFields = "*";
 
+// How the check names a field whose window label stands on its own: the label in «», with the
+// role the description gives.
+inline FieldDescription QuotedLabel(const FieldLook& look)
+{
+    return {"«" + look.label + "»", look.role};
+}
+
 // The title of the box that holds a nested record's fields (a team's group box).
 struct FieldGroupLook {
     std::string_view key;
