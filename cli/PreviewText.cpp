@@ -1,43 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PreviewText.h"
 
+#include "core/MenuColourCodes.h"
+
 #include <string_view>
+#include <type_traits>
 
 namespace brastel {
 
 namespace {
 
-// The ANSI colour of a menu colour code's letter; nullptr for \R and letters that are no code.
-const char* AnsiColour(char letter)
+// The ANSI colour of a menu colour code.
+const char* AnsiColour(MenuColour colour)
 {
-    switch (letter) {
-    case 'w': return "\x1b[97m";  // white
-    case 'y': return "\x1b[93m";  // yellow
-    case 'r': return "\x1b[91m";  // red
-    case 'd': return "\x1b[90m";  // grey
-    default: return nullptr;
+    switch (colour) {
+    case MenuColour::White: return "\x1b[97m";
+    case MenuColour::Yellow: return "\x1b[93m";
+    case MenuColour::Red: return "\x1b[91m";
+    case MenuColour::Grey: return "\x1b[90m";
     }
+    return "";
 }
 
+// The page with its colour codes as terminal colours and \R left out.
 std::string InTerminalColours(std::string_view page)
 {
     std::string text;
     text.reserve(page.size() + 64);
-    for (std::size_t index = 0; index < page.size(); ++index) {
-        if (page[index] == '\\' && index + 1 < page.size()) {
-            const char letter = page[index + 1];
-            if (const char* colour = AnsiColour(letter)) {
-                text += colour;
-                ++index;
-                continue;
-            }
-            if (letter == 'R') {
-                ++index;
-                continue;
-            }
-        }
-        text += page[index];
-    }
+    ScanMenuCodes(page, [&text](const auto& piece) {
+        using Piece = std::remove_cvref_t<decltype(piece)>;
+        if constexpr (std::is_same_v<Piece, MenuColour>)
+            text += AnsiColour(piece);
+        else if constexpr (std::is_same_v<Piece, std::string_view>)
+            text += piece;
+    });
     text += "\x1b[0m";
     return text;
 }

@@ -3,14 +3,12 @@
 // show them, and for one kind's settings the plugin text, the check and the in-game menu. Every
 // failure reaches the page as a JavaScript Error with the message as it stands.
 
-#include "web/MenuPreviewSession.h"
-#include "web/MenuScreenText.h"
-
 #include "core/CharacterEncoding.h"
 #include "core/FieldPath.h"
 #include "core/SettingsJson.h"
 #include "core/check/FieldInfo.h"
 #include "core/MenuColourCodes.h"
+#include "core/MenuSession.h"
 #include "kinds/PluginKinds.h"
 
 #include <emscripten/bind.h>
@@ -107,6 +105,18 @@ struct ColourEntry {
     int blue = 0;
 };
 
+// A line of a menu page for the page's game screen.
+struct ScreenRun {
+    std::string text;
+    std::string colour;  // its colour code
+    bool right = false;
+};
+
+struct ScreenLine {
+    std::vector<ScreenRun> runs;
+    int key = -1;
+};
+
 // What the preview shows: the page as the game draws it, and what the status line says.
 struct PreviewEntry {
     bool open = true;
@@ -115,7 +125,7 @@ struct PreviewEntry {
     std::string pageText;
     int pageBytes = 0;
     int pageLimit = static_cast<int>(MenuPageBytes);
-    std::vector<MenuScreenLine> lines;
+    std::vector<ScreenLine> lines;
     bool hasHud = false;
     std::string hud;
     bool hasChat = false;
@@ -227,12 +237,37 @@ std::vector<FieldEntry> Fields(const std::string& kind)
     return entries;
 }
 
+// The colour code ("\\w") of a colour.
+std::string CodeOf(MenuColour colour)
+{
+    for (std::string_view code : MenuColourEntries) {
+        if (MenuCodeColour(static_cast<unsigned char>(code[1])) == colour)
+            return std::string(code);
+    }
+    return "\\w";
+}
+
+// The colour lists' entries with the colours the client draws them in.
 std::vector<ColourEntry> MenuColours()
 {
     std::vector<ColourEntry> colours;
-    for (const MenuColourCode& code : MenuColourTable)
-        colours.push_back({std::string("\\") + code.letter, code.red, code.green, code.blue});
+    for (std::string_view code : MenuColourEntries) {
+        const Rgb rgb = MenuColourRgb(*MenuCodeColour(static_cast<unsigned char>(code[1])));
+        colours.push_back({std::string(code), rgb.red, rgb.green, rgb.blue});
+    }
     return colours;
+}
+
+std::vector<ScreenLine> ScreenLines(const std::string& page)
+{
+    std::vector<ScreenLine> lines;
+    for (const MenuLine& line : ReadMenuColours(page)) {
+        ScreenLine screenLine{{}, line.key};
+        for (const MenuRun& run : line.runs)
+            screenLine.runs.push_back({run.text, CodeOf(run.colour), run.right});
+        lines.push_back(std::move(screenLine));
+    }
+    return lines;
 }
 
 const CharacterEncoding& EncodingNamed(const std::string& codePage)
@@ -420,14 +455,14 @@ public:
     PreviewEntry Preview(const std::string& codePage)
     {
         const CharacterEncoding& encoding = EncodingNamed(codePage);
-        preview_.Refresh([this](const MenuState& state) { return Content(state); }, encoding);
+        preview_.Show(Content(preview_.State()), encoding);
         PreviewEntry entry;
         entry.open = preview_.IsOpen();
         entry.page = preview_.Page();
         entry.pageCount = preview_.PageCount();
         entry.pageText = preview_.PageText();
         entry.pageBytes = static_cast<int>(MeasureText(entry.pageText, encoding).bytes);
-        entry.lines = entry.pageText.empty() ? std::vector<MenuScreenLine>{} : MenuScreenLines(entry.pageText);
+        entry.lines = entry.pageText.empty() ? std::vector<ScreenLine>{} : ScreenLines(entry.pageText);
         const MenuContent& content = preview_.Content();
         entry.hasHud = content.hudMessage.has_value();
         entry.hud = content.hudMessage.value_or(std::string());
@@ -447,7 +482,7 @@ public:
 
 private:
     AnySettings settings_;
-    MenuPreviewSession preview_;
+    MenuSession preview_;
 };
 
 } // namespace
@@ -512,15 +547,15 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("hud", &MenuEntry::hud)
         .field("hasChat", &MenuEntry::hasChat)
         .field("chat", &MenuEntry::chat);
-    value_object<MenuScreenRun>("MenuScreenRun")
-        .field("text", &MenuScreenRun::text)
-        .field("colour", &MenuScreenRun::colour)
-        .field("right", &MenuScreenRun::right);
-    register_vector<MenuScreenRun>("RunList");
-    value_object<MenuScreenLine>("MenuScreenLine")
-        .field("runs", &MenuScreenLine::runs)
-        .field("key", &MenuScreenLine::key);
-    register_vector<MenuScreenLine>("LineList");
+    value_object<ScreenRun>("ScreenRun")
+        .field("text", &ScreenRun::text)
+        .field("colour", &ScreenRun::colour)
+        .field("right", &ScreenRun::right);
+    register_vector<ScreenRun>("RunList");
+    value_object<ScreenLine>("ScreenLine")
+        .field("runs", &ScreenLine::runs)
+        .field("key", &ScreenLine::key);
+    register_vector<ScreenLine>("LineList");
     value_object<PreviewEntry>("PreviewEntry")
         .field("open", &PreviewEntry::open)
         .field("page", &PreviewEntry::page)

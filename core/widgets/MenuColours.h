@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The colours of the AMX Mod X menu colour codes as the Counter-Strike 1.6 client draws them.
+// The menu colour codes' colours (core/MenuColourCodes.h) as Qt colours.
 
 #include "core/MenuColourCodes.h"
 
@@ -12,30 +12,23 @@
 
 namespace brastel {
 
-inline QColor MenuColourOf(char letter)
+inline QColor ToQColor(MenuColour colour)
 {
-    for (const MenuColourCode& code : MenuColourTable) {
-        if (code.letter == letter)
-            return QColor(code.red, code.green, code.blue);
-    }
-    return QColor();
+    const Rgb rgb = MenuColourRgb(colour);
+    return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-inline const QColor MenuWhite = MenuColourOf('w');
-inline const QColor MenuYellow = MenuColourOf('y');
-inline const QColor MenuRed = MenuColourOf('r');
-inline const QColor MenuGrey = MenuColourOf('d');
+inline const QColor MenuWhite = ToQColor(MenuColour::White);    // \w
+inline const QColor MenuYellow = ToQColor(MenuColour::Yellow);  // \y
+inline const QColor MenuRed = ToQColor(MenuColour::Red);        // \r
+inline const QColor MenuGrey = ToQColor(MenuColour::Grey);      // \d
 
 // The colour of the code backslash + letter; none for \R and letters that are no colour code.
 inline std::optional<QColor> MenuCodeColour(QChar letter)
 {
-    switch (letter.unicode()) {
-    case 'w': return MenuWhite;
-    case 'y': return MenuYellow;
-    case 'r': return MenuRed;
-    case 'd': return MenuGrey;
-    default: return std::nullopt;
-    }
+    if (const std::optional<MenuColour> colour = MenuCodeColour(char32_t(letter.unicode())))
+        return ToQColor(*colour);
+    return std::nullopt;
 }
 
 } // namespace brastel

@@ -57,61 +57,16 @@ QString LaidKey(const QString& text, const QFont& font)
     return QString::number(font.pixelSize()) + QLatin1Char('\x1f') + text.left(MenuScreen::ScreenWidth / 4);
 }
 
-QString VisibleText(const MenuTextLine& line)
-{
-    QString text;
-    for (const MenuTextRun& run : line.runs)
-        text += run.text;
-    return text;
-}
-
-QString WithoutCodes(const QString& text)
-{
-    QString visible;
-    for (const MenuTextLine& line : ParseMenuText(text))
-        visible += VisibleText(line);
-    return visible;
-}
-
 } // namespace
 
 QList<MenuTextLine> ParseMenuText(const QString& page)
 {
-    QList<MenuTextLine> lines(1);
-    QColor colour = MenuWhite;
-    bool right = false;
-    const auto append = [&](QChar character) {
-        QList<MenuTextRun>& runs = lines.last().runs;
-        if (runs.isEmpty() || runs.last().colour != colour || runs.last().right != right)
-            runs.append({QString(), colour, right});
-        runs.last().text += character;
-    };
-    for (qsizetype index = 0; index < page.size(); ++index) {
-        const QChar character = page.at(index);
-        if (character == QLatin1Char('\n')) {
-            lines.append(MenuTextLine{});
-            right = false;
-            continue;
-        }
-        if (character == QLatin1Char('\\') && index + 1 < page.size()) {
-            const QChar letter = page.at(index + 1);
-            if (const std::optional<QColor> code = MenuCodeColour(letter)) {
-                colour = *code;
-                ++index;
-                continue;
-            }
-            if (letter == QLatin1Char('R')) {
-                right = true;
-                ++index;
-                continue;
-            }
-        }
-        append(character);
-    }
-    for (MenuTextLine& line : lines) {
-        const QString text = VisibleText(line);
-        if (text.size() >= 2 && text.at(0).isDigit() && text.at(1) == QLatin1Char('.'))
-            line.key = text.at(0).digitValue();
+    QList<MenuTextLine> lines;
+    for (const MenuLine& line : ReadMenuColours(page.toStdString())) {
+        MenuTextLine& shown = lines.emplace_back();
+        shown.key = line.key;
+        for (const MenuRun& run : line.runs)
+            shown.runs.append({FromUtf8(run.text), ToQColor(run.colour), run.right});
     }
     return lines;
 }
@@ -341,76 +296,34 @@ MenuPreview::MenuPreview(GeneratorWindow* owner, ContentSource source)
 
 void MenuPreview::Refresh()
 {
-    content_ = source_(state_);
-    const QString codePage = owner_->CodePage();
-    const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
+    const CharacterEncoding* encoding = FindCharacterEncoding(owner_->CodePage().toStdString());
     // Any other code page of plugin files stores one byte a character, as windows-1251 does.
-    pages_ = BuildMenuPages(content_, encoding ? *encoding : Windows1251Encoding());
-    page_ = std::clamp(page_, 0, std::max(PageCount() - 1, 0));
+    session_.Show(source_(session_.State()), encoding ? *encoding : Windows1251Encoding());
 
+    const MenuContent& content = session_.Content();
     const auto optionalText = [](const std::optional<std::string>& text) {
         return text ? std::optional<QString>(FromUtf8(*text)) : std::nullopt;
     };
-    screen_->ShowPage(FromUtf8(PageText()), optionalText(content_.hudMessage), optionalText(content_.chatMessage));
+    screen_->ShowPage(FromUtf8(PageText()), optionalText(content.hudMessage), optionalText(content.chatMessage));
     ShowStatus();
-}
-
-std::string MenuPreview::PageText() const
-{
-    if (!open_ || pages_.empty())
-        return {};
-    return pages_[static_cast<std::size_t>(page_)];
 }
 
 void MenuPreview::PressKey(int key)
 {
-    if (!open_) {
-        open_ = true;
-        page_ = 0;
-        lastChoice_.clear();
+    if (session_.PressKey(key))
         Refresh();
-        return;
-    }
-    const MenuKeyAction action = MenuKey(content_, page_, key);
-    switch (action.kind) {
-    case MenuKeyAction::Kind::None:
-        return;
-    case MenuKeyAction::Kind::Item: {
-        const MenuItem& item = content_.items[static_cast<std::size_t>(action.item)];
-        lastChoice_ = WithoutCodes(FromUtf8(item.name));
-        if (item.isSwitch) {
-            // The plugin flips the player's state and builds the menu again, from page 1.
-            bool& on = state_.switchOn[static_cast<std::size_t>(item.row)];
-            on = !on;
-            page_ = 0;
-        } else {
-            open_ = false;
-        }
-        break;
-    }
-    case MenuKeyAction::Kind::Back:
-        --page_;
-        break;
-    case MenuKeyAction::Kind::More:
-        ++page_;
-        break;
-    case MenuKeyAction::Kind::Exit:
-        open_ = false;
-        lastChoice_.clear();
-        break;
-    }
-    Refresh();
 }
 
 void MenuPreview::ShowStatus()
 {
-    if (pages_.empty()) {
+    if (PageCount() == 0) {
         status_->setText(QStringLiteral("В меню нет ни одного пункта: игра его не покажет."));
         return;
     }
-    if (!open_) {
-        const QString chosen = lastChoice_.isEmpty() ? QStringLiteral("Меню закрыто")
-                                                     : QStringLiteral("Выбран пункт «%1», меню закрыто").arg(lastChoice_);
+    if (!IsMenuOpen()) {
+        const QString lastChoice = FromUtf8(session_.LastChoice());
+        const QString chosen = lastChoice.isEmpty() ? QStringLiteral("Меню закрыто")
+                                                    : QStringLiteral("Выбран пункт «%1», меню закрыто").arg(lastChoice);
         status_->setText(chosen + QStringLiteral(". Любая клавиша или щелчок откроет его снова."));
         return;
     }
@@ -418,12 +331,12 @@ void MenuPreview::ShowStatus()
     const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
     const std::size_t bytes = MeasureText(PageText(), encoding ? *encoding : Windows1251Encoding()).bytes;
     QString text = QStringLiteral("Страница %1 из %2 · %3 из %4 байт (%5) · клавиши 1–9 и 0 или щелчок по строке")
-                       .arg(page_ + 1)
+                       .arg(Page() + 1)
                        .arg(PageCount())
                        .arg(bytes)
                        .arg(MenuPageBytes)
                        .arg(codePage);
-    if (content_.chatMessage)
+    if (session_.Content().chatMessage)
         text += QStringLiteral("\nСтрока чата: что видит игрок без флага доступа.");
     status_->setText(text);
 }
@@ -448,7 +361,7 @@ void MenuPreview::keyPressEvent(QKeyEvent* event)
         PressKey(key - Qt::Key_0);
         return;
     }
-    if (!open_ && !event->text().isEmpty()) {
+    if (!IsMenuOpen() && !event->text().isEmpty()) {
         PressKey(0);
         return;
     }
@@ -466,7 +379,7 @@ bool MenuPreview::eventFilter(QObject* watched, QEvent* event)
     if (watched == screen_ && event->type() == QEvent::MouseButtonPress) {
         const auto* click = static_cast<QMouseEvent*>(event);
         setFocus();
-        if (!open_)
+        if (!IsMenuOpen())
             PressKey(0);
         else if (const int key = screen_->KeyAt(click->position().toPoint()); key >= 0)
             PressKey(key);

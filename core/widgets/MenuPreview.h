@@ -5,6 +5,7 @@
 // client draws it, in a tool window beside the generator window, updated as the user types.
 
 #include "core/MenuPage.h"
+#include "core/MenuSession.h"
 
 #include <QColor>
 #include <QHash>
@@ -40,9 +41,7 @@ struct MenuTextLine {
     bool operator==(const MenuTextLine&) const = default;
 };
 
-// Splits a page's text into lines and coloured runs as the client reads it: \w \y \r \d set the
-// colour until the next code, across line breaks too; \R right-aligns the rest of its line; a
-// backslash before any other character is drawn as it stands.
+// Splits a page's text into lines and coloured runs as the client reads it (ReadMenuColours).
 QList<MenuTextLine> ParseMenuText(const QString& page);
 
 // The game screen (4:3) with the menu page, the HUD message and a chat line.
@@ -95,12 +94,12 @@ public:
     // A number key 0–9 as the player presses it.
     void PressKey(int key);
 
-    int Page() const { return page_; }
-    int PageCount() const { return static_cast<int>(pages_.size()); }
-    bool IsMenuOpen() const { return open_; }
-    const MenuState& State() const { return state_; }
+    int Page() const { return session_.Page(); }
+    int PageCount() const { return session_.PageCount(); }
+    bool IsMenuOpen() const { return session_.IsOpen(); }
+    const MenuState& State() const { return session_.State(); }
     // The text of the page shown (UTF-8), empty while no menu is shown.
-    std::string PageText() const;
+    std::string PageText() const { return session_.PageText(); }
     MenuScreen* Screen() const { return screen_; }
 
     // Puts the window beside its generator window, on the right where the screen has room.
@@ -118,12 +117,7 @@ private:
     ContentSource source_;
     MenuScreen* screen_;
     QLabel* status_;
-    MenuContent content_;
-    std::vector<std::string> pages_;
-    MenuState state_;
-    int page_ = 0;
-    bool open_ = true;
-    QString lastChoice_;
+    MenuSession session_;
 };
 
 // Adds the "Предпросмотр" button and its preview window to a generator window.
