@@ -35,8 +35,8 @@ async function timeToUsableForm(session, hash) {
 }
 
 // Fills every text field of the form with a text as long as the plugin's lines allow, ticks
-// every box, then times keystrokes in the first item field: input event to marks and preview
-// updated (the page does both before the event returns).
+// every box, then times keystrokes in the first item field: from the input event to marks and
+// preview updated and laid out (the page updates both before the event returns).
 async function keystrokeTimes(session, hash) {
     await openPage(session, hash);
     await session.page.evaluate(() => {
@@ -57,6 +57,7 @@ async function keystrokeTimes(session, hash) {
             field.value += String(key % 10);
             const start = performance.now();
             field.dispatchEvent(new Event('input'));
+            document.body.getBoundingClientRect();  // style and layout of what changed
             times.push(performance.now() - start);
         }
         return times;

@@ -16,7 +16,7 @@ BRASTEL_PACKAGE_DEB="$PWD/${debs[0]}" ctest --preset default
 # The page, compared with the brastel-gen just built.
 scripts/web.sh --build-only
 (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund && \
-    BRASTEL_GEN="$PWD/../build/default/brastel-gen" node --test tests/)
+    BRASTEL_GEN="$PWD/../build/default/brastel-gen" node --test tests/*.test.mjs)
 
 cmake --preset asan
 cmake --build --preset asan

@@ -34,6 +34,11 @@ export class KindSettings {
         this.handle = new core.module.Settings(kind);
     }
 
+    // Frees the settings inside the core; the object is of no use afterwards.
+    dispose() {
+        this.handle.delete();
+    }
+
     set(field, value) {
         if (field.type === 'flag')
             this.handle.setFlag(field.path, Boolean(value));

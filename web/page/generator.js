@@ -312,13 +312,19 @@ export class GeneratorView {
                 byPath.set(finding.path, []);
             byPath.get(finding.path).push(finding);
         }
+        // Only marks that change are touched: a keystroke changes one field's, mostly.
         for (const [path, control] of this.controls) {
             const found = byPath.get(path) ?? [];
             const error = found.some((finding) => finding.severity === 'error');
-            control.box.classList.toggle('has-error', error);
-            control.box.classList.toggle('has-warning', !error && found.length > 0);
-            control.message.textContent = found.map((finding) => finding.message).join('\n');
-            if (found.length > 0)
+            const mark = error ? 'error' : found.length > 0 ? 'warning' : '';
+            const text = found.map((finding) => finding.message).join('\n');
+            if (control.mark === mark && control.message.textContent === text)
+                continue;
+            control.mark = mark;
+            control.box.classList.toggle('has-error', mark === 'error');
+            control.box.classList.toggle('has-warning', mark === 'warning');
+            control.message.textContent = text;
+            if (mark !== '')
                 control.input.setAttribute('aria-invalid', 'true');
             else
                 control.input.removeAttribute('aria-invalid');
@@ -327,6 +333,10 @@ export class GeneratorView {
     }
 
     showSummary() {
+        const signature = JSON.stringify([this.codeEdited, this.findings]);
+        if (signature === this.shownSignature)
+            return;
+        this.shownSignature = signature;
         const errors = this.findings.filter((finding) => finding.severity === 'error').length;
         const warnings = this.findings.length - errors;
         this.summary.textContent = this.findings.length === 0
@@ -402,16 +412,18 @@ export class GeneratorView {
     }
 
     async openSettingsFile(file) {
+        let probe = null;
         try {
             const text = await file.text();
-            const probe = this.core.settings(this.kind.name);
+            probe = this.core.settings(this.kind.name);
             probe.fromJson(text);
-            const values = probe.values();
-            this.applyValues(values);
+            this.applyValues(probe.values());
             this.storage.saveValues(this.values);
             this.say(`Настройки из «${file.name}» открыты.`);
         } catch (error) {
             this.say(`Файл «${file.name}» не открыт: ${error.message}`, 'error');
+        } finally {
+            probe?.dispose();
         }
     }
 

@@ -57,6 +57,10 @@ export class MenuPreview {
     }
 
     show(view) {
+        const signature = JSON.stringify([view, this.codePage()]);
+        if (signature === this.shownSignature)
+            return;
+        this.shownSignature = signature;
         this.view = view;
         // The page's last line break leaves an empty line that takes no room.
         const lines = view.lines.at(-1)?.runs.length === 0 ? view.lines.slice(0, -1) : view.lines;
