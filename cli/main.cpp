@@ -42,8 +42,45 @@ constexpr int ExitWriteFailed = 1;
 constexpr int ExitBadInput = 2;
 constexpr int ExitCheckFoundError = 3;
 
+// What brastel-gen does with one kind of the table, for settings JSON.
+struct KindCommands {
+    std::string (*generate)(std::string_view json);
+    std::string (*defaults)();
+    std::vector<Finding> (*check)(std::string_view json, const CharacterEncoding& encoding);
+    // The pages of the in-game menu, both byte cuts applied; null for a kind without a menu.
+    std::vector<std::string> (*pages)(std::string_view json, const CharacterEncoding& encoding);
+};
+
+template <PluginKind Kind>
+KindCommands CommandsOf()
+{
+    KindCommands commands{
+        [](std::string_view json) { return Kind::Generate(ReadKindSettingsJson<Kind>(json)); },
+        [] { return SettingsToJson(typename Kind::Settings{}); },
+        [](std::string_view json, const CharacterEncoding& encoding) {
+            return Kind::Check(ReadKindSettingsJson<Kind>(json), encoding);
+        },
+        nullptr,
+    };
+    if constexpr (HasMenu<Kind>) {
+        commands.pages = [](std::string_view json, const CharacterEncoding& encoding) {
+            return Kind::Pages(ReadKindSettingsJson<Kind>(json), encoding, MenuState{});
+        };
+    }
+    return commands;
+}
+
+// The commands of the kind named name; none for a name that is not in the table.
+std::optional<KindCommands> FindKind(std::string_view name)
+{
+    std::optional<KindCommands> found;
+    VisitPluginKind(name, [&]<typename Kind>() { found = CommandsOf<Kind>(); });
+    return found;
+}
+
 struct Options {
     QString kind;  // a name from the table of plugin kinds
+    KindCommands commands{};
     QString settingsSource;  // a file name; empty or "-" for standard input
     std::optional<QString> outputPath;
     std::optional<QString> codePage;
@@ -59,22 +96,28 @@ Error UsageError(const QString& message)
     return Error(ErrorKind::Usage, message);
 }
 
-QString KindNames()
+// The names of the kinds in table order, joined by separator; only those with a menu when
+// withMenuOnly.
+QString KindNames(const QString& separator = QStringLiteral(", "), bool withMenuOnly = false)
 {
     QStringList names;
-    for (std::string_view name : PluginKindNames())
-        names.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
-    return names.join(QStringLiteral(", "));
+    ForEachPluginKind([&]<typename Kind>() {
+        if (!withMenuOnly || HasMenu<Kind>)
+            names.append(QString::fromUtf8(Kind::Name.data(), qsizetype(Kind::Name.size())));
+    });
+    return names.join(separator);
 }
 
-const QString UsageText = QStringLiteral(
+QString UsageText()
+{
+    return QStringLiteral(
     "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
     "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
     "       brastel-gen KIND --print-defaults\n"
-    "       brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]\n"
+    "       brastel-gen %1 [SETTINGS] --preview [--codepage NAME]\n"
     "       brastel-gen --help | --version\n"
     "\n"
-    "Writes the AMX Mod X plugin source of KIND (menu, vip, deathrun, jailbreak) from the\n"
+    "Writes the AMX Mod X plugin source of KIND (%2) from the\n"
     "settings in SETTINGS, a JSON object whose keys are the settings' field names (standard\n"
     "input when SETTINGS is absent or -). Left-out keys keep their defaults. A settings file\n"
     "saved by the desktop program also holds \"kind\", which must be KIND.\n"
@@ -85,14 +128,16 @@ const QString UsageText = QStringLiteral(
     "  --check             write no plugin; print what the compiler will reject (error) or the\n"
     "                      game show wrong (warning), one line each: SEVERITY CODE PATH: MESSAGE\n"
     "  --print-defaults    print the default settings of KIND as JSON\n"
-    "  --preview           print the in-game menu's pages instead of the plugin (menu, vip):\n"
+    "  --preview           print the in-game menu's pages instead of the plugin (%3):\n"
     "                      colour codes kept, pages separated by a form-feed line; in colour\n"
     "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
     "  -h, --help          show this help\n"
     "  --version           show the version of Brastel\n"
     "\n"
     "Exit status: 0 success, 1 the output could not be written, 2 bad input,\n"
-    "3 the check found an error (warnings alone give 0).\n");
+    "3 the check found an error (warnings alone give 0).\n")
+        .arg(KindNames(QStringLiteral("|"), true), KindNames(), KindNames(QStringLiteral(", "), true));
+}
 
 void PrintError(const QString& message)
 {
@@ -170,10 +215,12 @@ Options ParseArguments(const QStringList& arguments)
     if (positional.size() > 2)
         throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(positional.at(2)));
 
-    if (!VisitPluginKind(positional.at(0).toStdString(), []<typename Kind>() {}))
+    const std::optional<KindCommands> commands = FindKind(positional.at(0).toStdString());
+    if (!commands)
         throw UsageError(QStringLiteral("unknown kind \"%1\": expected one of %2").arg(positional.at(0), KindNames()));
 
     options.kind = positional.at(0);
+    options.commands = *commands;
     options.settingsSource = positional.value(1);
     options.printDefaults = parser.isSet(printDefaults);
     options.check = parser.isSet(check);
@@ -192,35 +239,6 @@ Options ParseArguments(const QStringList& arguments)
     if (options.outputPath && options.outputPath->isEmpty())
         throw UsageError(QStringLiteral("-o needs a file name"));
     return options;
-}
-
-// The plugin text for the settings in json, of the kind named kindName.
-std::string GenerateFromJson(const QString& kindName, std::string_view json)
-{
-    std::string text;
-    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
-        text = Kind::Generate(ReadKindSettingsJson<Kind>(json));
-    });
-    return text;
-}
-
-std::string DefaultSettingsJson(const QString& kindName)
-{
-    std::string json;
-    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
-        json = SettingsToJson(typename Kind::Settings{});
-    });
-    return json;
-}
-
-// The check's findings for the settings in json, of the kind named kindName.
-std::vector<Finding> CheckFromJson(const QString& kindName, std::string_view json, const QString& codePage)
-{
-    std::vector<Finding> findings;
-    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
-        findings = Kind::Check(ReadKindSettingsJson<Kind>(json), EncodingOfCodePage(codePage));
-    });
-    return findings;
 }
 
 // The code page of the plugin; an unknown one is a usage error. Bad arguments are reported
@@ -253,7 +271,7 @@ int CheckPlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
     const std::vector<Finding> findings = FromSettingsSource(
-        options, [&](std::string_view json) { return CheckFromJson(options.kind, json, codePage); });
+        options, [&](std::string_view json) { return options.commands.check(json, EncodingOfCodePage(codePage)); });
     std::string out;
     bool anyError = false;
     for (const Finding& finding : findings) {
@@ -265,29 +283,9 @@ int CheckPlugin(const Options& options)
     return anyError ? ExitCheckFoundError : ExitSuccess;
 }
 
-// The pages of the in-game menu for the settings in json, both byte cuts applied in the encoding.
-std::vector<std::string> PagesFromJson(const QString& kindName, std::string_view json, const CharacterEncoding& encoding)
-{
-    std::vector<std::string> pages;
-    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
-        if constexpr (requires { Kind::Pages(typename Kind::Settings{}, encoding); })
-            pages = Kind::Pages(ReadKindSettingsJson<Kind>(json), encoding);
-    });
-    return pages;
-}
-
-bool HasMenuPages(const QString& kindName)
-{
-    bool hasPages = false;
-    VisitPluginKind(kindName.toStdString(), [&]<typename Kind>() {
-        hasPages = requires { Kind::Pages(typename Kind::Settings{}, Utf8Encoding()); };
-    });
-    return hasPages;
-}
-
 int PrintPreview(const Options& options)
 {
-    if (!HasMenuPages(options.kind))
+    if (!options.commands.pages)
         throw UsageError(QStringLiteral("%1 plugins have no menu to preview").arg(options.kind));
     const QString codePage = options.codePage.value_or(PluginCodePage());
     const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
@@ -296,7 +294,7 @@ int PrintPreview(const Options& options)
                              .arg(codePage));
     }
     const std::vector<std::string> pages = FromSettingsSource(
-        options, [&](std::string_view json) { return PagesFromJson(options.kind, json, *encoding); });
+        options, [&](std::string_view json) { return options.commands.pages(json, *encoding); });
     const std::string text = PreviewText(pages, isatty(fileno(stdout)) != 0);
     WriteStandardOutput(QByteArray(text.data(), qsizetype(text.size())));
     if (pages.empty())
@@ -308,7 +306,7 @@ int GeneratePlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
     const std::string text = FromSettingsSource(
-        options, [&](std::string_view json) { return GenerateFromJson(options.kind, json); });
+        options, [&](std::string_view json) { return options.commands.generate(json); });
 
     const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
     if (options.outputPath)
@@ -342,7 +340,7 @@ int Run(const QStringList& arguments)
     try {
         const Options options = ParseArguments(arguments);
         if (options.showHelp) {
-            WriteStandardOutput(UsageText.toUtf8());
+            WriteStandardOutput(UsageText().toUtf8());
             return ExitSuccess;
         }
         if (options.showVersion) {
@@ -350,7 +348,7 @@ int Run(const QStringList& arguments)
             return ExitSuccess;
         }
         if (options.printDefaults) {
-            WriteStandardOutput(QByteArray::fromStdString(DefaultSettingsJson(options.kind)));
+            WriteStandardOutput(QByteArray::fromStdString(options.commands.defaults()));
             return ExitSuccess;
         }
         if (options.check)

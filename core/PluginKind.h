@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CharacterEncoding.h"
 #include "core/CodeBuffer.h"
+#include "core/MenuPage.h"
 
 #include <concepts>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace brastel {
 
@@ -16,11 +20,29 @@ namespace brastel {
 //         using Settings = MenuSettings;                     // defaults: the window's initial values
 //         using Window = TForm3;                             // its generator window (Qt layer)
 //         static std::string Generate(const Settings&);      // the plugin text, UTF-8
+//         static std::vector<Finding> Check(const Settings&, const CharacterEncoding&);
 //     };
 //
 // plus the record's field list, a VisitFields overload beside the record (see below). A kind
 // may add `static void Normalize(Settings&)`, applied to settings read from outside the window.
-// The kinds are listed once, in core/PluginKinds.h.
+// The kinds are listed once, in kinds/PluginKinds.h. The compiler holds every row to this:
+template <typename Kind>
+concept PluginKind = requires(const typename Kind::Settings& settings, const CharacterEncoding& encoding) {
+    { Kind::Name } -> std::convertible_to<std::string_view>;
+    requires std::regular<typename Kind::Settings>;  // defaults, copies, ==
+    { Kind::Generate(settings) } -> std::same_as<std::string>;
+    Kind::Check(settings, encoding);
+};
+
+// A kind whose plugin shows a menu: its Menu(settings, state) is the title and item names
+// exactly as its plugin passes them, in a switch state; Pages lays them out as the game does.
+template <typename Kind>
+concept HasMenu = PluginKind<Kind>
+                  && requires(const typename Kind::Settings& settings, const MenuState& state,
+                              const CharacterEncoding& encoding) {
+                         { Kind::Menu(settings, state) } -> std::same_as<MenuContent>;
+                         { Kind::Pages(settings, encoding, state) } -> std::same_as<std::vector<std::string>>;
+                     };
 
 // The field list of a settings record: VisitFields(record, visit) calls visit(key, field) for
 // every field in record order, where key is the field's name, and visit(key, field, range)

@@ -49,7 +49,7 @@ bool HasFinding(const std::vector<Finding>& findings, std::string_view code)
 template <typename Kind>
 void CheckPages(const typename Kind::Settings& settings)
 {
-    if constexpr (requires { Kind::Pages(settings, Utf8Encoding(), MenuState{}); }) {
+    if constexpr (HasMenu<Kind>) {
         MenuState allOn;
         allOn.switchOn.fill(true);
         for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {

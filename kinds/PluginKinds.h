@@ -12,7 +12,7 @@
 
 namespace brastel {
 
-template <typename... Kinds>
+template <PluginKind... Kinds>
 struct PluginKindList {
     template <typename Visitor>
     static void ForEach(Visitor&& visit)

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything and runs every test: the suite (with the Debian package that
-# scripts/package.sh builds), the page's tests in headless Chromium, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# Builds everything and runs every test: the portable core alone (no Qt) with its test, the
+# suite (with the Debian package that scripts/package.sh builds), the page's tests in headless
+# Chromium, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+# run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+cmake --preset portable
+cmake --build --preset portable
+ctest --preset portable
+
 cmake --preset default
 cmake --build --preset default
 scripts/package.sh

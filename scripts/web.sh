@@ -12,7 +12,7 @@ scripts/setup.sh
 
 # Debian's emscripten runs its tools under the system Node and finds its modules here.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build/wasm -G Ninja -DBRASTEL_WITH_QT=OFF -DBRASTEL_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel
+emcmake cmake -S . -B build/wasm -G Ninja -DBRASTEL_WITH_QT=OFF -DBRASTEL_TESTS=OFF -DBRASTEL_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel
 cmake --build build/wasm
 
 if [ "${1:-}" = "--build-only" ]; then

@@ -108,7 +108,7 @@ void TestMenuPreview::onlyWindowsWithAMenuHaveTheButton()
 {
     ForEachPluginKind([]<typename Kind>() {
         typename Kind::Window window;
-        const bool hasMenu = requires { Kind::Pages(typename Kind::Settings{}, Utf8Encoding()); };
+        const bool hasMenu = HasMenu<Kind>;
         QPushButton* button = window.template findChild<QPushButton*>(QStringLiteral("PreviewButton"));
         QCOMPARE(button != nullptr, hasMenu);
         QCOMPARE(window.template findChild<MenuPreview*>() != nullptr, hasMenu);

@@ -201,11 +201,6 @@ FieldEntry EntryOf(const FieldInfo& field)
     return entry;
 }
 
-template <typename Kind>
-constexpr bool HasMenu = requires(const typename Kind::Settings& settings, const MenuState& state) {
-    Kind::Menu(settings, state);
-};
-
 std::vector<KindEntry> Kinds()
 {
     std::vector<KindEntry> kinds;

@@ -6,6 +6,7 @@
 
 #include "core/MenuPage.h"
 #include "core/MenuSession.h"
+#include "core/PluginKind.h"
 
 #include <QColor>
 #include <QHash>
@@ -127,15 +128,12 @@ void AttachMenuPreview(GeneratorWindow* window, QHBoxLayout* strip, MenuPreview:
 void AddColourSwatchesTo(GeneratorWindow* window);
 
 // Gives the window's colour lists their swatches and, for a kind whose plugin shows a menu
-// (Kind::Menu and Kind::Pages), the preview. Called once from the window's AddFeatures.
+// (HasMenu), the preview. Called once from the window's AddFeatures.
 template <typename Kind, typename Window>
 void AddMenuFeatures(Window& window, QHBoxLayout* strip)
 {
     AddColourSwatchesTo(&window);
-    if constexpr (requires(const typename Kind::Settings& settings, const MenuState& state) {
-                      Kind::Menu(settings, state);
-                      Kind::Pages(settings, Utf8Encoding(), state);
-                  }) {
+    if constexpr (HasMenu<Kind>) {
         AttachMenuPreview(&window, strip, [&window](const MenuState& state) {
             return Kind::Menu(window.ReadSettings(), state);
         });

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The portable core without Qt: every kind's settings JSON in and out, generation, the check,
+// the menu pages and the preview's game rules, both code pages, and the worked examples byte
+// for byte. Prints every failed expectation and exits 1 when there is one.
+
+#include "core/CharacterEncoding.h"
+#include "core/Error.h"
+#include "core/MenuColourCodes.h"
+#include "core/MenuSession.h"
+#include "core/SettingsJson.h"
+#include "kinds/PluginKinds.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace brastel;
+
+int failures = 0;
+
+void Expect(bool condition, std::string_view what, std::string_view detail = {})
+{
+    if (condition)
+        return;
+    ++failures;
+    std::fprintf(stderr, "FAIL: %.*s %.*s\n", int(what.size()), what.data(), int(detail.size()), detail.data());
+}
+
+std::string Hex(std::string_view bytes)
+{
+    std::string hex;
+    for (const char byte : bytes) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02x ", static_cast<unsigned char>(byte));
+        hex += text;
+    }
+    return hex;
+}
+
+std::string ReadFixture(const std::string& name)
+{
+    std::ifstream file(std::string(BRASTEL_FIXTURES_DIR "/") + name, std::ios::binary);
+    Expect(bool(file), "the fixture opens:", name);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The message of the Error that reading json as Kind throws, "" when it reads.
+template <typename Kind>
+std::string ReadError(std::string_view json)
+{
+    try {
+        ReadKindSettingsJson<Kind>(json);
+    } catch (const Error& error) {
+        Expect(error.Kind() == ErrorKind::Settings, "bad settings are a settings error:", error.what());
+        return error.what();
+    }
+    return {};
+}
+
+void EveryKindRoundTripsGeneratesAndChecks()
+{
+    ForEachPluginKind([]<typename Kind>() {
+        const std::string name(Kind::Name);
+        const typename Kind::Settings defaults{};
+        const std::string file = KindSettingsToJson<Kind>(defaults);
+        Expect(file.starts_with("{\n  \"kind\": \"" + name + "\",\n"), "a settings file names its kind first:", name);
+        Expect(ReadKindSettingsJson<Kind>(file) == defaults, "the settings file reads back:", name);
+        Expect(ReadSettingsJson<typename Kind::Settings>(SettingsToJson(defaults)) == defaults,
+               "the settings JSON reads back:", name);
+        Expect(ReadKindSettingsJson<Kind>("{}") == defaults, "{} gives the defaults:", name);
+
+        const std::string plugin = Kind::Generate(defaults);
+        Expect(plugin.find("amxmodx") != std::string::npos, "the plugin includes amxmodx:", name);
+        for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
+            for (const Finding& finding : Kind::Check(defaults, *encoding))
+                Expect(finding.severity != Severity::Error, "the defaults compile:", name + " " + finding.code);
+        }
+        Expect(ReadError<Kind>("{\"kind\": \"no-such-kind\"}").find("wrong kind") != std::string::npos,
+               "another kind's file is refused:", name);
+        Expect(ReadError<Kind>("{\"noSuchField\": 1}") == "unknown key noSuchField", "an unknown key is named:", name);
+    });
+}
+
+void WorkedExamplesMatchByteForByte()
+{
+    ForEachPluginKind([]<typename Kind>() {
+        const std::string name(Kind::Name);
+        const std::string expected = ReadFixture(name + "_example.sma");
+        const std::string json = ReadFixture(name + "_example.json");
+        if (expected.empty() || json.empty())
+            return;  // a kind without a worked example (the test-only kind)
+        const PluginBytes written =
+            EncodePluginBytes(Kind::Generate(ReadKindSettingsJson<Kind>(json)), Windows1251Encoding());
+        Expect(written.bytes == expected, "the worked example in windows-1251:", name);
+        Expect(written.unheld == 0, "the worked example has every character:", name);
+    });
+}
+
+void SettingsErrorsNameThePlace()
+{
+    struct Case {
+        std::string_view json;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"", "malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"},
+        {"{\n  \"pluginName\": \"MyMenu\"\n}\n  x", "malformed JSON at line 4, column 3: "},
+        {"{\"pluginName\": \"Меню\"} x", "malformed JSON at line 1, column 24: "},
+        {"[]", "wrong type for the settings: expected a JSON object, got an array"},
+        {"{\"pluginName\": null}", "wrong type for pluginName: expected a string, got null"},
+        {"{\"autoBind\": 1}", "wrong type for autoBind: expected a boolean (true or false), got a number"},
+        {"{\"rows\": [{\"color\": 1}]}", "wrong type for rows[0].color: expected a string, got a number"},
+        {"{\"rows\": [{\"weaponIndex\": 1.5}]}", "unknown key rows[0].weaponIndex"},
+        {"{\"rows\": {}}", "wrong type for rows: expected an array of row objects, got an object"},
+        {"{\"rows\": [1]}", "wrong type for rows[0]: expected an object, got a number"},
+        {"{\"rows\": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}]}",
+         "too many rows: rows has 10 entries, at most 9 rows are allowed"},
+    };
+    for (const Case& test : cases) {
+        const std::string message = ReadError<MenuPluginKind>(test.json);
+        Expect(message.starts_with(test.message), "menu settings error:", message + " | " + std::string(test.json));
+    }
+    struct NumberCase {
+        std::string_view json;
+        std::string_view message;
+    };
+    const NumberCase numbers[] = {
+        {"{\"rows\": [{\"weaponIndex\": 1e20}]}", "value out of range for rows[0].weaponIndex: 1e+20 is outside -1..24"},
+        {"{\"rows\": [{}, {\"ability\": 10}]}", "value out of range for rows[1].ability: 10 is outside -1..9"},
+        {"{\"rows\": [{\"ability\": 2.5}]}", "wrong type for rows[0].ability: expected an integer, got a number"},
+        {"{\"rows\": [{\"ability\": \"2\"}]}", "wrong type for rows[0].ability: expected an integer, got a string"},
+    };
+    for (const NumberCase& test : numbers) {
+        const std::string message = ReadError<VipMenuPluginKind>(test.json);
+        Expect(message == test.message, "vip settings error:", message);
+    }
+    Expect(ReadKindSettingsJson<VipMenuPluginKind>("{\"rows\": [{\"ability\": 9, \"weaponIndex\": -1}]}").rows[0].ability == 9,
+           "the range's ends are allowed");
+}
+
+void BothCodePagesWriteTheirBytes()
+{
+    struct Case {
+        std::string_view text;
+        const CharacterEncoding& encoding;
+        std::string_view bytes;
+        std::size_t unheld;
+    };
+    const Case cases[] = {
+        {"Привет\r\n", Windows1251Encoding(), "\xCF\xF0\xE8\xE2\xE5\xF2\r\n", 0},
+        {"Ёё №€", Windows1251Encoding(), "\xA8\xB8 \xB9\x88", 0},
+        {"\"😀\"", Windows1251Encoding(), "\"?\"", 1},
+        {"日本", Windows1251Encoding(), "??", 2},
+        {"\xFF", Windows1251Encoding(), "?", 1},
+        {"Привет 😀", Utf8Encoding(), "Привет 😀", 0},
+        {"a\xFFz", Utf8Encoding(), "a\xEF\xBF\xBDz", 0},
+        {"\xED\xA0\x80", Utf8Encoding(), "?", 1},
+    };
+    for (const Case& test : cases) {
+        const PluginBytes written = EncodePluginBytes(test.text, test.encoding);
+        Expect(written.bytes == test.bytes, "bytes in the code page:", Hex(test.text) + "-> " + Hex(written.bytes));
+        Expect(written.unheld == test.unheld, "characters written as ?:", Hex(test.text));
+        Expect(MeasureText(test.text, test.encoding).unheld == test.unheld, "the check counts the same ?:",
+               Hex(test.text));
+    }
+}
+
+void MenuPagesFitAndColourCodesRead()
+{
+    ForEachPluginKind([]<typename Kind>() {
+        if constexpr (HasMenu<Kind>) {
+            const auto settings = ReadKindSettingsJson<Kind>(ReadFixture(std::string(Kind::Name) + "_example.json"));
+            for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
+                const std::vector<std::string> pages = Kind::Pages(settings, *encoding, MenuState{});
+                Expect(!pages.empty(), "the worked example's menu has a page:", Kind::Name);
+                for (const std::string& page : pages)
+                    Expect(MeasureText(page, *encoding).bytes <= MenuPageBytes, "a page fits:", Kind::Name);
+            }
+        }
+    });
+
+    const std::vector<MenuLine> lines = ReadMenuColours("\\yTitle\\w\n\\r1. \\wItem\\R\\d5$\n\\q");
+    Expect(lines.size() == 3, "three lines");
+    if (lines.size() == 3) {
+        Expect(lines[0].runs == std::vector<MenuRun>{{"Title", MenuColour::Yellow, false}}, "the title in yellow");
+        Expect(lines[1].key == 1, "the item line shows key 1");
+        Expect(lines[1].runs
+                   == std::vector<MenuRun>{{"1. ", MenuColour::Red, false},
+                                           {"Item", MenuColour::White, false},
+                                           {"5$", MenuColour::Grey, true}},
+               "number, item and right-aligned price");
+        Expect(lines[2].runs == std::vector<MenuRun>{{"\\q", MenuColour::Grey, false}},
+               "the colour lasts across lines and an unknown code stays text");
+    }
+    Expect(WithoutMenuCodes("\\yOne\n\\rTwo\\") == "OneTwo\\", "the text without codes");
+}
+
+MenuContent NineItems(bool switchFirst)
+{
+    MenuContent content{"Title", {}, {}, {}};
+    for (int row = 0; row < 9; ++row)
+        content.items.push_back({"\\wItem " + std::to_string(row + 1), row, switchFirst && row == 0});
+    return content;
+}
+
+void MenuSessionFollowsTheKeys()
+{
+    MenuSession session;
+    const auto show = [&] { session.Show(NineItems(session.State().switchOn[0] || true), Utf8Encoding()); };
+    show();
+    Expect(session.PageCount() == 2 && session.Page() == 0 && session.IsOpen(), "two pages, the first open");
+    Expect(!session.PressKey(8), "Back does nothing on the first page");
+    Expect(session.PressKey(9) && session.Page() == 1, "9 turns to the next page");
+    show();
+    Expect(session.PageText().find("Item 8") != std::string::npos, "the second page holds item 8");
+    Expect(session.PressKey(8) && session.Page() == 0, "8 turns back");
+    Expect(session.PressKey(1) && session.State().switchOn[0] && session.IsOpen(), "a switch item flips and stays open");
+    Expect(session.LastChoice() == "Item 1", "the choice is named without codes");
+    Expect(session.PressKey(2) && !session.IsOpen() && session.PageText().empty(), "an item closes the menu");
+    Expect(session.PressKey(5) && session.IsOpen() && session.Page() == 0 && session.LastChoice().empty(),
+           "any key opens it again on page 1");
+    Expect(session.PressKey(0) && !session.IsOpen(), "0 closes the menu");
+}
+
+} // namespace
+
+int main()
+{
+    EveryKindRoundTripsGeneratesAndChecks();
+    WorkedExamplesMatchByteForByte();
+    SettingsErrorsNameThePlace();
+    BothCodePagesWriteTheirBytes();
+    MenuPagesFitAndColourCodesRead();
+    MenuSessionFollowsTheKeys();
+    std::printf("%s\n", failures == 0 ? "PASS" : "FAIL");
+    return failures == 0 ? 0 : 1;
+}
