@@ -12,7 +12,7 @@ FieldLook RowLook(std::string_view key, const std::string& n)
     if (key == "enabled" && n == "1")
         return {"Пункты, строка 1", FieldControl::None};  // row 1 is always part of the menu
     if (key == "enabled")
-        return {"Пункты, строка " + n, FieldControl::CheckBox, FieldRole::Text, {}, {}, RowFields};
+        return {"Пункты, строка " + n, FieldControl::CheckBox, FieldRole::Text, {}, {}, RowFields, "adminOnly"};
     if (key == "itemText")
         return {"Пункт " + n};
     if (key == "color")

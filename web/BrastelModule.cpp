@@ -84,6 +84,7 @@ struct FieldEntry {
     std::vector<std::string> choices;
     std::string listKey;
     std::string reveals;
+    std::string clears;
     std::string defaultText;
     bool defaultFlag = false;
     int defaultNumber = 0;
@@ -193,6 +194,7 @@ FieldEntry EntryOf(const FieldInfo& field)
         entry.choices.emplace_back(choice);
     entry.listKey = std::string(field.look.listKey);
     entry.reveals = std::string(field.look.reveals);
+    entry.clears = std::string(field.look.clears);
     entry.defaultText = field.defaultText;
     entry.defaultFlag = field.defaultFlag;
     entry.defaultNumber = field.defaultNumber;
@@ -230,6 +232,12 @@ std::vector<FieldEntry> Fields(const std::string& kind)
             entries.push_back(EntryOf(field));
     });
     return entries;
+}
+
+// The code pages the portable core writes plugin files in, UTF-8 first.
+std::vector<std::string> CodePages()
+{
+    return {std::string(Utf8Encoding().Name()), std::string(Windows1251Encoding().Name())};
 }
 
 // The colour code ("\\w") of a colour.
@@ -512,6 +520,7 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("choices", &FieldEntry::choices)
         .field("listKey", &FieldEntry::listKey)
         .field("reveals", &FieldEntry::reveals)
+        .field("clears", &FieldEntry::clears)
         .field("defaultText", &FieldEntry::defaultText)
         .field("defaultFlag", &FieldEntry::defaultFlag)
         .field("defaultNumber", &FieldEntry::defaultNumber)
@@ -569,6 +578,7 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("fields", &Fields);
     function("menuColours", &MenuColours);
     function("encodePluginText", &EncodePluginText);
+    function("codePages", &CodePages);
     class_<PageSettings>("Settings")
         .constructor<std::string>()
         .function("setText", &PageSettings::SetText)

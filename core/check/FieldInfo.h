@@ -41,6 +41,8 @@ struct FieldLook {
     // A check box that shows more once ticked: the key of a sibling field, or RowFields for
     // the other fields of its row.
     std::string_view reveals = {};
+    // A check box whose unticking also unticks a sibling check box (its key).
+    std::string_view clears = {};
 };
 
 inline constexpr std::string_view RowFields = "*";

@@ -106,6 +106,12 @@ export class Core {
         this.kindList = toArray(module.kinds(), plainKind);
         this.fieldLists = new Map();
         this.colourList = toArray(module.menuColours());
+        this.codePageList = toArray(module.codePages());
+    }
+
+    // The code pages of plugin files, the first one the default.
+    codePages() {
+        return this.codePageList;
     }
 
     kinds() {

@@ -6,17 +6,12 @@ import { element, uniqueId, download } from './dom.js';
 import { MenuPreview } from './preview.js';
 import { FormStorage, codePageStore } from './storage.js';
 
-const CodePages = ['UTF-8', 'windows-1251'];
 const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жёлтый', '\\d': 'серый' };
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
 
 function safeFileName(name) {
     const cleaned = name.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim();
     return cleaned === '' ? 'plugin' : cleaned;
-}
-
-function rowKey(field) {
-    return field.path.slice(field.path.lastIndexOf('.') + 1);
 }
 
 function rowPrefix(field) {
@@ -101,8 +96,8 @@ export class GeneratorView {
 
         const codePageId = uniqueId('codepage');
         this.codePage = element('select', { id: codePageId },
-            ...CodePages.map((name) => element('option', { value: name, textContent: name })));
-        this.codePage.value = codePageStore.load(CodePages);
+            ...this.core.codePages().map((name) => element('option', { value: name, textContent: name })));
+        this.codePage.value = codePageStore.load(this.core.codePages());
         this.codePage.addEventListener('change', () => {
             codePageStore.save(this.codePage.value);
             this.refresh();
@@ -251,10 +246,21 @@ export class GeneratorView {
     changed(field, value) {
         this.values[field.path] = value;
         this.settings.set(field, value);
+        if (field.clears && value === false)
+            this.untick(rowPrefix(field) + field.clears);
         this.updateSameLists();
         this.updateReveals();
         this.storage.saveValues(this.values);
         this.refresh();
+    }
+
+    untick(path) {
+        const control = this.controls.get(path);
+        if (!control || this.values[path] === false)
+            return;
+        this.values[path] = false;
+        this.settings.set(control.field, false);
+        control.input.checked = false;
     }
 
     // A field read from another field's list: the index of the entry its text shows.
@@ -444,7 +450,7 @@ export class GeneratorView {
 
     // Called when the view comes on the screen: the code page may have changed elsewhere.
     shown() {
-        const codePage = codePageStore.load(CodePages);
+        const codePage = codePageStore.load(this.core.codePages());
         if (this.codePage.value !== codePage) {
             this.codePage.value = codePage;
             this.refresh();

@@ -370,6 +370,26 @@ describe('nothing is lost', () => {
         assert.equal(await valueOf(session.page, 'Код плагина'), code);
     });
 
+    it('a menu row shows once its show box is ticked; unticking it unticks its admin-only box', async () => {
+        await freshPage('#menu');
+        // A hidden control has no accessible name: it is looked up by its label's text.
+        const rowShown = (row) => session.page.$eval(`fieldset.row:nth-of-type(${row})`, (box) => box.checkVisibility());
+        const itemShown = (label) => session.page.$$eval('label', (labels, text) => labels.find((found) => found.textContent === text).control.checkVisibility(), label);
+        assert.equal(await rowShown(3), false, 'row 3 waits for row 2');
+        assert.equal(await itemShown('Пункт 2'), false);
+        await fill(session.page, { label: 'Пункты, строка 2', tick: true });
+        assert.equal(await itemShown('Пункт 2'), true);
+        assert.equal(await rowShown(3), true);
+        await fill(session.page, { label: 'Только админы, строка 2', tick: true });
+        await fill(session.page, { label: 'Пункты, строка 2', tick: true });
+        assert.equal(await itemShown('Пункт 2'), false);
+        await fill(session.page, { label: 'Пункты, строка 2', tick: true });
+        assert.equal(await valueOf(session.page, 'Только админы, строка 2'), false);
+        assert.equal(await itemShown('Функция 2 пункта(для ВЫК)'), false, 'the off-command waits for its on/off box');
+        await fill(session.page, { label: 'Вкл/Выкл, строка 2', tick: true });
+        assert.equal(await itemShown('Функция 2 пункта(для ВЫК)'), true);
+    });
+
     it('the defaults come back only after the question is answered yes', async () => {
         await freshPage('#jailbreak');
         await fill(session.page, { label: 'Автор', type: 'Кто-то' });
