@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding a 10 MiB text to windows-1251 as plugin files hold it ("?" for characters the code
-// page lacks), against a plain byte copy of the same size.
+// page lacks), against a plain byte copy of the same size: from a window's QString through Qt,
+// and from the emitters' UTF-8 through the portable core (brastel-gen, saving a plugin).
 
 #include "bench/BenchSupport.h"
 
+#include "core/CharacterEncoding.h"
 #include "core/files/PluginFile.h"
 
 #include <QString>
@@ -49,6 +51,27 @@ void BM_EncodeWindows1251(benchmark::State& state)
     ReportAgainstCopy(state, seconds, static_cast<std::size_t>(outputBytes));
 }
 BENCHMARK(BM_EncodeWindows1251)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EncodePluginBytesWindows1251(benchmark::State& state)
+{
+    const std::string text = TenMebibyteText().toStdString();
+    std::size_t outputBytes = 0;
+    std::size_t replaced = 0;
+    brastel::EncodePluginBytes("Привет", brastel::Windows1251Encoding());  // builds its table once
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const brastel::PluginBytes encoded = brastel::EncodePluginBytes(text, brastel::Windows1251Encoding());
+        outputBytes = encoded.bytes.size();
+        replaced = encoded.unheld;
+        benchmark::DoNotOptimize(encoded.bytes.data());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    state.counters["replaced_characters"] = static_cast<double>(replaced);
+    ReportAgainstCopy(state, seconds, outputBytes);
+}
+BENCHMARK(BM_EncodePluginBytesWindows1251)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace brastel_bench

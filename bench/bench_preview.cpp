@@ -110,7 +110,7 @@ void RunPreviewKeystroke(benchmark::State& state)
 // BM_PreviewKeystroke_menu, BM_PreviewKeystroke_vip: one per kind whose plugin shows a menu.
 const bool PreviewKeystrokesRegistered = [] {
     ForEachPluginKind([]<typename Kind>() {
-        if constexpr (HasMenu<Kind>) {
+        if constexpr (HasMenu<Kind> && HasWindow<Kind>) {
             const std::string name = "BM_PreviewKeystroke_" + std::string(Kind::Name);
             benchmark::RegisterBenchmark(name.c_str(), RunPreviewKeystroke<Kind>)
                 ->UseManualTime()

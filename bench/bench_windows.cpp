@@ -129,8 +129,10 @@ void RunCreateClick(benchmark::State& state)
 // BM_CreateClick_menu, BM_CreateClick_vip, ...: one per plugin kind.
 const bool CreateClicksRegistered = [] {
     ForEachPluginKind([]<typename Kind>() {
-        const std::string name = "BM_CreateClick_" + std::string(Kind::Name);
-        benchmark::RegisterBenchmark(name.c_str(), RunCreateClick<Kind>)->UseManualTime()->Unit(benchmark::kMillisecond);
+        if constexpr (HasWindow<Kind>) {
+            const std::string name = "BM_CreateClick_" + std::string(Kind::Name);
+            benchmark::RegisterBenchmark(name.c_str(), RunCreateClick<Kind>)->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
     });
     return true;
 }();

@@ -34,6 +34,10 @@ concept PluginKind = requires(const typename Kind::Settings& settings, const Cha
     Kind::Check(settings, encoding);
 };
 
+// A kind with a generator window in the desktop program (Kind::Window, declared in the Qt layer).
+template <typename Kind>
+concept HasWindow = PluginKind<Kind> && requires { typename Kind::Window; };
+
 // A kind whose plugin shows a menu: its Menu(settings, state) is the title and item names
 // exactly as its plugin passes them, in a switch state; Pages lays them out as the game does.
 template <typename Kind>

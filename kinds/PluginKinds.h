@@ -5,6 +5,9 @@
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"
 #include "vip/VipMenuPlugin.h"
+#ifdef BRASTEL_WITH_TEST_KIND
+#include "tests/testkind/GreetingPlugin.h"  // built only with the tests
+#endif
 
 #include <string>
 #include <string_view>
@@ -22,8 +25,17 @@ struct PluginKindList {
 };
 
 // The table of plugin kinds, in the order of the main window's buttons. A new kind is one
-// folder (settings, field list, emitter, window) and one entry here.
-using PluginKinds = PluginKindList<MenuPluginKind, VipMenuPluginKind, DeathRunPluginKind, JailBreakPluginKind>;
+// folder (settings, field list, emitter, check, window) and one row here; the compiler holds
+// each row to PluginKind (core/PluginKind.h).
+using PluginKinds = PluginKindList<
+    MenuPluginKind,
+    VipMenuPluginKind,
+    DeathRunPluginKind,
+    JailBreakPluginKind
+#ifdef BRASTEL_WITH_TEST_KIND
+    , GreetingPluginKind  // tests/testkind, in the targets that link brastel_kinds_with_test_kind
+#endif
+    >;
 
 // Calls visit.template operator()<Kind>() for every kind, in table order:
 //     ForEachPluginKind([&]<typename Kind>() { ... });

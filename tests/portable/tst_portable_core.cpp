@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -42,11 +43,21 @@ std::string Hex(std::string_view bytes)
     return hex;
 }
 
-std::string ReadFixture(const std::string& name)
+// A file of tests/fixtures; none when there is no such file.
+std::optional<std::string> ReadFixture(const std::string& name)
 {
     std::ifstream file(std::string(BRASTEL_FIXTURES_DIR "/") + name, std::ios::binary);
-    Expect(bool(file), "the fixture opens:", name);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The settings of the kind's worked example, or its defaults for a kind without one.
+template <typename Kind>
+typename Kind::Settings ExampleSettings()
+{
+    const std::optional<std::string> json = ReadFixture(std::string(Kind::Name) + "_example.json");
+    return json ? ReadKindSettingsJson<Kind>(*json) : typename Kind::Settings{};
 }
 
 // The message of the Error that reading json as Kind throws, "" when it reads.
@@ -90,13 +101,13 @@ void WorkedExamplesMatchByteForByte()
 {
     ForEachPluginKind([]<typename Kind>() {
         const std::string name(Kind::Name);
-        const std::string expected = ReadFixture(name + "_example.sma");
-        const std::string json = ReadFixture(name + "_example.json");
-        if (expected.empty() || json.empty())
-            return;  // a kind without a worked example (the test-only kind)
-        const PluginBytes written =
-            EncodePluginBytes(Kind::Generate(ReadKindSettingsJson<Kind>(json)), Windows1251Encoding());
-        Expect(written.bytes == expected, "the worked example in windows-1251:", name);
+        const std::optional<std::string> expected = ReadFixture(name + "_example.sma");
+        // Every kind of the desktop program has its worked example; the tests' kind has none.
+        Expect(expected.has_value() == HasWindow<Kind>, "a kind with a window has a worked example:", name);
+        if (!expected)
+            return;
+        const PluginBytes written = EncodePluginBytes(Kind::Generate(ExampleSettings<Kind>()), Windows1251Encoding());
+        Expect(written.bytes == *expected, "the worked example in windows-1251:", name);
         Expect(written.unheld == 0, "the worked example has every character:", name);
     });
 }
@@ -174,7 +185,7 @@ void MenuPagesFitAndColourCodesRead()
 {
     ForEachPluginKind([]<typename Kind>() {
         if constexpr (HasMenu<Kind>) {
-            const auto settings = ReadKindSettingsJson<Kind>(ReadFixture(std::string(Kind::Name) + "_example.json"));
+            const auto settings = ExampleSettings<Kind>();
             for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
                 const std::vector<std::string> pages = Kind::Pages(settings, *encoding, MenuState{});
                 Expect(!pages.empty(), "the worked example's menu has a page:", Kind::Name);

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A kind that exists only in the tests: it shows that a kind is one folder and one row of the
+// table, and that brastel-gen, the settings JSON, the check, the menu pages, the fuzz targets
+// and the benchmarks take it from the table alone.
+
+#include "core/CodeBuffer.h"
+#include "core/MenuPage.h"
+#include "core/PluginKind.h"
+#include "core/check/PluginCheck.h"
+#include "tests/testkind/GreetingSettings.h"
+
+namespace brastel {
+
+void GenerateGreetingPlugin(const GreetingSettings& settings, CodeBuffer& buffer);
+MenuContent GreetingContent(const GreetingSettings& settings, const MenuState& state);
+
+struct GreetingPluginKind {
+    static constexpr std::string_view Name = "greeting";
+    using Settings = GreetingSettings;
+    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateGreetingPlugin, settings); }
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
+    static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return GreetingContent(settings, state); }
+    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding, const MenuState& state = {})
+    {
+        return BuildMenuPages(Menu(settings, state), encoding);
+    }
+};
+
+} // namespace brastel
