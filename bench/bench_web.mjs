@@ -29,7 +29,9 @@ async function timeToUsableForm(session, hash) {
     const times = [];
     for (let load = 0; load < Loads; load++) {
         await openPage(session, hash);
-        times.push(await session.page.evaluate(() => performance.getEntriesByName('brastel-ready')[0].startTime));
+        times.push(
+            await session.page.evaluate(() => performance.getEntriesByName('brastel-ready')[0].startTime),
+        );
     }
     return times;
 }
@@ -42,8 +44,7 @@ async function keystrokeTimes(session, hash) {
     await session.page.evaluate(() => {
         const long = 'Ж'.repeat(1000) + '"';
         for (const input of document.querySelectorAll('.generator input[type=checkbox]')) {
-            if (!input.checked)
-                input.click();
+            if (!input.checked) input.click();
         }
         for (const input of document.querySelectorAll('.generator input[type=text]')) {
             input.value = long;
@@ -51,13 +52,15 @@ async function keystrokeTimes(session, hash) {
         }
     });
     return session.page.evaluate((count) => {
-        const field = document.querySelector('.generator .row input[type=text]') ?? document.querySelector('.generator .fields input[type=text]');
+        const field =
+            document.querySelector('.generator .row input[type=text]') ??
+            document.querySelector('.generator .fields input[type=text]');
         const times = [];
         for (let key = 0; key < count; key++) {
             field.value += String(key % 10);
             const start = performance.now();
             field.dispatchEvent(new Event('input'));
-            document.body.getBoundingClientRect();  // style and layout of what changed
+            document.body.getBoundingClientRect(); // style and layout of what changed
             times.push(performance.now() - start);
         }
         return times;
@@ -70,12 +73,13 @@ try {
     for (const hash of ['#menu', '#vip', '#deathrun', '#jailbreak']) {
         const load = await timeToUsableForm(session, hash);
         const keys = await keystrokeTimes(session, hash);
-        console.log(`${hash.slice(1).padEnd(10)} navigation to usable form: median ${median(load).toFixed(0)} ms, `
-            + `max ${Math.max(...load).toFixed(0)} ms; keystroke to marks and preview (maximal fields): `
-            + `median ${median(keys).toFixed(2)} ms, max ${Math.max(...keys).toFixed(2)} ms`);
+        console.log(
+            `${hash.slice(1).padEnd(10)} navigation to usable form: median ${median(load).toFixed(0)} ms, ` +
+                `max ${Math.max(...load).toFixed(0)} ms; keystroke to marks and preview (maximal fields): ` +
+                `median ${median(keys).toFixed(2)} ms, max ${Math.max(...keys).toFixed(2)} ms`,
+        );
     }
-    if (session.problems.length > 0)
-        console.log(`problems: ${session.problems.join('; ')}`);
+    if (session.problems.length > 0) console.log(`problems: ${session.problems.join('; ')}`);
 } finally {
     await session.close();
 }

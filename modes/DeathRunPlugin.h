@@ -26,7 +26,8 @@ struct DeathRunPluginKind {
     using Window = TForm5;  // modes/Unit5.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{"Создать игру(DeathRun)", "Создать игру - DeathRun", "Создать", "Сохранить sma", DeathRunGroups};
+    static constexpr KindCaptions Captions{
+        "Создать игру(DeathRun)", "Создать игру - DeathRun", "Создать", "Сохранить sma", DeathRunGroups};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateDeathRunPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

@@ -26,7 +26,8 @@ struct JailBreakPluginKind {
     using Window = TForm6;  // modes/Unit6.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{"Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить", JailBreakGroups};
+    static constexpr KindCaptions Captions{
+        "Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить", JailBreakGroups};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateJailBreakPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

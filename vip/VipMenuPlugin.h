@@ -26,7 +26,8 @@ struct VipMenuPluginKind {
     using Window = TForm4;  // vip/Unit4.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{"Создать випменю", "Создаем випменю", "Создать", "Сохранить sma"};
+    static constexpr KindCaptions Captions{
+        "Создать випменю", "Создаем випменю", "Создать", "Сохранить sma"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

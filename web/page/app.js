@@ -12,7 +12,11 @@ function showStart(core) {
     document.title = 'Brastel';
     const list = element('ul', { className: 'kinds' });
     for (const kind of core.kinds()) {
-        const link = element('a', { className: 'kind-button', href: `#${kind.name}`, textContent: kind.button });
+        const link = element('a', {
+            className: 'kind-button',
+            href: `#${kind.name}`,
+            textContent: kind.button,
+        });
         list.append(element('li', {}, link));
     }
     main.replaceChildren(
@@ -20,7 +24,8 @@ function showStart(core) {
         list,
         element('p', {
             className: 'note',
-            textContent: 'Всё работает в браузере: ничего не отправляется на сервер. Поля сохраняются в этом браузере.',
+            textContent:
+                'Всё работает в браузере: ничего не отправляется на сервер. Поля сохраняются в этом браузере.',
         }),
     );
 }
@@ -32,8 +37,7 @@ function route(core, views) {
         showStart(core);
         return;
     }
-    if (!views.has(name))
-        views.set(name, new GeneratorView(core, kind));
+    if (!views.has(name)) views.set(name, new GeneratorView(core, kind));
     const view = views.get(name);
     main.replaceChildren(view.root);
     document.title = `${kind.title} — Brastel`;
@@ -49,7 +53,13 @@ async function start() {
         document.body.dataset.ready = 'true';
         performance.mark('brastel-ready');
     } catch (error) {
-        main.replaceChildren(element('p', { className: 'failure', role: 'alert', textContent: `Страница не загрузилась: ${error.message}` }));
+        main.replaceChildren(
+            element('p', {
+                className: 'failure',
+                role: 'alert',
+                textContent: `Страница не загрузилась: ${error.message}`,
+            }),
+        );
         throw error;
     }
 }

@@ -7,8 +7,7 @@ import LoadBrastel from './brastel.js';
 // Turns a vector of the module into an array and frees the vector.
 function toArray(vector, convert = (item) => item) {
     const items = [];
-    for (let index = 0; index < vector.size(); index++)
-        items.push(convert(vector.get(index)));
+    for (let index = 0; index < vector.size(); index++) items.push(convert(vector.get(index)));
     vector.delete();
     return items;
 }
@@ -40,12 +39,9 @@ export class KindSettings {
     }
 
     set(field, value) {
-        if (field.type === 'flag')
-            this.handle.setFlag(field.path, Boolean(value));
-        else if (field.type === 'number')
-            this.handle.setNumber(field.path, value);
-        else
-            this.handle.setText(field.path, String(value));
+        if (field.type === 'flag') this.handle.setFlag(field.path, Boolean(value));
+        else if (field.type === 'number') this.handle.setNumber(field.path, value);
+        else this.handle.setText(field.path, String(value));
     }
 
     // Every field's value by path: text, true/false or a whole number.

@@ -7,8 +7,7 @@ export function element(tag, properties = {}, ...children) {
     const node = document.createElement(tag);
     const { attrs, dataset, ...rest } = properties;
     Object.assign(node, rest);
-    for (const [name, value] of Object.entries(attrs ?? {}))
-        node.setAttribute(name, value);
+    for (const [name, value] of Object.entries(attrs ?? {})) node.setAttribute(name, value);
     Object.assign(node.dataset, dataset ?? {});
     node.append(...children.filter((child) => child !== null && child !== undefined));
     return node;

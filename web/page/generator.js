@@ -25,7 +25,7 @@ export class GeneratorView {
         this.fields = core.fields(kind.name);
         this.settings = core.settings(kind.name);
         this.storage = new FormStorage(kind.name);
-        this.controls = new Map();      // path → { field, input, box, message }
+        this.controls = new Map(); // path → { field, input, box, message }
         this.values = {};
         this.findings = [];
         this.codeEdited = false;
@@ -37,38 +37,65 @@ export class GeneratorView {
     defaultValues() {
         const values = {};
         for (const field of this.fields)
-            values[field.path] = field.type === 'flag' ? field.defaultFlag : field.type === 'number' ? field.defaultNumber : field.defaultText;
+            values[field.path] =
+                field.type === 'flag'
+                    ? field.defaultFlag
+                    : field.type === 'number'
+                      ? field.defaultNumber
+                      : field.defaultText;
         return values;
     }
 
     // ---- building ------------------------------------------------------------------------
 
     build() {
-        this.message = element('p', { className: 'message', attrs: { role: 'status', 'aria-live': 'polite' } });
+        this.message = element('p', {
+            className: 'message',
+            attrs: { role: 'status', 'aria-live': 'polite' },
+        });
         this.form = element('form', { className: 'fields', noValidate: true });
         this.form.addEventListener('submit', (event) => event.preventDefault());
         this.buildFields();
 
-        this.summary = element('button', { type: 'button', className: 'summary', attrs: { 'aria-expanded': 'false' } });
+        this.summary = element('button', {
+            type: 'button',
+            className: 'summary',
+            attrs: { 'aria-expanded': 'false' },
+        });
         this.findingList = element('ul', { className: 'finding-list', hidden: true });
         this.summary.addEventListener('click', () => this.toggleFindings());
 
-        this.code = element('textarea', { className: 'code', spellcheck: false, placeholder: SmaPrompt, attrs: { 'aria-label': 'Код плагина' } });
+        this.code = element('textarea', {
+            className: 'code',
+            spellcheck: false,
+            placeholder: SmaPrompt,
+            attrs: { 'aria-label': 'Код плагина' },
+        });
         this.code.addEventListener('input', () => {
             this.codeEdited = true;
             this.storage.saveCode(this.code.value);
             this.showSummary();
         });
 
-        const workArea = element('div', { className: 'work' }, element('section', { className: 'form-area', attrs: { 'aria-label': 'Поля' } }, this.form));
+        const workArea = element(
+            'div',
+            { className: 'work' },
+            element('section', { className: 'form-area', attrs: { 'aria-label': 'Поля' } }, this.form),
+        );
         if (this.kind.hasMenu) {
             this.preview = new MenuPreview(this.settings, this.core.colours(), () => this.codePage.value);
             workArea.append(this.preview.root);
             workArea.classList.add('with-preview');
         }
 
-        this.root = element('div', { className: 'generator', dataset: { kind: this.kind.name } },
-            element('nav', {}, element('a', { href: '#', className: 'back', textContent: '← Все генераторы' })),
+        this.root = element(
+            'div',
+            { className: 'generator', dataset: { kind: this.kind.name } },
+            element(
+                'nav',
+                {},
+                element('a', { href: '#', className: 'back', textContent: '← Все генераторы' }),
+            ),
             element('h2', { textContent: this.kind.title }),
             workArea,
             element('div', { className: 'check' }, this.summary, this.findingList),
@@ -83,20 +110,26 @@ export class GeneratorView {
         this.root.addEventListener('drop', (event) => {
             event.preventDefault();
             const file = event.dataTransfer.files[0];
-            if (file)
-                this.openSettingsFile(file);
+            if (file) this.openSettingsFile(file);
         });
     }
 
     buildActions() {
-        const create = element('button', { type: 'button', className: 'primary', textContent: this.kind.create });
+        const create = element('button', {
+            type: 'button',
+            className: 'primary',
+            textContent: this.kind.create,
+        });
         create.addEventListener('click', () => this.createPlugin());
         const save = element('button', { type: 'button', textContent: this.kind.save });
         save.addEventListener('click', () => this.savePlugin());
 
         const codePageId = uniqueId('codepage');
-        this.codePage = element('select', { id: codePageId },
-            ...this.core.codePages().map((name) => element('option', { value: name, textContent: name })));
+        this.codePage = element(
+            'select',
+            { id: codePageId },
+            ...this.core.codePages().map((name) => element('option', { value: name, textContent: name })),
+        );
         this.codePage.value = codePageStore.load(this.core.codePages());
         this.codePage.addEventListener('change', () => {
             codePageStore.save(this.codePage.value);
@@ -105,10 +138,14 @@ export class GeneratorView {
 
         const saveSettings = element('button', { type: 'button', textContent: 'Сохранить настройки' });
         saveSettings.addEventListener('click', () => this.saveSettingsFile());
-        const fileInput = element('input', { type: 'file', accept: '.json,application/json', hidden: true, attrs: { 'aria-hidden': 'true', tabindex: '-1' } });
+        const fileInput = element('input', {
+            type: 'file',
+            accept: '.json,application/json',
+            hidden: true,
+            attrs: { 'aria-hidden': 'true', tabindex: '-1' },
+        });
         fileInput.addEventListener('change', () => {
-            if (fileInput.files[0])
-                this.openSettingsFile(fileInput.files[0]);
+            if (fileInput.files[0]) this.openSettingsFile(fileInput.files[0]);
             fileInput.value = '';
         });
         const openSettings = element('button', { type: 'button', textContent: 'Открыть настройки' });
@@ -116,10 +153,23 @@ export class GeneratorView {
         const defaults = element('button', { type: 'button', textContent: 'Поля по умолчанию' });
         defaults.addEventListener('click', () => this.resetToDefaults());
 
-        return element('div', { className: 'actions' },
-            element('div', { className: 'action-group' }, create, save,
-                element('span', { className: 'codepage' }, element('label', { htmlFor: codePageId, textContent: 'Кодировка' }), this.codePage)),
-            element('div', { className: 'action-group' }, saveSettings, openSettings, fileInput, defaults));
+        return element(
+            'div',
+            { className: 'actions' },
+            element(
+                'div',
+                { className: 'action-group' },
+                create,
+                save,
+                element(
+                    'span',
+                    { className: 'codepage' },
+                    element('label', { htmlFor: codePageId, textContent: 'Кодировка' }),
+                    this.codePage,
+                ),
+            ),
+            element('div', { className: 'action-group' }, saveSettings, openSettings, fileInput, defaults),
+        );
     }
 
     buildFields() {
@@ -130,8 +180,7 @@ export class GeneratorView {
         let rowsBox = null;
 
         for (const field of this.fields) {
-            if (field.control === 'none' || field.control === 'same')
-                continue;
+            if (field.control === 'none' || field.control === 'same') continue;
             const box = this.buildField(field);
             if (field.row >= 0) {
                 if (!rowsBox) {
@@ -140,7 +189,12 @@ export class GeneratorView {
                 }
                 if (!this.rowBoxes[field.row]) {
                     const checks = element('div', { className: 'row-checks' });
-                    const rowBox = element('fieldset', { className: 'row' }, element('legend', { textContent: `Строка ${field.row + 1}` }), checks);
+                    const rowBox = element(
+                        'fieldset',
+                        { className: 'row' },
+                        element('legend', { textContent: `Строка ${field.row + 1}` }),
+                        checks,
+                    );
                     this.rowBoxes[field.row] = rowBox;
                     rowsBox.append(rowBox);
                 }
@@ -148,8 +202,13 @@ export class GeneratorView {
                 (field.control === 'check' ? rowBox.querySelector('.row-checks') : rowBox).append(box);
             } else if (field.group !== '') {
                 if (!groupBoxes.has(field.group)) {
-                    const title = this.kind.groups.find((group) => group.key === field.group)?.title ?? field.group;
-                    const groupBox = element('fieldset', { className: 'group' }, element('legend', { textContent: title }));
+                    const title =
+                        this.kind.groups.find((group) => group.key === field.group)?.title ?? field.group;
+                    const groupBox = element(
+                        'fieldset',
+                        { className: 'group' },
+                        element('legend', { textContent: title }),
+                    );
                     groupBoxes.set(field.group, groupBox);
                     this.form.append(groupBox);
                 }
@@ -166,30 +225,36 @@ export class GeneratorView {
         const message = element('p', { id: messageId, className: 'finding' });
         const label = element('label', { htmlFor: id, textContent: field.label });
         let input;
-        const box = element('div', { className: `field field-${field.control}`, dataset: { path: field.path } });
+        const box = element('div', {
+            className: `field field-${field.control}`,
+            dataset: { path: field.path },
+        });
 
         if (field.control === 'check') {
             input = element('input', { id, type: 'checkbox' });
             input.addEventListener('change', () => this.changed(field, input.checked));
             box.append(input, label);
         } else if (field.control === 'index') {
-            input = element('select', { id },
+            input = element(
+                'select',
+                { id },
                 element('option', { value: '-1', textContent: 'Выберите' }),
-                ...field.choices.map((choice, index) => element('option', { value: String(index), textContent: choice })));
+                ...field.choices.map((choice, index) =>
+                    element('option', { value: String(index), textContent: choice }),
+                ),
+            );
             input.addEventListener('change', () => this.changed(field, Number(input.value)));
             box.append(label, input);
         } else {
             input = element('input', { id, type: 'text', autocomplete: 'off', spellcheck: false });
-            if (field.control === 'digits')
-                input.inputMode = 'numeric';
+            if (field.control === 'digits') input.inputMode = 'numeric';
             input.addEventListener('input', () => {
                 if (field.control === 'digits' && /\D/.test(input.value))
                     input.value = input.value.replace(/\D/g, '');
                 this.changed(field, input.value);
             });
             box.append(label, input);
-            if (field.control === 'list')
-                box.append(this.buildChoices(field, input));
+            if (field.control === 'list') box.append(this.buildChoices(field, input));
         }
         input.setAttribute('aria-describedby', messageId);
         box.append(message);
@@ -201,16 +266,21 @@ export class GeneratorView {
     buildChoices(field, input) {
         const listId = uniqueId('choices');
         input.setAttribute('list', listId);
-        const list = element('datalist', { id: listId }, ...field.choices.map((choice) => element('option', { value: choice })));
-        if (field.role !== 'colour')
-            return list;
+        const list = element(
+            'datalist',
+            { id: listId },
+            ...field.choices.map((choice) => element('option', { value: choice })),
+        );
+        if (field.role !== 'colour') return list;
         const swatches = element('span', { className: 'swatches' });
         for (const colour of this.core.colours()) {
             const swatch = element('button', {
                 type: 'button',
                 className: 'swatch',
                 title: colour.code,
-                attrs: { 'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code}), ${field.label}` },
+                attrs: {
+                    'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code}), ${field.label}`,
+                },
             });
             swatch.style.backgroundColor = `rgb(${colour.red}, ${colour.green}, ${colour.blue})`;
             swatch.addEventListener('click', () => {
@@ -231,12 +301,9 @@ export class GeneratorView {
             this.values[field.path] = value;
             this.settings.set(field, value);
             const control = this.controls.get(field.path);
-            if (!control)
-                continue;
-            if (field.type === 'flag')
-                control.input.checked = value;
-            else
-                control.input.value = String(value);
+            if (!control) continue;
+            if (field.type === 'flag') control.input.checked = value;
+            else control.input.value = String(value);
         }
         this.updateSameLists();
         this.updateReveals();
@@ -246,8 +313,7 @@ export class GeneratorView {
     changed(field, value) {
         this.values[field.path] = value;
         this.settings.set(field, value);
-        if (field.clears && value === false)
-            this.untick(rowPrefix(field) + field.clears);
+        if (field.clears && value === false) this.untick(rowPrefix(field) + field.clears);
         this.updateSameLists();
         this.updateReveals();
         this.storage.saveValues(this.values);
@@ -256,8 +322,7 @@ export class GeneratorView {
 
     untick(path) {
         const control = this.controls.get(path);
-        if (!control || this.values[path] === false)
-            return;
+        if (!control || this.values[path] === false) return;
         this.values[path] = false;
         this.settings.set(control.field, false);
         control.input.checked = false;
@@ -266,8 +331,7 @@ export class GeneratorView {
     // A field read from another field's list: the index of the entry its text shows.
     updateSameLists() {
         for (const field of this.fields) {
-            if (field.control !== 'same')
-                continue;
+            if (field.control !== 'same') continue;
             const text = this.values[rowPrefix(field) + field.listKey];
             const index = field.choices.indexOf(text);
             if (this.values[field.path] !== index) {
@@ -281,19 +345,16 @@ export class GeneratorView {
     updateReveals() {
         const revealed = [];
         for (const field of this.fields) {
-            if (!field.reveals)
-                continue;
+            if (!field.reveals) continue;
             const on = this.values[field.path] === true;
             if (field.reveals === '*') {
                 revealed[field.row] = on;
                 for (const [path, control] of this.controls) {
-                    if (path !== field.path && control.field.row === field.row)
-                        control.box.hidden = !on;
+                    if (path !== field.path && control.field.row === field.row) control.box.hidden = !on;
                 }
             } else {
                 const target = this.controls.get(rowPrefix(field) + field.reveals);
-                if (target)
-                    target.box.hidden = !on && this.values[target.field.path] === '';
+                if (target) target.box.hidden = !on && this.values[target.field.path] === '';
             }
         }
         // A row with a show box appears once the row before it is shown, or while ticked.
@@ -314,8 +375,7 @@ export class GeneratorView {
     showFindings() {
         const byPath = new Map();
         for (const finding of this.findings) {
-            if (!byPath.has(finding.path))
-                byPath.set(finding.path, []);
+            if (!byPath.has(finding.path)) byPath.set(finding.path, []);
             byPath.get(finding.path).push(finding);
         }
         // Only marks that change are touched: a keystroke changes one field's, mostly.
@@ -324,39 +384,45 @@ export class GeneratorView {
             const error = found.some((finding) => finding.severity === 'error');
             const mark = error ? 'error' : found.length > 0 ? 'warning' : '';
             const text = found.map((finding) => finding.message).join('\n');
-            if (control.mark === mark && control.message.textContent === text)
-                continue;
+            if (control.mark === mark && control.message.textContent === text) continue;
             control.mark = mark;
             control.box.classList.toggle('has-error', mark === 'error');
             control.box.classList.toggle('has-warning', mark === 'warning');
             control.message.textContent = text;
-            if (mark !== '')
-                control.input.setAttribute('aria-invalid', 'true');
-            else
-                control.input.removeAttribute('aria-invalid');
+            if (mark !== '') control.input.setAttribute('aria-invalid', 'true');
+            else control.input.removeAttribute('aria-invalid');
         }
         this.showSummary();
     }
 
     showSummary() {
         const signature = JSON.stringify([this.codeEdited, this.findings]);
-        if (signature === this.shownSignature)
-            return;
+        if (signature === this.shownSignature) return;
         this.shownSignature = signature;
         const errors = this.findings.filter((finding) => finding.severity === 'error').length;
         const warnings = this.findings.length - errors;
-        this.summary.textContent = this.findings.length === 0
-            ? 'Ошибок и предупреждений нет'
-            : `Ошибок: ${errors}, предупреждений: ${warnings}`;
+        this.summary.textContent =
+            this.findings.length === 0
+                ? 'Ошибок и предупреждений нет'
+                : `Ошибок: ${errors}, предупреждений: ${warnings}`;
         this.summary.classList.toggle('has-error', errors > 0);
         this.summary.classList.toggle('has-warning', errors === 0 && warnings > 0);
         const items = this.findings.map((finding) => {
-            const go = element('button', { type: 'button', className: `go-${finding.severity}`, textContent: finding.message });
+            const go = element('button', {
+                type: 'button',
+                className: `go-${finding.severity}`,
+                textContent: finding.message,
+            });
             go.addEventListener('click', () => this.focusField(finding.path));
             return element('li', {}, go);
         });
         if (this.codeEdited)
-            items.push(element('li', { className: 'note', textContent: 'Код правлен вручную: правка не проверена.' }));
+            items.push(
+                element('li', {
+                    className: 'note',
+                    textContent: 'Код правлен вручную: правка не проверена.',
+                }),
+            );
         this.findingList.replaceChildren(...items);
     }
 
@@ -368,8 +434,7 @@ export class GeneratorView {
 
     focusField(path) {
         const control = this.controls.get(path);
-        if (!control)
-            return;
+        if (!control) return;
         control.input.scrollIntoView({ block: 'center' });
         control.input.focus();
     }
@@ -399,9 +464,11 @@ export class GeneratorView {
             const { bytes, replaced } = this.settings.encode(this.pluginText(), codePage);
             download(bytes, `${safeFileName(this.pluginName())}.sma`, 'application/octet-stream');
             if (replaced > 0)
-                this.say(`Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${replaced}.`, 'warning');
-            else
-                this.say('');
+                this.say(
+                    `Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${replaced}.`,
+                    'warning',
+                );
+            else this.say('');
         } catch (error) {
             this.say(error.message, 'error');
         }
@@ -410,7 +477,11 @@ export class GeneratorView {
     saveSettingsFile() {
         try {
             const json = this.settings.toJson();
-            download(new TextEncoder().encode(json), `${safeFileName(this.pluginName())}.json`, 'application/json');
+            download(
+                new TextEncoder().encode(json),
+                `${safeFileName(this.pluginName())}.json`,
+                'application/json',
+            );
             this.say('');
         } catch (error) {
             this.say(error.message, 'error');

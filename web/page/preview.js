@@ -17,16 +17,33 @@ export class MenuPreview {
         this.menu = element('div', { className: 'menu-text' });
         this.hud = element('div', { className: 'hud' });
         this.chat = element('div', { className: 'chat' });
-        this.screen = element('div', {
-            className: 'screen',
-            tabIndex: 0,
-            attrs: { role: 'application', 'aria-label': 'Игровой экран: клавиши 1–9 и 0 выбирают пункты меню' },
-        }, this.hud, this.menu, this.chat);
+        this.screen = element(
+            'div',
+            {
+                className: 'screen',
+                tabIndex: 0,
+                attrs: {
+                    role: 'application',
+                    'aria-label': 'Игровой экран: клавиши 1–9 и 0 выбирают пункты меню',
+                },
+            },
+            this.hud,
+            this.menu,
+            this.chat,
+        );
         for (const colour of colours)
-            this.screen.style.setProperty(`--menu-${letterOf(colour.code)}`, `rgb(${colour.red}, ${colour.green}, ${colour.blue})`);
+            this.screen.style.setProperty(
+                `--menu-${letterOf(colour.code)}`,
+                `rgb(${colour.red}, ${colour.green}, ${colour.blue})`,
+            );
         this.status = element('p', { className: 'preview-status', attrs: { 'aria-live': 'polite' } });
-        this.root = element('section', { className: 'preview', attrs: { 'aria-label': 'Предпросмотр в игре' } },
-            element('h3', { textContent: 'Предпросмотр в игре' }), this.screen, this.status);
+        this.root = element(
+            'section',
+            { className: 'preview', attrs: { 'aria-label': 'Предпросмотр в игре' } },
+            element('h3', { textContent: 'Предпросмотр в игре' }),
+            this.screen,
+            this.status,
+        );
 
         this.screen.addEventListener('keydown', (event) => {
             if (/^[0-9]$/.test(event.key) && !event.ctrlKey && !event.altKey && !event.metaKey) {
@@ -43,8 +60,7 @@ export class MenuPreview {
                 return;
             }
             const line = event.target.closest('[data-key]');
-            if (line)
-                this.press(Number(line.dataset.key));
+            if (line) this.press(Number(line.dataset.key));
         });
     }
 
@@ -58,8 +74,7 @@ export class MenuPreview {
 
     show(view) {
         const signature = JSON.stringify([view, this.codePage()]);
-        if (signature === this.shownSignature)
-            return;
+        if (signature === this.shownSignature) return;
         this.shownSignature = signature;
         this.view = view;
         // The page's last line break leaves an empty line that takes no room.
@@ -78,25 +93,24 @@ export class MenuPreview {
         const left = element('span', { className: 'left' });
         const right = element('span', { className: 'right' });
         for (const run of line.runs)
-            (run.right ? right : left).append(element('span', { className: `menu-${letterOf(run.colour)}`, textContent: run.text }));
+            (run.right ? right : left).append(
+                element('span', { className: `menu-${letterOf(run.colour)}`, textContent: run.text }),
+            );
         const node = element('div', { className: 'menu-line' }, left, right);
-        if (line.key >= 0)
-            node.dataset.key = String(line.key);
-        if (line.runs.length === 0)
-            node.classList.add('empty');
+        if (line.key >= 0) node.dataset.key = String(line.key);
+        if (line.runs.length === 0) node.classList.add('empty');
         return node;
     }
 
     statusText(view) {
-        if (view.pageCount === 0)
-            return 'В меню нет ни одного пункта: игра его не покажет.';
+        if (view.pageCount === 0) return 'В меню нет ни одного пункта: игра его не покажет.';
         if (!view.open) {
-            const chosen = view.lastChoice === '' ? 'Меню закрыто' : `Выбран пункт «${view.lastChoice}», меню закрыто`;
+            const chosen =
+                view.lastChoice === '' ? 'Меню закрыто' : `Выбран пункт «${view.lastChoice}», меню закрыто`;
             return `${chosen}. Любая клавиша или щелчок откроет его снова.`;
         }
         let text = `Страница ${view.page + 1} из ${view.pageCount} · ${view.pageBytes} из ${view.pageLimit} байт (${this.codePage()}) · клавиши 1–9 и 0 или щелчок по строке`;
-        if (view.hasChat)
-            text += '\nСтрока чата: что видит игрок без флага доступа.';
+        if (view.hasChat) text += '\nСтрока чата: что видит игрок без флага доступа.';
         return text;
     }
 }

@@ -8,7 +8,7 @@ function read(key) {
     try {
         return window.localStorage.getItem(Prefix + key);
     } catch {
-        return null;  // storage switched off: the page still works, it just forgets
+        return null; // storage switched off: the page still works, it just forgets
     }
 }
 
@@ -21,8 +21,7 @@ function write(key, value) {
 }
 
 function typeOk(field, value) {
-    if (field.type === 'flag')
-        return typeof value === 'boolean';
+    if (field.type === 'flag') return typeof value === 'boolean';
     if (field.type === 'number')
         return Number.isInteger(value) && value >= field.minimum && value <= field.maximum;
     return typeof value === 'string';
@@ -36,8 +35,7 @@ export class FormStorage {
     // The stored values with defaults for fields that have none; null when nothing is stored.
     loadValues(fields) {
         const text = read(`form.${this.kind}`);
-        if (text === null)
-            return null;
+        if (text === null) return null;
         let stored;
         try {
             stored = JSON.parse(text);
@@ -47,8 +45,13 @@ export class FormStorage {
         const values = {};
         for (const field of fields) {
             const value = stored?.[field.path];
-            values[field.path] = typeOk(field, value) ? value
-                : field.type === 'flag' ? field.defaultFlag : field.type === 'number' ? field.defaultNumber : field.defaultText;
+            values[field.path] = typeOk(field, value)
+                ? value
+                : field.type === 'flag'
+                  ? field.defaultFlag
+                  : field.type === 'number'
+                    ? field.defaultNumber
+                    : field.defaultText;
         }
         return values;
     }

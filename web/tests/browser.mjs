@@ -16,8 +16,14 @@ export const BrastelGen = process.env.BRASTEL_GEN ?? path.join(SourceDir, 'build
 const ChromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 const ChromiumFlags = [
-    '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--headless=new',
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
     '--disable-dev-shm-usage',
 ];
 
@@ -38,7 +44,11 @@ export async function openBrowser({ width = 1366, height = 768 } = {}) {
     const page = await browser.newPage();
     watchPage(page, origin, problems);
     return {
-        browser, page, origin, downloads, problems,
+        browser,
+        page,
+        origin,
+        downloads,
+        problems,
         async close() {
             await browser.close();
             server.close();
@@ -50,19 +60,19 @@ export async function openBrowser({ width = 1366, height = 768 } = {}) {
 
 function watchPage(page, origin, problems) {
     page.on('console', (message) => {
-        if (message.type() === 'error')
-            problems.push(`console error: ${message.text()}`);
+        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('requestfailed', (request) => problems.push(`failed request: ${request.url()} ${request.failure()?.errorText}`));
+    page.on('requestfailed', (request) =>
+        problems.push(`failed request: ${request.url()} ${request.failure()?.errorText}`),
+    );
     page.on('request', (request) => {
         const url = request.url();
         if (!url.startsWith(origin) && !url.startsWith('blob:') && !url.startsWith('data:'))
             problems.push(`outside request: ${url}`);
     });
     page.on('response', (response) => {
-        if (response.status() >= 400)
-            problems.push(`HTTP ${response.status()}: ${response.url()}`);
+        if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
     });
 }
 

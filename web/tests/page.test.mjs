@@ -6,7 +6,15 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
 import { openBrowser, openPage } from './browser.mjs';
 import {
-    brastelGen, checkLines, control, downloaded, emptyFolder, fill, settingsWith, typeInto, valueOf,
+    brastelGen,
+    checkLines,
+    control,
+    downloaded,
+    emptyFolder,
+    fill,
+    settingsWith,
+    typeInto,
+    valueOf,
 } from './support.mjs';
 
 const CodePages = ['UTF-8', 'windows-1251'];
@@ -31,10 +39,17 @@ const Cases = [
             { label: 'Только админы, строка 2', tick: true },
         ],
         settings: {
-            pluginName: 'Меню сервера', command: 'say /menu', menuTitle: 'Главное меню ✓',
-            'rows[0].itemText': 'Скорость', 'rows[0].itemCommand': 'sv_speed 1', 'rows[0].toggle': true,
-            'rows[0].offCommand': 'sv_speed 0', 'rows[1].enabled': true, 'rows[1].itemText': 'FPS',
-            'rows[1].color': '\\y', 'rows[1].adminOnly': true,
+            pluginName: 'Меню сервера',
+            command: 'say /menu',
+            menuTitle: 'Главное меню ✓',
+            'rows[0].itemText': 'Скорость',
+            'rows[0].itemCommand': 'sv_speed 1',
+            'rows[0].toggle': true,
+            'rows[0].offCommand': 'sv_speed 0',
+            'rows[1].enabled': true,
+            'rows[1].itemText': 'FPS',
+            'rows[1].color': '\\y',
+            'rows[1].adminOnly': true,
         },
         replaced: 1,
     },
@@ -53,10 +68,16 @@ const Cases = [
             { label: 'Возможности, строка 3', choose: 4 },
         ],
         settings: {
-            command: 'say /vip', menuTitle: 'VIP меню', deniedMessage: 'Только для VIP ✓',
-            'rows[0].enabled': true, 'rows[0].itemText': 'Бессмертие и АК', 'rows[0].ability': 0,
-            'rows[0].weaponText': 'weapon_ak47', 'rows[0].weaponIndex': 24,
-            'rows[2].enabled': true, 'rows[2].ability': 4,
+            command: 'say /vip',
+            menuTitle: 'VIP меню',
+            deniedMessage: 'Только для VIP ✓',
+            'rows[0].enabled': true,
+            'rows[0].itemText': 'Бессмертие и АК',
+            'rows[0].ability': 0,
+            'rows[0].weaponText': 'weapon_ak47',
+            'rows[0].weaponIndex': 24,
+            'rows[2].enabled': true,
+            'rows[2].ability': 4,
         },
         replaced: 1,
     },
@@ -77,9 +98,15 @@ const Cases = [
         ],
         // The health edit takes digits only: the "x" never arrives.
         settings: {
-            pluginName: 'DeathRun Pro', author: 'Админ', version: '2.0', command: 'say /dr',
-            'terrorists.stripWeapons': true, 'terrorists.health': '250', 'terrorists.speed': true,
-            'counterTerrorists.giveItems': true, 'counterTerrorists.weaponCode': 'weapon_m4a1',
+            pluginName: 'DeathRun Pro',
+            author: 'Админ',
+            version: '2.0',
+            command: 'say /dr',
+            'terrorists.stripWeapons': true,
+            'terrorists.health': '250',
+            'terrorists.speed': true,
+            'counterTerrorists.giveItems': true,
+            'counterTerrorists.weaponCode': 'weapon_m4a1',
             dhudText: 'Беги! ✓',
         },
         replaced: 1,
@@ -98,9 +125,14 @@ const Cases = [
             { label: 'Броня', group: 'Команды КТ', type: '200' },
         ],
         settings: {
-            pluginName: 'JB ✓', command: 'say /jb', author: 'Я', 'terrorists.invisibility': true,
-            'terrorists.health': '150', 'counterTerrorists.giveWeapon': true,
-            'counterTerrorists.weaponName': 'weapon_deagle', 'counterTerrorists.armor': '200',
+            pluginName: 'JB ✓',
+            command: 'say /jb',
+            author: 'Я',
+            'terrorists.invisibility': true,
+            'terrorists.health': '150',
+            'counterTerrorists.giveWeapon': true,
+            'counterTerrorists.weaponName': 'weapon_deagle',
+            'counterTerrorists.armor': '200',
         },
         replaced: 1,
     },
@@ -133,8 +165,7 @@ async function pressButton(name) {
 }
 
 async function fillCase(testCase) {
-    for (const step of testCase.steps)
-        await fill(session.page, step);
+    for (const step of testCase.steps) await fill(session.page, step);
 }
 
 before(async () => {
@@ -155,13 +186,23 @@ afterEach(() => {
 });
 
 describe('the start view', () => {
-    it('offers the four generators with the main window\'s captions and opens each', async () => {
+    it("offers the four generators with the main window's captions and opens each", async () => {
         await freshPage('');
-        const captions = await session.page.$$eval('.kind-button', (links) => links.map((link) => link.textContent));
-        assert.deepEqual(captions, ['Создать меню', 'Создать випменю', 'Создать игру(DeathRun)', 'Создать игру(JailBreak)']);
+        const captions = await session.page.$$eval('.kind-button', (links) =>
+            links.map((link) => link.textContent),
+        );
+        assert.deepEqual(captions, [
+            'Создать меню',
+            'Создать випменю',
+            'Создать игру(DeathRun)',
+            'Создать игру(JailBreak)',
+        ]);
         await (await control(session.page, 'Создать игру(JailBreak)', { role: 'link' })).click();
         await session.page.waitForSelector('.generator[data-kind="jailbreak"]');
-        assert.equal(await session.page.$eval('h2', (heading) => heading.textContent), 'Создать игру JailBreak');
+        assert.equal(
+            await session.page.$eval('h2', (heading) => heading.textContent),
+            'Создать игру JailBreak',
+        );
     });
 });
 
@@ -171,11 +212,16 @@ describe('a plugin saved from the page is the plugin of brastel-gen', () => {
             await freshPage(`#${testCase.kind}`);
             await fillCase(testCase);
             const settings = JSON.stringify(settingsWith(testCase.kind, testCase.settings));
-            const create = (await session.page.$eval('.generator .primary', (button) => button.textContent));
+            const create = await session.page.$eval('.generator .primary', (button) => button.textContent);
             await pressButton(create);
             // A text area holds line feeds; the file gets the plugin's CR LF back.
             const code = await valueOf(session.page, 'Код плагина');
-            assert.equal(code, brastelGen([testCase.kind, '-', '--codepage', 'UTF-8'], settings).toString('utf8').replaceAll('\r\n', '\n'));
+            assert.equal(
+                code,
+                brastelGen([testCase.kind, '-', '--codepage', 'UTF-8'], settings)
+                    .toString('utf8')
+                    .replaceAll('\r\n', '\n'),
+            );
 
             const saveCaption = testCase.kind === 'jailbreak' ? 'Сохранить' : 'Сохранить sma';
             for (const codePage of CodePages) {
@@ -189,8 +235,7 @@ describe('a plugin saved from the page is the plugin of brastel-gen', () => {
                 const warning = await session.page.$eval('.message', (message) => message.textContent);
                 if (codePage === 'windows-1251')
                     assert.match(warning, new RegExp(`заменено на "\\?": ${testCase.replaced}\\.`));
-                else
-                    assert.equal(warning, '');
+                else assert.equal(warning, '');
             }
         });
     }
@@ -207,7 +252,8 @@ describe('the live check', () => {
             const shown = await box.evaluate((node) => node.querySelector('.finding').textContent);
 
             const expected = checkLines(kind, settingsWith(kind, { [path]: '1"2' }), 'UTF-8')
-                .split('\n').find((line) => line.startsWith(`error unescaped-quote ${path}: `));
+                .split('\n')
+                .find((line) => line.startsWith(`error unescaped-quote ${path}: `));
             assert.ok(expected, 'brastel-gen finds the quote');
             assert.equal(shown, expected.slice(`error unescaped-quote ${path}: `.length));
 
@@ -216,7 +262,9 @@ describe('the live check', () => {
             await session.page.click('.summary');
             const entry = await session.page.$('.finding-list .go-error');
             await entry.click();
-            const focused = await session.page.evaluate(() => document.activeElement.closest('.field')?.dataset.path);
+            const focused = await session.page.evaluate(
+                () => document.activeElement.closest('.field')?.dataset.path,
+            );
             assert.equal(focused, path);
         });
     }
@@ -225,10 +273,17 @@ describe('the live check', () => {
         await freshPage('#menu');
         const command = await control(session.page, 'Команда вызова меню');
         const box = await command.evaluateHandle((input) => input.closest('.field'));
-        assert.equal(await box.evaluate((node) => node.classList.contains('has-warning')), true, 'an empty command');
+        assert.equal(
+            await box.evaluate((node) => node.classList.contains('has-warning')),
+            true,
+            'an empty command',
+        );
         await typeInto(session.page, command, 'say /menu');
         assert.equal(await box.evaluate((node) => node.className), 'field field-edit');
-        assert.equal(await session.page.$eval('.summary', (button) => button.textContent), 'Ошибок и предупреждений нет');
+        assert.equal(
+            await session.page.$eval('.summary', (button) => button.textContent),
+            'Ошибок и предупреждений нет',
+        );
     });
 });
 
@@ -250,11 +305,14 @@ describe('the in-game preview', () => {
         settings['rows[0].toggle'] = true;
 
         const json = JSON.stringify(settingsWith('menu', settings));
-        const pages = brastelGen(['menu', '-', '--preview', '--codepage', 'UTF-8'], json).toString('utf8')
-            .split('\f\n').map((page) => page.replace(/\\[wyrdR]/g, '').replace(/\n$/, ''));
+        const pages = brastelGen(['menu', '-', '--preview', '--codepage', 'UTF-8'], json)
+            .toString('utf8')
+            .split('\f\n')
+            .map((page) => page.replace(/\\[wyrdR]/g, '').replace(/\n$/, ''));
         assert.equal(pages.length, 2);
 
-        const shownText = () => session.page.$$eval('.menu-line', (lines) => lines.map((line) => line.textContent).join('\n'));
+        const shownText = () =>
+            session.page.$$eval('.menu-line', (lines) => lines.map((line) => line.textContent).join('\n'));
         const screen = await control(session.page, 'Игровой экран: клавиши 1–9 и 0 выбирают пункты меню');
         assert.equal(await shownText(), pages[0]);
         await screen.focus();
@@ -263,13 +321,21 @@ describe('the in-game preview', () => {
         await session.page.keyboard.press('8');
         assert.equal(await shownText(), pages[0]);
 
-        const firstLine = async () => session.page.$eval('.menu-line[data-key="1"]', (line) => line.textContent);
+        const firstLine = async () =>
+            session.page.$eval('.menu-line[data-key="1"]', (line) => line.textContent);
         const before = await firstLine();
         await (await session.page.$('.menu-line[data-key="1"]')).click();
         assert.notEqual(await firstLine(), before, 'the switch item shows its other state');
         await session.page.keyboard.press('0');
-        assert.equal(await session.page.$$eval('.menu-line', (lines) => lines.length), 0, '0 closes the menu');
-        assert.match(await session.page.$eval('.preview-status', (status) => status.textContent), /Любая клавиша/);
+        assert.equal(
+            await session.page.$$eval('.menu-line', (lines) => lines.length),
+            0,
+            '0 closes the menu',
+        );
+        assert.match(
+            await session.page.$eval('.preview-status', (status) => status.textContent),
+            /Любая клавиша/,
+        );
     });
 });
 
@@ -280,7 +346,10 @@ describe('settings files', () => {
         await fillCase(testCase);
         await pressButton('Сохранить настройки');
         const file = await downloaded(session.downloads);
-        const expected = brastelGen([testCase.kind, '-', '--codepage', 'UTF-8'], JSON.stringify(settingsWith(testCase.kind, testCase.settings)));
+        const expected = brastelGen(
+            [testCase.kind, '-', '--codepage', 'UTF-8'],
+            JSON.stringify(settingsWith(testCase.kind, testCase.settings)),
+        );
         assert.ok(brastelGen([testCase.kind, '-', '--codepage', 'UTF-8'], file.bytes).equals(expected));
 
         session.page.once('dialog', (dialog) => dialog.accept());
@@ -292,7 +361,9 @@ describe('settings files', () => {
         const path = `${session.downloads}/${file.name}`;
         (await import('node:fs')).writeFileSync(path, file.bytes);
         await (await chooser).accept([path]);
-        await session.page.waitForFunction(() => document.querySelector('.message').textContent.includes('открыты'));
+        await session.page.waitForFunction(() =>
+            document.querySelector('.message').textContent.includes('открыты'),
+        );
         assert.equal(await valueOf(session.page, 'Пункт 1'), 'Скорость');
         assert.equal(await valueOf(session.page, 'Вкл/Выкл, строка 1'), true);
     });
@@ -300,16 +371,23 @@ describe('settings files', () => {
     it('a bad settings file gives one message naming the key and leaves the form as it was', async () => {
         await freshPage('#menu');
         await fill(session.page, { label: 'Пункт 1', type: 'Как было' });
-        const before = await session.page.$$eval('input, select', (inputs) => inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)));
+        const before = await session.page.$$eval('input, select', (inputs) =>
+            inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)),
+        );
         const chooser = session.page.waitForFileChooser();
         await pressButton('Открыть настройки');
         const path = `${session.downloads}/bad.json`;
-        (await import('node:fs')).writeFileSync(path, JSON.stringify({ kind: 'menu', pluginName: 'Новое', noSuchKey: 1 }));
+        (await import('node:fs')).writeFileSync(
+            path,
+            JSON.stringify({ kind: 'menu', pluginName: 'Новое', noSuchKey: 1 }),
+        );
         await (await chooser).accept([path]);
         await session.page.waitForFunction(() => document.querySelector('.message').textContent !== '');
         const message = await session.page.$eval('.message', (node) => node.textContent);
         assert.match(message, /noSuchKey/);
-        const afterwards = await session.page.$$eval('input, select', (inputs) => inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)));
+        const afterwards = await session.page.$$eval('input, select', (inputs) =>
+            inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)),
+        );
         assert.deepEqual(afterwards, before);
     });
 });
@@ -322,9 +400,15 @@ describe('nothing leaves the browser and nothing runs', () => {
         await session.page.evaluate((text) => {
             const transfer = new DataTransfer();
             transfer.items.add(new File([text], 'dropped.json', { type: 'application/json' }));
-            document.querySelector('.generator').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+            document
+                .querySelector('.generator')
+                .dispatchEvent(
+                    new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
+                );
         }, json);
-        await session.page.waitForFunction(() => document.querySelector('.message').textContent.includes('открыты'));
+        await session.page.waitForFunction(() =>
+            document.querySelector('.message').textContent.includes('открыты'),
+        );
         assert.equal(await valueOf(session.page, 'Название меню'), markup);
         assert.equal(await valueOf(session.page, 'Включить Dhud'), true);
         assert.equal(await session.page.$eval('.hud', (hud) => hud.textContent), markup);
@@ -333,23 +417,30 @@ describe('nothing leaves the browser and nothing runs', () => {
         assert.equal(await session.page.evaluate(() => window.ran), undefined);
     });
 
-    it('the page\'s policy refuses inline scripts and string code', async () => {
+    it("the page's policy refuses inline scripts and string code", async () => {
         await freshPage('');
-        const violations = await session.page.evaluate(() => new Promise((resolve) => {
-            const seen = [];
-            document.addEventListener('securitypolicyviolation', (event) => {
-                seen.push(event.effectiveDirective);
-                if (seen.length === 2)
-                    resolve(seen.sort());
-            });
-            document.head.append(Object.assign(document.createElement('script'), { textContent: 'window.ran = 1' }));
-            setTimeout('window.ran = 2', 0);
-            setTimeout(() => resolve(seen.sort()), 2000);
-        }));
+        const violations = await session.page.evaluate(
+            () =>
+                new Promise((resolve) => {
+                    const seen = [];
+                    document.addEventListener('securitypolicyviolation', (event) => {
+                        seen.push(event.effectiveDirective);
+                        if (seen.length === 2) resolve(seen.sort());
+                    });
+                    document.head.append(
+                        Object.assign(document.createElement('script'), { textContent: 'window.ran = 1' }),
+                    );
+                    setTimeout('window.ran = 2', 0);
+                    setTimeout(() => resolve(seen.sort()), 2000);
+                }),
+        );
         assert.deepEqual(violations, ['script-src', 'script-src-elem']);
         assert.equal(await session.page.evaluate(() => window.ran), undefined);
         // The refusals themselves are reported on the console; nothing else may be.
-        assert.ok(session.problems.every((problem) => /Content Security Policy/.test(problem)), session.problems.join('\n'));
+        assert.ok(
+            session.problems.every((problem) => /Content Security Policy/.test(problem)),
+            session.problems.join('\n'),
+        );
         session.problems.length = 0;
     });
 });
@@ -373,8 +464,15 @@ describe('nothing is lost', () => {
     it('a menu row shows once its show box is ticked; unticking it unticks its admin-only box', async () => {
         await freshPage('#menu');
         // A hidden control has no accessible name: it is looked up by its label's text.
-        const rowShown = (row) => session.page.$eval(`fieldset.row:nth-of-type(${row})`, (box) => box.checkVisibility());
-        const itemShown = (label) => session.page.$$eval('label', (labels, text) => labels.find((found) => found.textContent === text).control.checkVisibility(), label);
+        const rowShown = (row) =>
+            session.page.$eval(`fieldset.row:nth-of-type(${row})`, (box) => box.checkVisibility());
+        const itemShown = (label) =>
+            session.page.$$eval(
+                'label',
+                (labels, text) =>
+                    labels.find((found) => found.textContent === text).control.checkVisibility(),
+                label,
+            );
         assert.equal(await rowShown(3), false, 'row 3 waits for row 2');
         assert.equal(await itemShown('Пункт 2'), false);
         await fill(session.page, { label: 'Пункты, строка 2', tick: true });
@@ -385,7 +483,11 @@ describe('nothing is lost', () => {
         assert.equal(await itemShown('Пункт 2'), false);
         await fill(session.page, { label: 'Пункты, строка 2', tick: true });
         assert.equal(await valueOf(session.page, 'Только админы, строка 2'), false);
-        assert.equal(await itemShown('Функция 2 пункта(для ВЫК)'), false, 'the off-command waits for its on/off box');
+        assert.equal(
+            await itemShown('Функция 2 пункта(для ВЫК)'),
+            false,
+            'the off-command waits for its on/off box',
+        );
         await fill(session.page, { label: 'Вкл/Выкл, строка 2', tick: true });
         assert.equal(await itemShown('Функция 2 пункта(для ВЫК)'), true);
     });

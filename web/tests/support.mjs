@@ -16,13 +16,13 @@ export async function control(page, name, { role, group } = {}) {
     let scope = page;
     if (group) {
         scope = await page.$(`::-p-aria([name=${quoted(group)}][role="group"])`);
-        if (!scope)
-            throw new Error(`no group named ${group}`);
+        if (!scope) throw new Error(`no group named ${group}`);
     }
-    const selector = role ? `::-p-aria([name=${quoted(name)}][role=${quoted(role)}])` : `::-p-aria([name=${quoted(name)}])`;
+    const selector = role
+        ? `::-p-aria([name=${quoted(name)}][role=${quoted(role)}])`
+        : `::-p-aria([name=${quoted(name)}])`;
     const found = await scope.$(selector);
-    if (!found)
-        throw new Error(`no control named ${name}${group ? ` in ${group}` : ''}`);
+    if (!found) throw new Error(`no control named ${name}${group ? ` in ${group}` : ''}`);
     return found;
 }
 
@@ -39,12 +39,9 @@ export async function typeInto(page, handle, text) {
 // Does what one step of a case says: type a text, tick a box, choose a list entry.
 export async function fill(page, step) {
     const handle = await control(page, step.label, { group: step.group });
-    if (step.tick)
-        await handle.click();
-    else if (step.choose !== undefined)
-        await handle.select(String(step.choose));
-    else
-        await typeInto(page, handle, step.type);
+    if (step.tick) await handle.click();
+    else if (step.choose !== undefined) await handle.select(String(step.choose));
+    else await typeInto(page, handle, step.type);
 }
 
 export async function valueOf(page, label, options) {
@@ -57,8 +54,7 @@ export async function downloaded(folder, timeout = 10000) {
     const end = Date.now() + timeout;
     while (Date.now() < end) {
         const names = fs.readdirSync(folder).filter((name) => !name.endsWith('.crdownload'));
-        if (names.length > 0)
-            return { name: names[0], bytes: fs.readFileSync(path.join(folder, names[0])) };
+        if (names.length > 0) return { name: names[0], bytes: fs.readFileSync(path.join(folder, names[0])) };
         await new Promise((resolve) => setTimeout(resolve, 50));
     }
     throw new Error(`nothing was downloaded into ${folder}`);
@@ -81,8 +77,7 @@ export function settingsWith(kind, values) {
     for (const [fieldPath, value] of Object.entries(values)) {
         const keys = fieldPath.match(/[^.[\]]+/g).map((key) => (/^\d+$/.test(key) ? Number(key) : key));
         let record = settings;
-        for (const key of keys.slice(0, -1))
-            record = record[key];
+        for (const key of keys.slice(0, -1)) record = record[key];
         record[keys.at(-1)] = value;
     }
     return settings;
@@ -91,9 +86,12 @@ export function settingsWith(kind, values) {
 // brastel-gen's check lines ("error unescaped-quote rows[0].itemText: message") for settings.
 export function checkLines(kind, settings, codePage) {
     try {
-        return brastelGen([kind, '-', '--check', '--codepage', codePage], JSON.stringify(settings)).toString('utf8');
+        return brastelGen([kind, '-', '--check', '--codepage', codePage], JSON.stringify(settings)).toString(
+            'utf8',
+        );
     } catch (failure) {
-        if (failure.status === 3)  // the check found an error
+        if (failure.status === 3)
+            // the check found an error
             return failure.stdout.toString('utf8');
         throw failure;
     }
