@@ -52,7 +52,7 @@ private:
 // without one the body is UTF-8 when its bytes are valid UTF-8 (a leading byte-order mark
 // dropped), else it is in codePage, so that a file saved by a Russian text editor and served
 // as plain "text/plain" reads right. A named but unknown character set reads as ISO-8859-1.
-// Throws Error (kind File) when the body needs codePage and no converter knows it.
+// Throws Error (kind Settings) when the body needs codePage and no converter knows it.
 QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType, const QString& codePage);
 QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType);  // in PluginCodePage()
 

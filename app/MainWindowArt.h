@@ -13,7 +13,7 @@ QPixmap HorizontalBar(QSize size);
 QPixmap VerticalBar(QSize size);
 QPixmap CloseCross(QSize size, const QColor& color);
 
-inline const QColor NormalCrossColor(255, 140, 0);
-inline const QColor HighlightedCrossColor(200, 20, 20);
+inline const QColor NormalCrossColour(255, 140, 0);
+inline const QColor HighlightedCrossColour(200, 20, 20);
 
 } // namespace brastel

@@ -70,7 +70,7 @@ TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(new Ui::TForm2)
 {
     setFont(ProgramFont());
-    PaintBackground(this, ButtonShadowColor);
+    PaintBackground(this, ButtonShadowColour);
     ui_->setupUi(this);
     setFixedSize(size());
 
@@ -98,8 +98,8 @@ void TForm2::DrawPictures()
     ui_->Image3->setPixmap(VerticalBar(ui_->Image3->size()));
     // Drawn at its own size, longer than the place it has, and cut off at the bottom.
     ui_->Image4->setPixmap(VerticalBar(ui_->Image4->size() + QSize(0, 40)));
-    ui_->Image5->setPixmap(CloseCross(ui_->Image5->size(), NormalCrossColor));
-    ui_->Image6->setPixmap(CloseCross(ui_->Image6->size(), HighlightedCrossColor));
+    ui_->Image5->setPixmap(CloseCross(ui_->Image5->size(), NormalCrossColour));
+    ui_->Image6->setPixmap(CloseCross(ui_->Image6->size(), HighlightedCrossColour));
 }
 
 void TForm2::ConnectHandlers()

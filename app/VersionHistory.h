@@ -17,7 +17,7 @@ namespace brastel {
 QStringList SplitLines(QStringView text);
 
 // A leading FF FE (UTF-16 LE), FE FF (UTF-16 BE) or EF BB BF (UTF-8) selects the encoding and
-// is dropped; anything else is in codePage. Throws Error (kind File) for an unknown code page.
+// is dropped; anything else is in codePage. Throws Error (kind Settings) for an unknown code page.
 QString DecodeVersionHistory(const QByteArray& bytes, const QString& codePage);
 
 // Throws Error (kind File) `Cannot open file "<full path>". <reason>` when the file cannot be read.

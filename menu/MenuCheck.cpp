@@ -15,11 +15,11 @@ FieldDescription DescribeMenuField(const FieldName& name)
     if (name.group == "rows") {
         const std::string n = RowNumber(name);
         if (name.key == "color")
-            return {"«Цвет» пункта " + n, FieldRole::ColorCode};
+            return {"«Цвет» пункта " + n, FieldRole::ColourCode};
         return QuotedLabel(MenuPluginKind::Look(name));  // itemText, itemCommand, offCommand
     }
     if (name.key == "titleColor")
-        return {"«Цвет» названия меню", FieldRole::ColorCode};
+        return {"«Цвет» названия меню", FieldRole::ColourCode};
     if (name.key == "bindKey")
         return {"Клавиша под «Автобинд»"};
     if (name.key == "hudText")

@@ -16,7 +16,7 @@ FieldLook RowLook(std::string_view key, const std::string& n)
     if (key == "itemText")
         return {"Пункт " + n};
     if (key == "color")
-        return {"Цвет, строка " + n, FieldControl::EditableList, FieldRole::ColorCode, MenuColourEntries};
+        return {"Цвет, строка " + n, FieldControl::EditableList, FieldRole::ColourCode, MenuColourEntries};
     if (key == "itemCommand")
         return {"Функция " + n + " пункта"};
     if (key == "adminOnly")
@@ -45,7 +45,7 @@ FieldLook MenuPluginKind::Look(const FieldName& name)
     if (name.key == "menuTitle")
         return {"Название меню"};
     if (name.key == "titleColor")
-        return {"Цвет", FieldControl::EditableList, FieldRole::ColorCode, MenuColourEntries};
+        return {"Цвет", FieldControl::EditableList, FieldRole::ColourCode, MenuColourEntries};
     if (name.key == "autoBind")
         return {"Автобинд", FieldControl::CheckBox};
     if (name.key == "bindKey")

@@ -15,7 +15,7 @@ const QString InitialCode = QStringLiteral(
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : GeneratorWindowFor(parent, MediumGrayColor), ui_(SetUpForm<Ui::TForm3>())
+TForm3::TForm3(QWidget* parent) : GeneratorWindowFor(parent, MediumGreyColour), ui_(SetUpForm<Ui::TForm3>())
 {
     CollectRows();
     ConnectHandlers();

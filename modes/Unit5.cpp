@@ -40,7 +40,7 @@ QUrl WeaponCodesPage()
     return QUrl(configured.isEmpty() ? DefaultWeaponCodesPage : configured);
 }
 
-TForm5::TForm5(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColor), ui_(SetUpForm<Ui::TForm5>())
+TForm5::TForm5(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColour), ui_(SetUpForm<Ui::TForm5>())
 {
     ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

@@ -34,7 +34,7 @@ ControlMap BoundControls(const Ui::TForm6& ui)
 
 } // namespace
 
-TForm6::TForm6(QWidget* parent) : GeneratorWindowFor(parent, MediumGrayColor), ui_(SetUpForm<Ui::TForm6>())
+TForm6::TForm6(QWidget* parent) : GeneratorWindowFor(parent, MediumGreyColour), ui_(SetUpForm<Ui::TForm6>())
 {
     InitChoiceList(ui_->orrT, WeaponList);
     InitChoiceList(ui_->ComboBox1, WeaponList);

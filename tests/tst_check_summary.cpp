@@ -36,7 +36,7 @@ CheckSummary* SummaryOf(const QWidget* window)
     return Child<CheckSummary>(window, "CheckSummary");
 }
 
-QColor BaseColor(const QWidget* control)
+QColor BaseColour(const QWidget* control)
 {
     return control->palette().color(QPalette::Base);
 }
@@ -89,7 +89,7 @@ void TestCheckSummary::everyKindMarksAFieldWithAnError()
         QVERIFY(command);
         QTest::keyClicks(command->edit(), QStringLiteral("say \"x"));
         Settle();
-        QCOMPARE(BaseColor(command->edit()), ErrorMarkColor);
+        QCOMPARE(BaseColour(command->edit()), ErrorMarkColour);
         QVERIFY2(command->edit()->toolTip().startsWith(QStringLiteral("Ошибка: «Команда вызова")),
                  qPrintable(command->edit()->toolTip()));
         QCOMPARE(SummaryOf(&window)->SummaryText(), QStringLiteral("Ошибок: 1, предупреждений: 0"));
@@ -103,12 +103,12 @@ void TestCheckSummary::marksFollowTheFields()
 {
     const auto window = MenuWindow();
     QLineEdit* item = Child<LabeledEdit>(window.get(), "LabeledEdit3")->edit();
-    const QColor plain = BaseColor(item);
-    QVERIFY(plain != ErrorMarkColor);
+    const QColor plain = BaseColour(item);
+    QVERIFY(plain != ErrorMarkColour);
 
     QTest::keyClicks(item, QStringLiteral("Say \"hi\""));
     Settle();
-    QCOMPARE(BaseColor(item), ErrorMarkColor);
+    QCOMPARE(BaseColour(item), ErrorMarkColour);
     QVERIFY(item->toolTip().startsWith(QStringLiteral("Ошибка: «Пункт 1»: кавычка")));
 
     // A second finding on the same field joins the tool tip.
@@ -119,7 +119,7 @@ void TestCheckSummary::marksFollowTheFields()
     item->clear();
     QTest::keyClicks(item, QStringLiteral("Say ^\"hi^\""));
     Settle();
-    QCOMPARE(BaseColor(item), plain);
+    QCOMPARE(BaseColour(item), plain);
     QVERIFY(!item->testAttribute(Qt::WA_SetPalette));
     QCOMPARE(item->toolTip(), QString());
     QCOMPARE(SummaryOf(window.get())->SummaryText(), QStringLiteral("Ошибок и предупреждений нет"));
@@ -131,13 +131,13 @@ void TestCheckSummary::warningsAreAmber()
     auto* color = Child<QComboBox>(window.get(), "ComboBox2");
     color->setEditText(QStringLiteral("\\q"));
     Settle();
-    QCOMPARE(BaseColor(color), WarningMarkColor);
+    QCOMPARE(BaseColour(color), WarningMarkColour);
     QVERIFY(color->toolTip().startsWith(QStringLiteral("Предупреждение: «Цвет» пункта 1")));
 
     // An error on a field outranks a warning on it.
     color->setEditText(QStringLiteral("\\q\""));
     Settle();
-    QCOMPARE(BaseColor(color), ErrorMarkColor);
+    QCOMPARE(BaseColour(color), ErrorMarkColour);
 }
 
 void TestCheckSummary::summaryCounts_data()
@@ -174,7 +174,7 @@ void TestCheckSummary::codePageChangeChecksAgain()
 
     window->SetCodePage(QStringLiteral("windows-1251"));
     Settle();
-    QCOMPARE(BaseColor(item), WarningMarkColor);
+    QCOMPARE(BaseColour(item), WarningMarkColour);
     QVERIFY(item->toolTip().contains(QStringLiteral("UTF-8")));
 
     window->SetCodePage(QStringLiteral("windows-1252"));

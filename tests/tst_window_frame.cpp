@@ -284,7 +284,7 @@ void TestWindowFrame::highlightingMarksPawnSyntax_data()
     QTest::newRow("plain identifier") << "public plugin_init()" << 9 << -1;
     QTest::newRow("number") << "set_user_health(id, 255)" << 21 << int(Kind::Number);
     QTest::newRow("string") << "register_clcmd(\"say /menu\", \"x\")" << 18 << int(Kind::String);
-    QTest::newRow("colour code in a string") << "menu_additem(m, \"\\rПункт\")" << 18 << int(Kind::ColorCode);
+    QTest::newRow("colour code in a string") << "menu_additem(m, \"\\rПункт\")" << 18 << int(Kind::ColourCode);
     QTest::newRow("backslash code outside a string") << "x = \\r" << 5 << -1;
     QTest::newRow("caret escapes a quote") << "\"a^\"b\" new" << 4 << int(Kind::String);
     QTest::newRow("line comment") << "x = 1 // new" << 10 << int(Kind::Comment);

@@ -66,9 +66,9 @@ ControlMap BoundControls(const Ui::TForm4& ui)
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColor), ui_(SetUpForm<Ui::TForm4>())
+TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColour), ui_(SetUpForm<Ui::TForm4>())
 {
-    PaintBackground(ui_->GroupBox1, MediumGrayColor);
+    PaintBackground(ui_->GroupBox1, MediumGreyColour);
     const std::vector<std::string_view> abilities = AbilityCaptions();
     for (const RowControls& row : RowsOf(*ui_)) {
         InitChoiceList(row.ability, abilities);

@@ -162,7 +162,7 @@ std::string RoleName(FieldRole role)
     case FieldRole::Text: return "text";
     case FieldRole::AccessFlag: return "flag";
     case FieldRole::WholeNumber: return "number";
-    case FieldRole::ColorCode: return "colour";
+    case FieldRole::ColourCode: return "colour";
     case FieldRole::ChatCommand: return "command";
     case FieldRole::HudText: return "hud";
     case FieldRole::DirectorHudText: return "dhud";

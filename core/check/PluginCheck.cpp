@@ -639,7 +639,7 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
                 findings.Add(field, problem);
         }
         break;
-    case FieldRole::ColorCode:
+    case FieldRole::ColourCode:
         if (text != "\\w" && text != "\\r" && text != "\\y" && text != "\\d")
             findings.Add(field, Severity::Warning, "odd-color",
                          Shown(text) + " — не цвет меню: игра покажет эти знаки как текст. Выберите \\w, \\r, \\y "

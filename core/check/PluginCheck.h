@@ -49,7 +49,7 @@ enum class FieldRole {
     Text,
     AccessFlag,       // an admin flag expression after `get_user_flags(id) & `
     WholeNumber,      // health or armour, written as code
-    ColorCode,        // a menu colour code: \w, \r, \y or \d
+    ColourCode,        // a menu colour code: \w, \r, \y or \d
     ChatCommand,      // the client command that opens the menu or starts the mode
     HudText,          // shown with show_hudmessage
     DirectorHudText,  // shown with show_dhudmessage

@@ -40,16 +40,24 @@ QString PluginCodePage()
 #endif
 }
 
+bool IsKnownCodePage(const QString& codePage)
+{
+    return !codePage.isEmpty() && QStringEncoder(codePage.toUtf8().constData()).isValid();
+}
+
+QString UnknownCodePageMessage(const QString& codePage)
+{
+    return QCoreApplication::translate("CodePage", "Unknown code page \"%1\". Use a name such as "
+                                                   "windows-1251, windows-1252, koi8-r or utf-8.")
+        .arg(codePage);
+}
+
 void RequireKnownCodePage(const QString& codePage)
 {
     // A code page is a setting (BRASTEL_CODEPAGE, --codepage); naming one that does not exist is
     // bad input, not a failing file.
-    if (codePage.isEmpty() || !QStringEncoder(codePage.toUtf8().constData()).isValid()) {
-        throw Error(ErrorKind::Settings,
-                    QCoreApplication::translate("CodePage", "Unknown code page \"%1\". Use a name such as "
-                                                            "windows-1251, windows-1252, koi8-r or utf-8.")
-                        .arg(codePage));
-    }
+    if (!IsKnownCodePage(codePage))
+        throw Error(ErrorKind::Settings, UnknownCodePageMessage(codePage));
 }
 
 } // namespace brastel

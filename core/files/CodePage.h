@@ -12,7 +12,13 @@ QString PluginCodePage();
 // The system's ANSI code page on Windows ("windows-1252", "utf-8", ...); empty elsewhere.
 QString SystemAnsiCodePage();
 
-// Throws Error (kind Settings, the message naming the code page) when no converter knows it.
+// Whether a converter knows the code page.
+bool IsKnownCodePage(const QString& codePage);
+
+// The message for a code page that no converter knows, naming it.
+QString UnknownCodePageMessage(const QString& codePage);
+
+// Throws Error (kind Settings, UnknownCodePageMessage) when no converter knows it.
 void RequireKnownCodePage(const QString& codePage);
 
 } // namespace brastel

@@ -100,16 +100,25 @@ private:
 
 const CharacterEncoding& EncodingOfCodePage(const QString& codePage)
 {
+    if (const CharacterEncoding* encoding = FindEncodingOfCodePage(codePage))
+        return *encoding;
+    RequireKnownCodePage(codePage);  // throws
+    return Utf8Encoding();
+}
+
+const CharacterEncoding* FindEncodingOfCodePage(const QString& codePage)
+{
     if (const CharacterEncoding* own = FindCharacterEncoding(codePage.toStdString()))
-        return *own;
-    RequireKnownCodePage(codePage);
+        return own;
+    if (!IsKnownCodePage(codePage))
+        return nullptr;
     static QMutex mutex;
     static std::map<QString, std::unique_ptr<ConverterEncoding>> encodings;
     QMutexLocker lock(&mutex);
     std::unique_ptr<ConverterEncoding>& encoding = encodings[codePage];
     if (!encoding)
         encoding = std::make_unique<ConverterEncoding>(codePage);
-    return *encoding;
+    return encoding.get();
 }
 
 } // namespace brastel

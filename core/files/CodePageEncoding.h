@@ -15,4 +15,7 @@ namespace brastel {
 // that no converter knows, as RequireKnownCodePage does.
 const CharacterEncoding& EncodingOfCodePage(const QString& codePage);
 
+// The same, or null for a code page that no converter knows.
+const CharacterEncoding* FindEncodingOfCodePage(const QString& codePage);
+
 } // namespace brastel

@@ -3,7 +3,7 @@
 
 #include "core/widgets/CodeMemo.h"
 #include "core/files/CodePageEncoding.h"
-#include "core/files/FileError.h"
+#include "core/files/CodePage.h"
 #include "core/widgets/GeneratorWindow.h"
 #include "core/widgets/LabeledEdit.h"
 
@@ -63,12 +63,12 @@ void CheckSummary::Refresh()
 {
     pending_.stop();
     findings_.clear();
-    failure_.clear();
-    try {
-        findings_ = check_(EncodingOfCodePage(window_.CodePage()));
-    } catch (const Error& error) {
-        failure_ = ErrorMessage(error);
-    }
+    failure_.reset();
+    // An unknown code page is shown in the summary, not as an error box on every keystroke.
+    if (const CharacterEncoding* encoding = FindEncodingOfCodePage(window_.CodePage()))
+        findings_ = check_(*encoding);
+    else
+        failure_ = UnknownCodePageMessage(window_.CodePage());
     MarkFields();
     ShowSummary();
     FillMenu();
@@ -107,7 +107,7 @@ void CheckSummary::MarkFields()
         if (!marks_.contains(control))
             marks_.insert(control, {control->palette(), control->testAttribute(Qt::WA_SetPalette), control->toolTip()});
         QPalette palette = marks_.value(control).palette;
-        palette.setColor(QPalette::Base, entry->error ? ErrorMarkColor : WarningMarkColor);
+        palette.setColor(QPalette::Base, entry->error ? ErrorMarkColour : WarningMarkColour);
         control->setPalette(palette);
         control->setToolTip(entry->messages.join(QLatin1Char('\n')));
     }
@@ -127,7 +127,7 @@ void CheckSummary::ShowSummary()
     const auto warnings = qsizetype(findings_.size()) - errors;
     QString counts;
     QStyle::StandardPixmap icon = QStyle::SP_DialogApplyButton;
-    if (!failure_.isEmpty()) {
+    if (failure_) {
         counts = QStringLiteral("Проверка не сделана");
         icon = QStyle::SP_MessageBoxWarning;
     } else if (errors == 0 && warnings == 0) {
@@ -140,8 +140,8 @@ void CheckSummary::ShowSummary()
     setIcon(style()->standardIcon(icon));
 
     QString tip = summary_;
-    if (!failure_.isEmpty())
-        tip += QLatin1Char('\n') + failure_;
+    if (failure_)
+        tip += QLatin1Char('\n') + *failure_;
     if (handEdited_)
         tip += QStringLiteral("\nПроверяются поля окна; то, что дописано в код вручную, не проверено.");
     tip += QStringLiteral("\nНажмите, чтобы увидеть список.");
@@ -176,8 +176,8 @@ void CheckSummary::FillMenu()
     const QFontMetrics metrics(menu_->font());
     if (handEdited_)
         menu_->addAction(QStringLiteral("Код в окне правлен вручную: правка не проверена"))->setEnabled(false);
-    if (!failure_.isEmpty())
-        menu_->addAction(metrics.elidedText(failure_, Qt::ElideRight, MenuTextWidth))->setEnabled(false);
+    if (failure_)
+        menu_->addAction(metrics.elidedText(*failure_, Qt::ElideRight, MenuTextWidth))->setEnabled(false);
     else if (findings_.empty())
         menu_->addAction(QStringLiteral("Ошибок и предупреждений нет"))->setEnabled(false);
     for (const Finding& finding : findings_) {

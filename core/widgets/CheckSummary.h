@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
@@ -21,8 +22,8 @@ class GeneratorWindow;
 
 // Backgrounds of a field with a finding: an error (the compiler will reject the plugin) and a
 // warning (it will show or work wrong in the game).
-inline const QColor ErrorMarkColor(255, 190, 190);
-inline const QColor WarningMarkColor(255, 222, 140);
+inline const QColor ErrorMarkColour(255, 190, 190);
+inline const QColor WarningMarkColour(255, 222, 140);
 
 // The plugin check of a window's kind for what its controls hold now.
 using PluginCheckRun = std::function<std::vector<Finding>(const CharacterEncoding& encoding)>;
@@ -69,7 +70,7 @@ private:
     QTimer pending_;
     QMenu* menu_;
     std::vector<Finding> findings_;
-    QString failure_;  // why the check could not run (an unknown code page), else empty
+    std::optional<QString> failure_;  // why the check could not run (an unknown code page)
     bool handEdited_ = false;
     QString summary_;
     QHash<QWidget*, Mark> marks_;

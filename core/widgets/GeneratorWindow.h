@@ -25,8 +25,8 @@ class CodeMemo;
 QFont ProgramFont();
 
 // Background colours of the windows.
-inline const QColor ButtonShadowColor(160, 160, 160);
-inline const QColor MediumGrayColor(160, 160, 164);
+inline const QColor ButtonShadowColour(160, 160, 160);
+inline const QColor MediumGreyColour(160, 160, 164);
 
 // Gives a window its background colour; children without colours of their own take it.
 void PaintBackground(QWidget* window, const QColor& color);

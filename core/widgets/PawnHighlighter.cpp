@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/PawnHighlighter.h"
 
+#include "core/MenuColourCodes.h"
+
 #include <QSet>
 
 namespace brastel {
@@ -28,9 +30,9 @@ bool IsWordPart(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'@';
 }
 
-bool IsColorCodeLetter(QChar c)
+bool IsColourCodeLetter(QChar c)
 {
-    return c == u'r' || c == u'w' || c == u'y' || c == u'd';
+    return MenuCodeColour(char32_t(c.unicode())).has_value();
 }
 
 bool IsPreprocessorLine(const QString& text)
@@ -67,7 +69,7 @@ QTextCharFormat PawnHighlighter::FormatOf(Kind kind)
         format.setForeground(QColor(0, 128, 0));
         format.setFontItalic(true);
         break;
-    case Kind::ColorCode:
+    case Kind::ColourCode:
         format.setForeground(QColor(200, 0, 0));
         format.setBackground(QColor(255, 235, 160));
         format.setFontWeight(QFont::Bold);
@@ -130,8 +132,8 @@ qsizetype PawnHighlighter::HighlightString(const QString& text, qsizetype from)
     setFormat(from, end - from, FormatOf(Kind::String));
 
     for (qsizetype i = from + 1; i + 1 < end; ++i) {
-        if (text[i] == u'\\' && IsColorCodeLetter(text[i + 1]))
-            setFormat(i, 2, FormatOf(Kind::ColorCode));
+        if (text[i] == u'\\' && IsColourCodeLetter(text[i + 1]))
+            setFormat(i, 2, FormatOf(Kind::ColourCode));
     }
     return end;
 }

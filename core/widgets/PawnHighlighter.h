@@ -13,7 +13,7 @@ class PawnHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
 public:
-    enum class Kind { Preprocessor, Keyword, String, Number, Comment, ColorCode };
+    enum class Kind { Preprocessor, Keyword, String, Number, Comment, ColourCode };
 
     explicit PawnHighlighter(QTextDocument* document);
 
