@@ -73,5 +73,24 @@ void BM_EncodePluginBytesWindows1251(benchmark::State& state)
 }
 BENCHMARK(BM_EncodePluginBytesWindows1251)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same UTF-8 text through Qt (QString::fromUtf8, then Qt's converter), for comparison.
+void BM_EncodeUtf8ThroughQtWindows1251(benchmark::State& state)
+{
+    const std::string text = TenMebibyteText().toStdString();
+    const QString codePage = QStringLiteral("windows-1251");
+    qsizetype outputBytes = 0;
+    brastel::EncodePluginText(QStringLiteral("Привет"), codePage);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(QString::fromStdString(text), codePage);
+        outputBytes = encoded.bytes.size();
+        benchmark::DoNotOptimize(encoded.bytes.constData());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ReportAgainstCopy(state, seconds, static_cast<std::size_t>(outputBytes));
+}
+BENCHMARK(BM_EncodeUtf8ThroughQtWindows1251)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 } // namespace brastel_bench

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace brastel {
@@ -44,17 +46,27 @@ constexpr std::array<char16_t, 64> Windows1251High = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
+// The windows-1251 byte of every character below U+2200 (0 for none; NUL is ASCII): the one
+// answer to which characters the code page holds, for Holds and for the encoder.
+const std::array<unsigned char, 0x2200>& Windows1251Bytes()
+{
+    static const std::array<unsigned char, 0x2200> bytes = [] {
+        std::array<unsigned char, 0x2200> table{};
+        for (char32_t character = 0x0410; character <= 0x044F; ++character)
+            table[character] = static_cast<unsigned char>(0xC0 + (character - 0x0410));
+        for (std::size_t index = 0; index < Windows1251High.size(); ++index)
+            table[Windows1251High[index]] = static_cast<unsigned char>(0x80 + index);
+        return table;
+    }();
+    return bytes;
+}
+
 class Windows1251 : public CharacterEncoding {
 public:
     std::string_view Name() const override { return "windows-1251"; }
     bool Holds(char32_t character) const override
     {
-        if (character < 0x80)
-            return true;
-        if (character >= 0x0410 && character <= 0x044F)
-            return true;
-        return std::find(Windows1251High.begin(), Windows1251High.end(), character)
-               != Windows1251High.end();
+        return character < 0x80 || (character < Windows1251Bytes().size() && Windows1251Bytes()[character] != 0);
     }
     std::size_t Bytes(char32_t) const override { return 1; }
 };
@@ -95,67 +107,98 @@ namespace {
 
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
-// The windows-1251 byte of every character below U+2200 (0 for none; NUL is ASCII).
-std::array<unsigned char, 0x2200> Windows1251Bytes()
+// The length of the run of ASCII bytes of text from offset on, eight bytes at a time.
+std::size_t AsciiRun(std::string_view text, std::size_t offset)
 {
-    std::array<unsigned char, 0x2200> bytes{};
-    for (char32_t character = 0x0410; character <= 0x044F; ++character)
-        bytes[character] = static_cast<unsigned char>(0xC0 + (character - 0x0410));
-    for (std::size_t index = 0; index < Windows1251High.size(); ++index)
-        bytes[Windows1251High[index]] = static_cast<unsigned char>(0x80 + index);
-    return bytes;
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::size_t end = offset;
+    while (end + 8 <= text.size()) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + end, 8);
+        if (block & HighBits)
+            break;
+        end += 8;
+    }
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
+    return end - offset;
 }
 
-// The length of the run of ASCII bytes at the start of text.
-std::size_t AsciiRun(std::string_view text)
+// UTF-8 stays as it is; an invalid byte becomes U+FFFD and a lone surrogate "?".
+void EncodeUtf8(std::string_view utf8, PluginBytes& out)
 {
-    std::size_t length = 0;
-    while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
-        ++length;
-    return length;
+    out.bytes.reserve(utf8.size());
+    std::size_t offset = 0;
+    while (offset < utf8.size()) {
+        const std::size_t ascii = AsciiRun(utf8, offset);
+        out.bytes.append(utf8.substr(offset, ascii));
+        offset += ascii;
+        if (offset == utf8.size())
+            break;
+        const auto [character, length] = character_encoding::DecodeOne(utf8, offset);
+        if (character == 0xFFFD && length == 1)
+            out.bytes += ReplacementCharacter;  // an invalid byte
+        else if (Utf8Encoding().Holds(character))
+            out.bytes.append(utf8.substr(offset, length));
+        else
+            out.bytes += '?', ++out.unheld;
+        offset += length;
+    }
 }
 
-void AppendUtf8(std::string_view utf8, std::size_t offset, char32_t character, std::size_t length,
-                PluginBytes& out)
+// One byte a character: the output is never longer than the UTF-8 input. ASCII goes eight bytes
+// at a time and two-byte sequences (Cyrillic) straight through the table.
+void EncodeWindows1251(std::string_view utf8, PluginBytes& out)
 {
-    if (character == 0xFFFD && length == 1)
-        out.bytes += ReplacementCharacter;  // an invalid byte
-    else if (Utf8Encoding().Holds(character))
-        out.bytes += utf8.substr(offset, length);
-    else
-        out.bytes += '?', ++out.unheld;
-}
-
-void AppendWindows1251(char32_t character, PluginBytes& out)
-{
-    static const std::array<unsigned char, 0x2200> bytes = Windows1251Bytes();
-    if (character < bytes.size() && bytes[character] != 0)
-        out.bytes += static_cast<char>(bytes[character]);
-    else
-        out.bytes += '?', ++out.unheld;
+    const std::array<unsigned char, 0x2200>& bytes = Windows1251Bytes();
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    out.bytes.resize(utf8.size());
+    char* written = out.bytes.data();
+    const auto put = [&](char32_t character) {
+        const bool held = character < bytes.size() && bytes[character] != 0;
+        *written++ = held ? static_cast<char>(bytes[character]) : '?';
+        out.unheld += held ? 0 : 1;
+    };
+    std::size_t offset = 0;
+    while (offset < utf8.size()) {
+        if (offset + 8 <= utf8.size()) {
+            std::uint64_t block;
+            std::memcpy(&block, utf8.data() + offset, 8);
+            if ((block & HighBits) == 0) {
+                std::memcpy(written, &block, 8);
+                written += 8;
+                offset += 8;
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(utf8[offset]);
+        if (lead < 0x80) {
+            *written++ = static_cast<char>(lead);
+            ++offset;
+            continue;
+        }
+        const auto next = offset + 1 < utf8.size() ? static_cast<unsigned char>(utf8[offset + 1]) : 0u;
+        if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80) {
+            put(((lead & 0x1Fu) << 6) | (next & 0x3Fu));
+            offset += 2;
+            continue;
+        }
+        const auto [character, length] = character_encoding::DecodeOne(utf8, offset);
+        put(character);
+        offset += length;
+    }
+    out.bytes.resize(std::size_t(written - out.bytes.data()));
 }
 
 } // namespace
 
 PluginBytes EncodePluginBytes(std::string_view utf8, const CharacterEncoding& encoding)
 {
-    const bool toUtf8 = &encoding == &Utf8Encoding();
     PluginBytes out;
-    out.bytes.reserve(utf8.size());
-    std::size_t offset = 0;
-    while (offset < utf8.size()) {
-        const std::size_t ascii = AsciiRun(utf8.substr(offset));
-        out.bytes += utf8.substr(offset, ascii);
-        offset += ascii;
-        if (offset == utf8.size())
-            break;
-        const auto [character, length] = character_encoding::DecodeOne(utf8, offset);
-        if (toUtf8)
-            AppendUtf8(utf8, offset, character, length, out);
-        else
-            AppendWindows1251(character, out);
-        offset += length;
-    }
+    if (&encoding == &Utf8Encoding())
+        EncodeUtf8(utf8, out);
+    else
+        EncodeWindows1251(utf8, out);
     return out;
 }
 
