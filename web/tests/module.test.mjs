@@ -31,6 +31,13 @@ function genPlugin(kind, json, codePage) {
     return { bytes: run.stdout, replaced: replaced ? Number(replaced[1]) : 0 };
 }
 
+// brastel-gen --check's lines; it exits with 3 when it finds an error.
+function checkOutput(kind, json, codePage) {
+    const run = spawnSync(BrastelGen, [kind, '-', '--check', '--codepage', codePage], { input: json });
+    assert.ok(run.status === 0 || run.status === 3, run.stderr.toString());
+    return run.stdout.toString('utf8');
+}
+
 // brastel-gen's message for bad settings on standard input, without its prefix.
 function genError(kind, json) {
     try {
@@ -86,6 +93,33 @@ describe('the module and brastel-gen', () => {
             settings.dispose();
         }
         assert.ok(questionMarks > 0, 'some text had a character that windows-1251 lacks');
+    });
+
+    it('give the pages of --preview and the findings of --check', () => {
+        const settingsOf = {
+            menu: { command: 'say /m', menuTitle: '\\yМеню "✓"', rows: [{ itemText: 'Раз', toggle: true }] },
+            vip: { menuTitle: 'VIP', rows: [{ enabled: true }, { enabled: true, itemText: 'Два^q' }] },
+        };
+        for (const [kind, values] of Object.entries(settingsOf)) {
+            const json = JSON.stringify(values);
+            const settings = core.settings(kind);
+            settings.fromJson(json);
+            for (const codePage of core.codePages()) {
+                const pages = brastelGen([kind, '-', '--preview', '--codepage', codePage], json).toString(
+                    'utf8',
+                );
+                assert.equal(settings.pages(codePage).pages.join('\f\n'), pages, `${kind} ${codePage}`);
+                const lines = settings
+                    .check(codePage)
+                    .map(
+                        (finding) =>
+                            `${finding.severity} ${finding.code} ${finding.path}: ${finding.message}\n`,
+                    );
+                assert.ok(lines.length > 0);
+                assert.equal(lines.join(''), checkOutput(kind, json, codePage), `${kind} ${codePage}`);
+            }
+            settings.dispose();
+        }
     });
 
     // Malformed JSON, a value of the wrong type, an unknown key, another kind, a number out of range.
