@@ -5,6 +5,7 @@
 // set the colour until the next code, across line breaks too; \R right-aligns the rest of its
 // line; a backslash before any other character is drawn as it stands.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ constexpr std::optional<MenuColour> MenuCodeColour(char32_t letter)
     default: return std::nullopt;
     }
 }
+
+// The entries of every colour list, in the order the lists offer them.
+inline constexpr std::array<std::string_view, 4> MenuColourEntries = {"\\w", "\\r", "\\y", "\\d"};
 
 // The right-alignment code \R.
 inline constexpr char MenuRightAlignLetter = 'R';

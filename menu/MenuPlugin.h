@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
@@ -24,6 +25,10 @@ struct MenuPluginKind {
     static constexpr std::string_view Name = "menu";
     using Settings = MenuSettings;
     using Window = TForm3;  // menu/Unit3.h
+    // How its window shows each field (labels, controls, lists) and its own captions.
+    static FieldLook Look(const FieldName& name);
+    static constexpr KindCaptions Captions{
+        "Создать меню", "Создание меню", "Создать Меню", "Сохранить sma"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateMenuPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

@@ -16,15 +16,9 @@ FieldDescription DescribeDeathRunField(const FieldName& name)
             return {"Код оружия" + team, FieldRole::Text, hints.weaponCode};
         return {"Код патронов" + team, FieldRole::Text, hints.ammoCode};  // ammoCode
     }
-    if (name.key == "pluginName")
-        return {"«Название плагина»"};
-    if (name.key == "author")
-        return {"«Автор»"};
-    if (name.key == "version")
-        return {"«Версия»"};
-    if (name.key == "command")
-        return {"«Команда вызова»", FieldRole::ChatCommand};
-    return {"Текст dhud", FieldRole::DirectorHudText};  // dhudText
+    if (name.key == "dhudText")
+        return {"Текст dhud", FieldRole::DirectorHudText};
+    return QuotedLabel(DeathRunPluginKind::Look(name));  // pluginName, author, version, command
 }
 
 } // namespace

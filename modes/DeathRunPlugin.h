@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/PluginKind.h"
 #include "modes/DeathRunSettings.h"
@@ -14,10 +15,19 @@ class TForm5;
 void GenerateDeathRunPlugin(const DeathRunSettings& settings, CodeBuffer& buffer);
 
 // The deathrun plugin kind (see core/PluginKind.h).
+inline constexpr std::array<FieldGroupLook, 2> DeathRunGroups = {{
+    {"terrorists", "Что сделать с Т?"},
+    {"counterTerrorists", "Что сделать с СТ?"},
+}};
+
 struct DeathRunPluginKind {
     static constexpr std::string_view Name = "deathrun";
     using Settings = DeathRunSettings;
     using Window = TForm5;  // modes/Unit5.h
+    // How its window shows each field (labels, controls, lists) and its own captions.
+    static FieldLook Look(const FieldName& name);
+    static constexpr KindCaptions Captions{
+        "Создать игру(DeathRun)", "Создать игру - DeathRun", "Создать", "Сохранить sma", DeathRunGroups};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateDeathRunPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

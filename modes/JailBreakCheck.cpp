@@ -16,11 +16,7 @@ FieldDescription DescribeJailBreakField(const FieldName& name)
             return {"«Броня»" + team, FieldRole::WholeNumber};
         return {"Оружие под «Выдать оружие»" + team, FieldRole::Text, JailBreakTeamOptions().weaponName};  // weaponName
     }
-    if (name.key == "pluginName")
-        return {"«Название плагина»"};
-    if (name.key == "command")
-        return {"«Команда вызова»", FieldRole::ChatCommand};
-    return {"«Автор»"};  // author
+    return QuotedLabel(JailBreakPluginKind::Look(name));  // pluginName, command, author
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/PluginKind.h"
 #include "modes/JailBreakSettings.h"
@@ -14,10 +15,19 @@ class TForm6;
 void GenerateJailBreakPlugin(const JailBreakSettings& settings, CodeBuffer& buffer);
 
 // The jailbreak plugin kind (see core/PluginKind.h).
+inline constexpr std::array<FieldGroupLook, 2> JailBreakGroups = {{
+    {"terrorists", "Команды Т"},
+    {"counterTerrorists", "Команды КТ"},
+}};
+
 struct JailBreakPluginKind {
     static constexpr std::string_view Name = "jailbreak";
     using Settings = JailBreakSettings;
     using Window = TForm6;  // modes/Unit6.h
+    // How its window shows each field (labels, controls, lists) and its own captions.
+    static FieldLook Look(const FieldName& name);
+    static constexpr KindCaptions Captions{
+        "Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить", JailBreakGroups};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateJailBreakPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

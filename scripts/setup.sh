@@ -12,6 +12,7 @@ packages=(
     libcpp-httplib-dev nlohmann-json3-dev lintian
     fonts-dejavu-core
     clang libclang-rt-dev libbenchmark-dev time
+    emscripten nodejs chromium
 )
 packages+=("$@")
 
@@ -21,6 +22,11 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+
+# npm comes with some builds of nodejs and is a package of its own in Debian's.
+if ! command -v npm > /dev/null && ! dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed"; then
+    missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

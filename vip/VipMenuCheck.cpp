@@ -18,13 +18,7 @@ FieldDescription DescribeVipMenuField(const FieldName& name)
             return {"«Пункты», строка " + n};
         return {"«Оружие», строка " + n, FieldRole::Text, VipMenuRow().weaponText};  // weaponText
     }
-    if (name.key == "command")
-        return {"«Команда вызова меню»", FieldRole::ChatCommand};
-    if (name.key == "accessFlag")
-        return {"«Флаг доступа»", FieldRole::AccessFlag};
-    if (name.key == "menuTitle")
-        return {"«Название меню»"};
-    return {"«Если нет прав, вывести сообщение»"};  // deniedMessage
+    return QuotedLabel(VipMenuPluginKind::Look(name));  // command, accessFlag, menuTitle, deniedMessage
 }
 
 bool IsListedWeapon(const std::string& text)

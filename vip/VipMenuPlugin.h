@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CodeBuffer.h"
+#include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
@@ -23,6 +24,10 @@ struct VipMenuPluginKind {
     static constexpr std::string_view Name = "vip";
     using Settings = VipMenuSettings;
     using Window = TForm4;  // vip/Unit4.h
+    // How its window shows each field (labels, controls, lists) and its own captions.
+    static FieldLook Look(const FieldName& name);
+    static constexpr KindCaptions Captions{
+        "Создать випменю", "Создаем випменю", "Создать", "Сохранить sma"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

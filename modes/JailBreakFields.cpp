@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "modes/JailBreakPlugin.h"
+
+#include "core/WeaponList.h"
+
+namespace brastel {
+
+FieldLook JailBreakPluginKind::Look(const FieldName& name)
+{
+    if (!name.group.empty()) {
+        if (name.key == "stripWeapons")
+            return {"Забрать оружие", FieldControl::CheckBox};
+        if (name.key == "speed")
+            return {"Скорость", FieldControl::CheckBox};
+        if (name.key == "gravity")
+            return {"Гравитация", FieldControl::CheckBox};
+        if (name.key == "invisibility")
+            return {"Невидемость", FieldControl::CheckBox};
+        if (name.key == "health")
+            return {name.group == "terrorists" ? "Хп" : "ХП", FieldControl::Edit, FieldRole::WholeNumber};
+        if (name.key == "armor")
+            return {"Броня", FieldControl::Edit, FieldRole::WholeNumber};
+        if (name.key == "giveWeapon")
+            return {"Выдать оружие", FieldControl::CheckBox};
+        return {"Оружие", FieldControl::EditableList, FieldRole::Text, WeaponList};  // weaponName
+    }
+    if (name.key == "pluginName")
+        return {"Название плагина"};
+    if (name.key == "command")
+        return {"Команда вызова", FieldControl::Edit, FieldRole::ChatCommand};
+    return {"Автор"};  // author
+}
+
+} // namespace brastel

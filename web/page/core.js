@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The generation core compiled to WebAssembly, with its lists turned into plain arrays. Every
+// failure of the core arrives as an Error whose message can be shown as it stands.
+
+import LoadBrastel from './brastel.js';
+
+// Turns a vector of the module into an array and frees the vector.
+function toArray(vector, convert = (item) => item) {
+    const items = [];
+    for (let index = 0; index < vector.size(); index++) items.push(convert(vector.get(index)));
+    vector.delete();
+    return items;
+}
+
+function plainField(field) {
+    return { ...field, choices: toArray(field.choices) };
+}
+
+function plainKind(kind) {
+    return { ...kind, groups: toArray(kind.groups) };
+}
+
+function plainPreview(preview) {
+    const lines = toArray(preview.lines, (line) => ({ key: line.key, runs: toArray(line.runs) }));
+    return { ...preview, lines };
+}
+
+// One kind's settings inside the core, changed field by field.
+export class KindSettings {
+    constructor(core, kind) {
+        this.kind = kind;
+        this.core = core;
+        this.handle = new core.module.Settings(kind);
+    }
+
+    // Frees the settings inside the core; the object is of no use afterwards.
+    dispose() {
+        this.handle.delete();
+    }
+
+    set(field, value) {
+        if (field.type === 'flag') this.handle.setFlag(field.path, Boolean(value));
+        else if (field.type === 'number') this.handle.setNumber(field.path, value);
+        else this.handle.setText(field.path, String(value));
+    }
+
+    // Every field's value by path: text, true/false or a whole number.
+    values() {
+        const types = new Map(this.core.fields(this.kind).map((field) => [field.path, field.type]));
+        const values = {};
+        for (const entry of toArray(this.handle.values())) {
+            const type = types.get(entry.path);
+            values[entry.path] = type === 'flag' ? entry.flag : type === 'number' ? entry.number : entry.text;
+        }
+        return values;
+    }
+
+    generate() {
+        return this.handle.generate();
+    }
+
+    check(codePage) {
+        return toArray(this.handle.check(codePage));
+    }
+
+    // The pages of the in-game menu as brastel-gen --preview builds them, in a switch state
+    // (bit n: the switch of row n is on).
+    pages(codePage, switchMask = 0) {
+        const menu = this.handle.menu(codePage, switchMask);
+        return { ...menu, pages: toArray(menu.pages) };
+    }
+
+    preview(codePage) {
+        return plainPreview(this.handle.preview(codePage));
+    }
+
+    pressKey(key, codePage) {
+        return plainPreview(this.handle.pressKey(key, codePage));
+    }
+
+    // The settings file's JSON text, with "kind" first, as the desktop program saves it.
+    toJson() {
+        return this.handle.toJson();
+    }
+
+    // Replaces every field from a settings file's JSON text; on a bad file nothing changes and
+    // the error names the key.
+    fromJson(text) {
+        this.handle.fromJson(text);
+    }
+
+    // The plugin text as the bytes of a file in the code page, and how many characters the
+    // code page lacks (saved as "?").
+    encode(text, codePage) {
+        return this.core.module.encodePluginText(text, codePage);
+    }
+}
+
+export class Core {
+    constructor(module) {
+        this.module = module;
+        this.kindList = toArray(module.kinds(), plainKind);
+        this.fieldLists = new Map();
+        this.colourList = toArray(module.menuColours());
+        this.codePageList = toArray(module.codePages());
+    }
+
+    // The code pages of plugin files, the first one the default.
+    codePages() {
+        return this.codePageList;
+    }
+
+    kinds() {
+        return this.kindList;
+    }
+
+    kind(name) {
+        return this.kindList.find((kind) => kind.name === name);
+    }
+
+    // The kind's fields in record order: path, label, control, role, default and list entries.
+    fields(kind) {
+        if (!this.fieldLists.has(kind))
+            this.fieldLists.set(kind, toArray(this.module.fields(kind), plainField));
+        return this.fieldLists.get(kind);
+    }
+
+    colours() {
+        return this.colourList;
+    }
+
+    settings(kind) {
+        return new KindSettings(this, kind);
+    }
+}
+
+// Loads the module; in Node, pass { wasmBinary } (its fetch does not read file paths).
+export async function loadCore(options = {}) {
+    return new Core(await LoadBrastel(options));
+}

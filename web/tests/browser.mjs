@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Headless Chromium for the page's tests and benchmark, with the built page served on a free
+// loopback port. Every console error and every failed or outside request is recorded.
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const SourceDir = path.resolve(here, '../..');
+export const SiteDir = process.env.BRASTEL_WEB_DIR ?? path.join(SourceDir, 'build/web');
+export const BrastelGen = process.env.BRASTEL_GEN ?? path.join(SourceDir, 'build/default/brastel-gen');
+const ChromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const ChromiumFlags = [
+    '--headless=new',
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-dev-shm-usage',
+];
+
+// A browser with one page on the served site. close() ends both and removes the profile.
+export async function openBrowser({ width = 1366, height = 768 } = {}) {
+    const server = await serve(SiteDir, 0);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brastel-chromium-'));
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'brastel-downloads-'));
+    const browser = await puppeteer.launch({
+        executablePath: ChromiumPath,
+        headless: true,
+        args: [...ChromiumFlags, `--user-data-dir=${profile}`],
+        defaultViewport: { width, height },
+        downloadBehavior: { policy: 'allow', downloadPath: downloads },
+    });
+    const problems = [];
+    const page = await browser.newPage();
+    watchPage(page, origin, problems);
+    return {
+        browser,
+        page,
+        origin,
+        downloads,
+        problems,
+        async close() {
+            await browser.close();
+            server.close();
+            fs.rmSync(profile, { recursive: true, force: true });
+            fs.rmSync(downloads, { recursive: true, force: true });
+        },
+    };
+}
+
+function watchPage(page, origin, problems) {
+    page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('requestfailed', (request) =>
+        problems.push(`failed request: ${request.url()} ${request.failure()?.errorText}`),
+    );
+    page.on('request', (request) => {
+        const url = request.url();
+        if (!url.startsWith(origin) && !url.startsWith('blob:') && !url.startsWith('data:'))
+            problems.push(`outside request: ${url}`);
+    });
+    page.on('response', (response) => {
+        if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+    });
+}
+
+// Loads the page afresh (at a hash, e.g. "#menu") and waits until the core has loaded.
+export async function openPage(session, hash = '') {
+    await session.page.goto('about:blank');
+    await session.page.goto(`${session.origin}/${hash}`, { waitUntil: 'load' });
+    await session.page.waitForSelector('body[data-ready="true"]');
+}

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module in Node, against brastel-gen: the same defaults, settings files,
+// errors and plugin bytes for every kind, without a browser.
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { before, describe, it } from 'node:test';
+import { BrastelGen, SiteDir } from './browser.mjs';
+import { brastelGen } from './support.mjs';
+
+let core;
+
+before(async () => {
+    const { loadCore } = await import(path.join(SiteDir, 'core.js'));
+    core = await loadCore({ wasmBinary: fs.readFileSync(path.join(SiteDir, 'brastel.wasm')) });
+});
+
+// brastel-gen's kinds, as its usage message names them.
+function genKinds() {
+    const usage = spawnSync(BrastelGen, [], { encoding: 'utf8' }).stderr;
+    return usage.match(/one of (.*)/)[1].split(', ');
+}
+
+// The plugin's bytes from brastel-gen and how many characters it wrote as "?".
+function genPlugin(kind, json, codePage) {
+    const run = spawnSync(BrastelGen, [kind, '-', '--codepage', codePage], { input: json });
+    assert.equal(run.status, 0, run.stderr.toString());
+    const replaced = run.stderr.toString().match(/(\d+) character\(s\) have no form/);
+    return { bytes: run.stdout, replaced: replaced ? Number(replaced[1]) : 0 };
+}
+
+// brastel-gen --check's lines; it exits with 3 when it finds an error.
+function checkOutput(kind, json, codePage) {
+    const run = spawnSync(BrastelGen, [kind, '-', '--check', '--codepage', codePage], { input: json });
+    assert.ok(run.status === 0 || run.status === 3, run.stderr.toString());
+    return run.stdout.toString('utf8');
+}
+
+// brastel-gen's message for bad settings on standard input, without its prefix.
+function genError(kind, json) {
+    try {
+        brastelGen([kind, '--codepage', 'UTF-8'], json);
+    } catch (failure) {
+        assert.equal(failure.status, 2);
+        return failure.stderr
+            .toString('utf8')
+            .trim()
+            .replace(/^brastel-gen: standard input: /, '');
+    }
+    assert.fail('brastel-gen took the settings');
+}
+
+describe('the module and brastel-gen', () => {
+    it('list the same kinds, and a kind\'s default settings file is --print-defaults with "kind" first', () => {
+        assert.deepEqual(
+            core.kinds().map((kind) => kind.name),
+            genKinds(),
+        );
+        for (const { name } of core.kinds()) {
+            const settings = core.settings(name);
+            const defaults = JSON.parse(brastelGen([name, '--print-defaults']).toString('utf8'));
+            assert.equal(
+                JSON.stringify(JSON.parse(settings.toJson())),
+                JSON.stringify({ kind: name, ...defaults }),
+                name,
+            );
+            settings.dispose();
+        }
+    });
+
+    it('give the same plugin bytes for a settings file, in both code pages', () => {
+        let questionMarks = 0;
+        for (const { name } of core.kinds()) {
+            // A text of the defaults with a character that windows-1251 lacks (✓) and one it has (№).
+            const json = brastelGen([name, '--print-defaults'])
+                .toString('utf8')
+                .replace(/"(Текст[^"]*|Пункт 1|Клавиша[^"]*|Код[^"]*|100)"/, '"$1 ✓ №"');
+            const settings = core.settings(name);
+            settings.fromJson(json);
+            for (const codePage of core.codePages()) {
+                const encoded = settings.encode(settings.generate(), codePage);
+                const expected = genPlugin(name, json, codePage);
+                questionMarks += encoded.replaced;
+                assert.equal(
+                    encoded.replaced,
+                    expected.replaced,
+                    `${name} ${codePage}: characters saved as "?"`,
+                );
+                assert.ok(Buffer.from(encoded.bytes).equals(expected.bytes), `${name} ${codePage}`);
+            }
+            settings.dispose();
+        }
+        assert.ok(questionMarks > 0, 'some text had a character that windows-1251 lacks');
+    });
+
+    it('give the pages of --preview and the findings of --check', () => {
+        const settingsOf = {
+            menu: { command: 'say /m', menuTitle: '\\yМеню "✓"', rows: [{ itemText: 'Раз', toggle: true }] },
+            vip: { menuTitle: 'VIP', rows: [{ enabled: true }, { enabled: true, itemText: 'Два^q' }] },
+        };
+        for (const [kind, values] of Object.entries(settingsOf)) {
+            const json = JSON.stringify(values);
+            const settings = core.settings(kind);
+            settings.fromJson(json);
+            for (const codePage of core.codePages()) {
+                const pages = brastelGen([kind, '-', '--preview', '--codepage', codePage], json).toString(
+                    'utf8',
+                );
+                assert.equal(settings.pages(codePage).pages.join('\f\n'), pages, `${kind} ${codePage}`);
+                const lines = settings
+                    .check(codePage)
+                    .map(
+                        (finding) =>
+                            `${finding.severity} ${finding.code} ${finding.path}: ${finding.message}\n`,
+                    );
+                assert.ok(lines.length > 0);
+                assert.equal(lines.join(''), checkOutput(kind, json, codePage), `${kind} ${codePage}`);
+            }
+            settings.dispose();
+        }
+    });
+
+    // Malformed JSON, a value of the wrong type, an unknown key, another kind, a number out of range.
+    const BadFiles = [
+        ['menu', '{"kind":"menu"'],
+        ['menu', '{"kind":"menu","rows":[{"color":5}]}'],
+        ['deathrun', '{"kind":"deathrun","terrorists":{"nope":true}}'],
+        ['jailbreak', '{"kind":"vip"}'],
+        ['vip', '{"rows":[{"ability":10}]}'],
+    ];
+    for (const [kind, json] of BadFiles) {
+        it(`refuse ${json} for ${kind} with the same message, and change nothing`, () => {
+            const settings = core.settings(kind);
+            settings.set(core.fields(kind)[1], 'оставить');
+            const before = settings.values();
+            assert.throws(
+                () => settings.fromJson(json),
+                (error) => error.message === genError(kind, json),
+            );
+            assert.deepEqual(settings.values(), before);
+            settings.dispose();
+        });
+    }
+});
