@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Headless Chromium for the page's tests and benchmark, with the built page served on a free
-// loopback port. Every console error and every failed or outside request is recorded.
+// loopback port (or opened from its folder, by file://). Every console error and every failed or
+// outside request is recorded.
 
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const SourceDir = path.resolve(here, '../..');
 export const SiteDir = process.env.BRASTEL_WEB_DIR ?? path.join(SourceDir, 'build/web');
+// The page's ES modules as they are, with the core's ES module (brastel.js, brastel.wasm).
+export const ModulesDir = process.env.BRASTEL_WEB_MODULES_DIR ?? path.join(SourceDir, 'build/web-modules');
 export const BrastelGen = process.env.BRASTEL_GEN ?? path.join(SourceDir, 'build/default/brastel-gen');
 const ChromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
@@ -27,10 +30,13 @@ const ChromiumFlags = [
     '--disable-dev-shm-usage',
 ];
 
-// A browser with one page on the served site. close() ends both and removes the profile.
-export async function openBrowser({ width = 1366, height = 768 } = {}) {
-    const server = await serve(SiteDir, 0);
-    const origin = `http://127.0.0.1:${server.address().port}`;
+// A browser with one page on the served site, or on the folder itself (fromFolder: file://).
+// close() ends both and removes the profile.
+export async function openBrowser({ width = 1366, height = 768, fromFolder = false } = {}) {
+    const server = fromFolder ? null : await serve(SiteDir, 0);
+    const origin = fromFolder
+        ? pathToFileURL(SiteDir).href.replace(/\/$/, '')
+        : `http://127.0.0.1:${server.address().port}`;
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brastel-chromium-'));
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'brastel-downloads-'));
     const browser = await puppeteer.launch({
@@ -51,7 +57,7 @@ export async function openBrowser({ width = 1366, height = 768 } = {}) {
         problems,
         async close() {
             await browser.close();
-            server.close();
+            server?.close();
             fs.rmSync(profile, { recursive: true, force: true });
             fs.rmSync(downloads, { recursive: true, force: true });
         },
@@ -79,6 +85,6 @@ function watchPage(page, origin, problems) {
 // Loads the page afresh (at a hash, e.g. "#menu") and waits until the core has loaded.
 export async function openPage(session, hash = '') {
     await session.page.goto('about:blank');
-    await session.page.goto(`${session.origin}/${hash}`, { waitUntil: 'load' });
+    await session.page.goto(`${session.origin}/index.html${hash}`, { waitUntil: 'load' });
     await session.page.waitForSelector('body[data-ready="true"]');
 }

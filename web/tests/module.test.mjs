@@ -7,14 +7,14 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { before, describe, it } from 'node:test';
-import { BrastelGen, SiteDir } from './browser.mjs';
+import { BrastelGen, ModulesDir } from './browser.mjs';
 import { brastelGen } from './support.mjs';
 
 let core;
 
 before(async () => {
-    const { loadCore } = await import(path.join(SiteDir, 'core.js'));
-    core = await loadCore({ wasmBinary: fs.readFileSync(path.join(SiteDir, 'brastel.wasm')) });
+    const { loadCore } = await import(path.join(ModulesDir, 'core.js'));
+    core = await loadCore({ wasmBinary: fs.readFileSync(path.join(ModulesDir, 'brastel.wasm')) });
 });
 
 // brastel-gen's kinds, as its usage message names them.
