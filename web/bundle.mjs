@@ -5,7 +5,11 @@
 // and to fetch .wasm files from there. Gzipped first, the WebAssembly stays about as small in a
 // gzipping host's transfer as the .wasm file itself (base64 of the raw bytes would not).
 //
-//     node web/bundle.mjs ENTRY CORE_SCRIPT CORE_WASM OUTPUT
+//     node web/bundle.mjs ENTRY CORE_SCRIPT CORE_WASM OUTPUT [NAME=TEXT_FILE ...]
+//     node web/bundle.mjs --texts OUTPUT [NAME=TEXT_FILE ...]
+//
+// The text files (the help texts) become the module './help-texts.js', whose export HelpTexts
+// holds each under its name; with --texts, only that module is written, for the ES modules.
 //
 // Each module becomes a function scope that returns its exports; `import { a } from './x.js'`
 // takes them from the scope of x.js, and the default import of './brastel.js' is the core's
@@ -19,6 +23,9 @@ import zlib from 'node:zlib';
 const CoreModule = './brastel.js';
 const CoreLoader = 'LoadBrastel'; // the loader's name in the core's script
 const CoreBinding = 'coreLoader'; // what the default import of CoreModule becomes
+
+const TextsModule = './help-texts.js';
+const TextsBinding = 'helpTexts';
 
 const ImportLine = /^import\s+(?:\{([^}]*)\}|(\w+))\s+from\s+'([^']+)';\s*$/;
 const ExportDeclaration = /^export\s+((?:async\s+)?function\*?|class|const|let)\s+(\w+)/;
@@ -45,6 +52,7 @@ function transform(file) {
                 if (source !== CoreModule) fail(file, number, `default import from ${source}`);
                 return `const ${defaultName} = ${CoreBinding};`;
             }
+            if (source === TextsModule) return `const {${names}} = ${TextsBinding};`;
             const dependency = path.resolve(path.dirname(file), source);
             depends.push(dependency);
             return `const {${names}} = ${scopeName(dependency)};`;
@@ -100,21 +108,52 @@ function coreLoader(coreScript, coreWasm) {
     ].join('\n');
 }
 
-function main([entry, coreScript, coreWasm, output]) {
-    if (!output) throw new Error('usage: node web/bundle.mjs ENTRY CORE_SCRIPT CORE_WASM OUTPUT');
+// { name: text } from NAME=FILE arguments.
+function texts(namedFiles) {
+    const named = {};
+    for (const argument of namedFiles) {
+        const [name, file] = argument.split(/=(.*)/s);
+        if (!file) throw new Error(`not NAME=FILE: ${argument}`);
+        named[name] = fs.readFileSync(file, 'utf8');
+    }
+    return named;
+}
+
+// Writes a file whole or not at all.
+function writeAtomically(output, text) {
+    const temporary = `${output}.tmp`;
+    fs.writeFileSync(temporary, text);
+    fs.renameSync(temporary, output);
+}
+
+function main(args) {
+    if (args[0] === '--texts') {
+        const [, output, ...namedFiles] = args;
+        writeAtomically(
+            output,
+            [
+                '// SPDX-License-Identifier: GPL-3.0-or-later',
+                '// Written by web/bundle.mjs from the help files beside the windows\' code.',
+                `export const HelpTexts = ${JSON.stringify(texts(namedFiles))};`,
+                '',
+            ].join('\n'),
+        );
+        return;
+    }
+    const [entry, coreScript, coreWasm, output, ...namedFiles] = args;
+    if (!output) throw new Error('usage: node web/bundle.mjs ENTRY CORE_SCRIPT CORE_WASM OUTPUT [NAME=FILE ...]');
     const parts = [
         '// SPDX-License-Identifier: GPL-3.0-or-later',
         '// Built from the page\'s modules by web/bundle.mjs; edit those, not this file.',
         '(() => {',
         '"use strict";',
         coreLoader(coreScript, coreWasm),
+        `const ${TextsBinding} = { HelpTexts: ${JSON.stringify(texts(namedFiles))} };`,
         ...ordered(entry),
         '})();',
         '',
     ];
-    const temporary = `${output}.tmp`;
-    fs.writeFileSync(temporary, parts.join('\n'));
-    fs.renameSync(temporary, output);
+    writeAtomically(output, parts.join('\n'));
 }
 
 main(process.argv.slice(2));

@@ -5,6 +5,7 @@
 import { element, uniqueId, download } from './dom.js';
 import { MenuPreview } from './preview.js';
 import { FormStorage, codePageStore } from './storage.js';
+import { WeaponCodesPage, helpTextOf, markdownNodes } from './help.js';
 
 const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жёлтый', '\\d': 'серый' };
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
@@ -88,6 +89,7 @@ export class GeneratorView {
             workArea.classList.add('with-preview');
         }
 
+        const help = this.buildHelp();
         this.root = element(
             'div',
             { className: 'generator', dataset: { kind: this.kind.name } },
@@ -95,8 +97,10 @@ export class GeneratorView {
                 'nav',
                 {},
                 element('a', { href: '#', className: 'back', textContent: '← Все генераторы' }),
+                help.control,
             ),
             element('h2', { textContent: this.kind.title }),
+            help.panel,
             workArea,
             element('div', { className: 'check' }, this.summary, this.findingList),
             this.buildActions(),
@@ -112,6 +116,40 @@ export class GeneratorView {
             const file = event.dataTransfer.files[0];
             if (file) this.openSettingsFile(file);
         });
+    }
+
+    // "Помощь" and its panel for a window with a help text; the DeathRun window's link to the
+    // weapon reference page, which opens in a tab of its own as the desktop opens the browser.
+    buildHelp() {
+        if (this.kind.name === 'deathrun') {
+            const link = element('a', {
+                href: WeaponCodesPage,
+                target: '_blank',
+                rel: 'noopener noreferrer',
+                className: 'help-link',
+                textContent: 'Коды оружий и патронов',
+            });
+            return { control: link, panel: null };
+        }
+        const text = helpTextOf(this.kind.name);
+        if (text === null) return { control: null, panel: null };
+        const panelId = uniqueId('help');
+        const panel = element(
+            'section',
+            { id: panelId, className: 'help', hidden: true, attrs: { 'aria-label': `Помощь: ${this.kind.title}` } },
+            ...markdownNodes(text),
+        );
+        const button = element('button', {
+            type: 'button',
+            className: 'help-button',
+            textContent: 'Помощь',
+            attrs: { 'aria-expanded': 'false', 'aria-controls': panelId },
+        });
+        button.addEventListener('click', () => {
+            panel.hidden = !panel.hidden;
+            button.setAttribute('aria-expanded', String(!panel.hidden));
+        });
+        return { control: button, panel };
     }
 
     buildActions() {

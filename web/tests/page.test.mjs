@@ -4,7 +4,9 @@
 
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { openBrowser, openPage } from './browser.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import { openBrowser, openPage, SourceDir } from './browser.mjs';
 import {
     brastelGen,
     checkLines,
@@ -502,5 +504,57 @@ describe('nothing is lost', () => {
         await pressButton('Поля по умолчанию');
         assert.equal(await valueOf(session.page, 'Автор'), '');
         assert.equal(await valueOf(session.page, 'Броня', { group: 'Команды КТ' }), '100');
+    });
+});
+
+// The first heading of a help file beside a window's code.
+function firstHeading(file) {
+    const text = fs.readFileSync(path.join(SourceDir, file), 'utf8');
+    return text.match(/^#+\s+(.*)$/m)[1];
+}
+
+describe('help', () => {
+    const Helps = [
+        { kind: 'menu', file: 'menu/MenuHelp.md' },
+        { kind: 'vip', file: 'vip/VipMenuHelp.md' },
+        { kind: 'jailbreak', file: 'modes/JailBreakHelp.md' },
+    ];
+    for (const { kind, file } of Helps) {
+        it(`${kind}: "Помощь" shows ${file} and the shared part as text, and hides them again`, async () => {
+            await freshPage(`#${kind}`);
+            const button = await control(session.page, 'Помощь', { role: 'button' });
+            const panelOf = () => session.page.$('.generator .help');
+            const visible = () => session.page.$eval('.generator .help', (panel) => !panel.hidden);
+            assert.equal(await visible(), false);
+            await button.click();
+            assert.equal(await visible(), true);
+            assert.equal(await button.evaluate((node) => node.getAttribute('aria-expanded')), 'true');
+            const shown = await (await panelOf()).evaluate((panel) => ({
+                headings: [...panel.querySelectorAll('h3, h4, h5')].map((heading) => heading.textContent),
+                tags: [...new Set([...panel.querySelectorAll('*')].map((node) => node.localName))].sort(),
+                text: panel.textContent,
+            }));
+            assert.deepEqual(shown.headings.slice(0, 1), [firstHeading(file)]);
+            assert.ok(shown.headings.includes(firstHeading('core/widgets/help/PluginFileHelp.md')));
+            assert.deepEqual(
+                shown.tags.filter((tag) => !['h3', 'h4', 'h5', 'p', 'ul', 'li', 'strong', 'code'].includes(tag)),
+                [],
+            );
+            for (const markup of ['**', '`', '<!--', '\n- ']) assert.ok(!shown.text.includes(markup), markup);
+            await button.click();
+            assert.equal(await visible(), false);
+        });
+    }
+
+    it('deathrun: "Коды оружий и патронов" opens the weapon reference page of the desktop window in a new tab', async () => {
+        const unit = fs.readFileSync(path.join(SourceDir, 'modes/Unit5.cpp'), 'utf8');
+        const address = unit.match(/DefaultWeaponCodesPage = QStringLiteral\("([^"]+)"\)/)[1];
+        await freshPage('#deathrun');
+        const link = await control(session.page, 'Коды оружий и патронов', { role: 'link' });
+        const opened = await link.evaluate((node) => ({ href: node.href, target: node.target, rel: node.rel }));
+        assert.equal(opened.href, address);
+        assert.equal(opened.target, '_blank');
+        assert.match(opened.rel, /\bnoopener\b/);
+        assert.equal(await session.page.$('.generator .help-button'), null);
     });
 });
