@@ -136,7 +136,12 @@ export class GeneratorView {
         const panelId = uniqueId('help');
         const panel = element(
             'section',
-            { id: panelId, className: 'help', hidden: true, attrs: { 'aria-label': `Помощь: ${this.kind.title}` } },
+            {
+                id: panelId,
+                className: 'help',
+                hidden: true,
+                attrs: { 'aria-label': `Помощь: ${this.kind.title}` },
+            },
             ...markdownNodes(text),
         );
         const button = element('button', {

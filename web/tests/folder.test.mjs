@@ -18,13 +18,15 @@ after(async () => {
 });
 
 describe('the page opened from its folder', () => {
-    it("makes, shows and saves brastel-gen's plugin, with no console error and no request outside", async () => {
+    it("makes, shows and saves brastel-gen's plugin and keeps the form, with no console error", async () => {
         assert.match(session.origin, /^file:\/\//);
         await openPage(session, '#menu');
         await fill(session.page, { label: 'Название плагина', type: 'С диска' });
         await fill(session.page, { label: 'Пункт 1', type: 'Скорость' });
         await (await control(session.page, 'Создать Меню', { role: 'button' })).click();
-        const settings = JSON.stringify(settingsWith('menu', { pluginName: 'С диска', 'rows[0].itemText': 'Скорость' }));
+        const settings = JSON.stringify(
+            settingsWith('menu', { pluginName: 'С диска', 'rows[0].itemText': 'Скорость' }),
+        );
         const expected = brastelGen(['menu', '-', '--codepage', 'windows-1251'], settings);
         assert.equal(
             await valueOf(session.page, 'Код плагина'),
@@ -36,6 +38,9 @@ describe('the page opened from its folder', () => {
         const file = await downloaded(session.downloads);
         assert.equal(file.name, 'С диска.sma');
         assert.ok(file.bytes.equals(expected), "the bytes differ from brastel-gen's");
+
+        await openPage(session, '#menu');
+        assert.equal(await valueOf(session.page, 'Название плагина'), 'С диска', 'the form comes back');
         assert.deepEqual(session.problems, []);
     });
 });
