@@ -47,7 +47,8 @@ function transform(file) {
         const number = index + 1;
         const imported = line.match(ImportLine);
         if (imported) {
-            const [, names, defaultName, source] = imported;
+            const [, importedNames, defaultName, source] = imported;
+            const names = importedNames?.replace(/\s+as\s+/g, ': '); // { a as b } → { a: b }
             if (defaultName) {
                 if (source !== CoreModule) fail(file, number, `default import from ${source}`);
                 return `const ${defaultName} = ${CoreBinding};`;
