@@ -23,6 +23,7 @@ MenuContent MenuPluginContent(const MenuSettings& settings, const MenuState& sta
 // The menu plugin kind (see core/PluginKind.h).
 struct MenuPluginKind {
     static constexpr std::string_view Name = "menu";
+    static constexpr std::string_view Summary = "a chat-command menu";
     using Settings = MenuSettings;
     using Window = TForm3;  // menu/Unit3.h
     // How its window shows each field (labels, controls, lists) and its own captions.

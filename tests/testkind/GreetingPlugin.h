@@ -18,6 +18,7 @@ MenuContent GreetingContent(const GreetingSettings& settings, const MenuState& s
 
 struct GreetingPluginKind {
     static constexpr std::string_view Name = "greeting";
+    static constexpr std::string_view Summary = "a greeting with a one-page menu";
     using Settings = GreetingSettings;
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateGreetingPlugin, settings); }
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
