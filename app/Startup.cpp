@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 
-#include "app/GeneratorWindows.h"
 #include "app/Unit2.h"
+#include "core/widgets/GeneratorWindow.h"
 #include "kinds/PluginKinds.h"
 
 #include <type_traits>
@@ -11,18 +11,31 @@ namespace brastel {
 
 namespace {
 
+// The windows that the main window's buttons open, as the buttons take them.
+struct ButtonWindows {
+    QWidget* form3 = nullptr;
+    QWidget* form4 = nullptr;
+    QWidget* form5 = nullptr;
+    QWidget* form6 = nullptr;
+};
+
 // Keeps a window that one of the main window's buttons opens where the button finds it.
 template <typename Window>
-void KeepForButton(ProgramWindows& windows, Window* window)
+void KeepForButton(ProgramWindows& windows, ButtonWindows& buttons, const NewGeneratorWindow<Window>& created)
 {
-    if constexpr (std::is_same_v<Window, TForm3>)
-        windows.form3 = window;
-    else if constexpr (std::is_same_v<Window, TForm4>)
-        windows.form4 = window;
-    else if constexpr (std::is_same_v<Window, TForm5>)
-        windows.form5 = window;
-    else if constexpr (std::is_same_v<Window, TForm6>)
-        windows.form6 = window;
+    if constexpr (std::is_same_v<Window, TForm3>) {
+        windows.form3 = created.window;
+        buttons.form3 = created.base;
+    } else if constexpr (std::is_same_v<Window, TForm4>) {
+        windows.form4 = created.window;
+        buttons.form4 = created.base;
+    } else if constexpr (std::is_same_v<Window, TForm5>) {
+        windows.form5 = created.window;
+        buttons.form5 = created.base;
+    } else if constexpr (std::is_same_v<Window, TForm6>) {
+        windows.form6 = created.window;
+        buttons.form6 = created.base;
+    }
 }
 
 } // namespace
@@ -34,14 +47,15 @@ ProgramWindows CreateProgramWindows()
     windows.form2->show();
 
     TForm2* owner = windows.form2.get();
+    ButtonWindows buttons;
     ForEachPluginKind([&]<typename Kind>() {
         if constexpr (HasWindow<Kind>) {
-            auto* window = new typename Kind::Window(owner);
-            windows.generatorWindows.push_back(window);
-            KeepForButton(windows, window);
+            const auto created = CreateGeneratorWindow<Kind>(owner);
+            windows.generatorWindows.push_back(created.base);
+            KeepForButton(windows, buttons, created);
         }
     });
-    owner->SetGeneratorWindows(windows.form3, windows.form4, windows.form5, windows.form6);
+    owner->SetGeneratorWindows(buttons.form3, buttons.form4, buttons.form5, buttons.form6);
     return windows;
 }
 

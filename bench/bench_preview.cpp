@@ -9,7 +9,7 @@
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuPreview.h"
 #include "kinds/PluginKinds.h"
-#include "app/GeneratorWindows.h"
+#include "kinds/GeneratorWindows.h"
 #include "tests/WindowInput.h"
 
 #include <QApplication>

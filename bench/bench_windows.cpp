@@ -10,7 +10,7 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "core/widgets/CodeMemo.h"
-#include "app/GeneratorWindows.h"
+#include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 #include "tests/WindowInput.h"
 

@@ -108,6 +108,18 @@ QString KindNames(const QString& separator = QStringLiteral(", "), bool withMenu
     return names.join(separator);
 }
 
+// One line per kind in table order: its name and its summary.
+QString KindSummaries()
+{
+    QString lines;
+    ForEachPluginKind([&]<typename Kind>() {
+        const QString name = QString::fromUtf8(Kind::Name.data(), qsizetype(Kind::Name.size()));
+        const QString summary = QString::fromUtf8(Kind::Summary.data(), qsizetype(Kind::Summary.size()));
+        lines += QStringLiteral("  %1  %2\n").arg(name, -18).arg(summary);
+    });
+    return lines;
+}
+
 QString UsageText()
 {
     return QStringLiteral(
@@ -121,6 +133,9 @@ QString UsageText()
     "settings in SETTINGS, a JSON object whose keys are the settings' field names (standard\n"
     "input when SETTINGS is absent or -). Left-out keys keep their defaults. A settings file\n"
     "saved by the desktop program also holds \"kind\", which must be KIND.\n"
+    "\n"
+    "Kinds:\n"
+    "%4"
     "\n"
     "Options:\n"
     "  -o, --output FILE   write the plugin to FILE exactly (default: standard output)\n"
@@ -136,7 +151,7 @@ QString UsageText()
     "\n"
     "Exit status: 0 success, 1 the output could not be written, 2 bad input,\n"
     "3 the check found an error (warnings alone give 0).\n")
-        .arg(KindNames(QStringLiteral("|"), true), KindNames(), KindNames(QStringLiteral(", "), true));
+        .arg(KindNames(QStringLiteral("|"), true), KindNames(), KindNames(QStringLiteral(", "), true), KindSummaries());
 }
 
 void PrintError(const QString& message)

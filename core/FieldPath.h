@@ -44,6 +44,11 @@ inline std::string RowPath(std::string_view arrayPath, std::size_t index)
 template <typename Record, typename Visitor>
 void ForEachField(Record& record, Visitor&& visit);
 
+// As ForEachField, with the index of the row that holds the field after its path (counting
+// from 0, -1 outside any row): visit(path, row, field) and visit(path, row, field, range).
+template <typename Record, typename Visitor>
+void ForEachFieldWithRow(Record& record, Visitor&& visit);
+
 // The path of the first field, in field order, whose value differs between two records; empty
 // when they are equal.
 template <typename Record>
@@ -64,23 +69,29 @@ concept NestedRecord = std::is_class_v<std::remove_const_t<T>>
                        && !std::is_same_v<std::remove_const_t<T>, std::string>
                        && !IsRowArray<std::remove_const_t<T>>;
 
-template <typename Visitor>
+template <typename Visitor, bool WithRow>
 class PathWalker {
 public:
-    PathWalker(Visitor& visit, std::string path) : visit_(visit), path_(std::move(path)) {}
+    PathWalker(Visitor& visit, std::string path, int row = -1) : visit_(visit), path_(std::move(path)), row_(row) {}
 
     template <typename Field>
         requires(!std::is_class_v<std::remove_const_t<Field>>
                  || std::is_same_v<std::remove_const_t<Field>, std::string>)
     void operator()(const char* key, Field& field)
     {
-        visit_(FieldPath(path_, key), field);
+        if constexpr (WithRow)
+            visit_(FieldPath(path_, key), row_, field);
+        else
+            visit_(FieldPath(path_, key), field);
     }
 
     template <typename Number>
     void operator()(const char* key, Number& field, IntRange range)
     {
-        visit_(FieldPath(path_, key), field, range);
+        if constexpr (WithRow)
+            visit_(FieldPath(path_, key), row_, field, range);
+        else
+            visit_(FieldPath(path_, key), field, range);
     }
 
     template <typename Row, std::size_t Count>
@@ -98,7 +109,7 @@ public:
     template <NestedRecord Nested>
     void operator()(const char* key, Nested& record)
     {
-        PathWalker nested(visit_, FieldPath(path_, key));
+        PathWalker nested(visit_, FieldPath(path_, key), row_);
         VisitFields(record, nested);
     }
 
@@ -108,13 +119,14 @@ private:
     {
         const std::string arrayPath = FieldPath(path_, key);
         for (std::size_t index = 0; index < rows.size(); ++index) {
-            PathWalker row(visit_, RowPath(arrayPath, index));
+            PathWalker row(visit_, RowPath(arrayPath, index), static_cast<int>(index));
             VisitFields(rows[index], row);
         }
     }
 
     Visitor& visit_;
     std::string path_;
+    int row_;
 };
 
 } // namespace field_path
@@ -122,7 +134,14 @@ private:
 template <typename Record, typename Visitor>
 void ForEachField(Record& record, Visitor&& visit)
 {
-    field_path::PathWalker<std::remove_reference_t<Visitor>> walker(visit, std::string());
+    field_path::PathWalker<std::remove_reference_t<Visitor>, false> walker(visit, std::string());
+    VisitFields(record, walker);
+}
+
+template <typename Record, typename Visitor>
+void ForEachFieldWithRow(Record& record, Visitor&& visit)
+{
+    field_path::PathWalker<std::remove_reference_t<Visitor>, true> walker(visit, std::string());
     VisitFields(record, walker);
 }
 

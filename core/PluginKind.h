@@ -17,6 +17,8 @@ namespace brastel {
 //
 //     struct MenuPluginKind {
 //         static constexpr std::string_view Name = "menu";  // as brastel-gen spells it
+//         static constexpr std::string_view Summary = "a chat-command menu";  // English, for
+//                                                    // brastel-gen --help and the man page
 //         using Settings = MenuSettings;                     // defaults: the window's initial values
 //         using Window = TForm3;                             // its generator window (Qt layer)
 //         static std::string Generate(const Settings&);      // the plugin text, UTF-8
@@ -29,6 +31,7 @@ namespace brastel {
 template <typename Kind>
 concept PluginKind = requires(const typename Kind::Settings& settings, const CharacterEncoding& encoding) {
     { Kind::Name } -> std::convertible_to<std::string_view>;
+    { Kind::Summary } -> std::convertible_to<std::string_view>;
     requires std::regular<typename Kind::Settings>;  // defaults, copies, ==
     { Kind::Generate(settings) } -> std::same_as<std::string>;
     Kind::Check(settings, encoding);

@@ -13,6 +13,7 @@
 #include "fuzz/RealCodeBuffer.h"
 #include "fuzz/ReferenceBuffer.h"
 
+#include "core/FieldPath.h"
 #include "kinds/PluginKinds.h"
 
 #include <cstdint>
@@ -64,9 +65,9 @@ class FieldConsumer {
 public:
     explicit FieldConsumer(FuzzedDataProvider& in) : in_(in) {}
 
-    void operator()(const char*, bool& field) { field = in_.ConsumeBool(); }
-    void operator()(const char*, std::string& field) { field = ConsumeText(in_); }
-    void operator()(const char*, int& field, IntRange range)
+    void operator()(const std::string&, bool& field) { field = in_.ConsumeBool(); }
+    void operator()(const std::string&, std::string& field) { field = ConsumeText(in_); }
+    void operator()(const std::string&, int& field, IntRange range)
     {
         switch (in_.ConsumeIntegralInRange(0, 7)) {
         case 0: field = in_.ConsumeIntegral<int>(); break;
@@ -74,51 +75,21 @@ public:
         default: field = in_.ConsumeIntegralInRange(0, range.maximum);
         }
     }
-    template <typename Row, std::size_t Count>
-    void operator()(const char*, std::array<Row, Count>& rows)
-    {
-        for (Row& row : rows)
-            VisitFields(row, *this);
-    }
-    template <typename Record>
-        requires std::is_class_v<Record>
-    void operator()(const char*, Record& record)
-    {
-        VisitFields(record, *this);
-    }
 
 private:
     FuzzedDataProvider& in_;
 };
 
 // True when no text field of the record holds a line break.
-class LineBreakFinder {
-public:
-    void operator()(const char*, const std::string& field) { found = found || HasLineBreak(field); }
-    void operator()(const char*, const bool&) {}
-    void operator()(const char*, const int&, IntRange) {}
-    template <typename Row, std::size_t Count>
-    void operator()(const char*, const std::array<Row, Count>& rows)
-    {
-        for (const Row& row : rows)
-            VisitFields(row, *this);
-    }
-    template <typename Record>
-        requires std::is_class_v<Record>
-    void operator()(const char*, const Record& record)
-    {
-        VisitFields(record, *this);
-    }
-
-    bool found = false;
-};
-
 template <typename Settings>
 bool TextsWithoutLineBreaks(const Settings& settings)
 {
-    LineBreakFinder finder;
-    VisitFields(settings, finder);
-    return !finder.found;
+    bool found = false;
+    ForEachField(settings, [&](const std::string&, const auto& field, auto...) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string>)
+            found = found || HasLineBreak(field);
+    });
+    return !found;
 }
 
 bool Contains(const std::string& text, const std::string& field)
@@ -292,8 +263,7 @@ template <typename Kind>
 void CheckKind(FuzzedDataProvider& in)
 {
     typename Kind::Settings settings;
-    FieldConsumer consume(in);
-    VisitFields(settings, consume);
+    ForEachField(settings, FieldConsumer(in));
     CheckPlugin(settings, EmitAndCompare<Kind>(settings));
 }
 

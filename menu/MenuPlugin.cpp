@@ -77,35 +77,35 @@ void AppendAutoBind(const MenuSettings& s, CodeBuffer& b)
 
 void AppendSwitchItem(const MenuRow& row, const std::string& n, CodeBuffer& b)
 {
+    const ColouredText item = MenuItemText(row);
     b.AppendFragment({CRLF, "if(!punkt", n, "[id])"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", row.color, row.itemText, "\\r[Выкл]\", \"", n, "\", 0)"});
+    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", item.colour, item.text, SwitchStateLabel(false), "\", \"", n, "\", 0)"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "else"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", row.color, row.itemText, "\\r[Вкл]\", \"", n, "\", 0)"});
+    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", item.colour, item.text, SwitchStateLabel(true), "\", \"", n, "\", 0)"});
     b.AppendFragment({CRLF, "}"});
 }
 
 void AppendPlainItem(const MenuRow& row, const std::string& n, CodeBuffer& b)
 {
-    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", row.color, row.itemText, "\", \"", n, "\", 0)"});
+    const ColouredText item = MenuItemText(row);
+    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", item.colour, item.text, "\", \"", n, "\", 0)"});
 }
 
 void AppendMenuBuilder(const MenuSettings& s, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "public server_menu(id)"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "new i_Menu = menu_create(\"", s.titleColor, s.menuTitle, "\", \"MMENU\" )"});
-    for (int index = 0; index < MenuRowCount; ++index) {
-        if (!s.IsRowEnabled(index))
-            continue;
-        const MenuRow& row = s.rows[index];
+    const ColouredText title = MenuTitle(s);
+    b.AppendFragment({CRLF, "new i_Menu = menu_create(\"", title.colour, title.text, "\", \"MMENU\" )"});
+    ForEachMenuItemRow(s, [&](int index, const MenuRow& row) {
         if (row.toggle)
             AppendSwitchItem(row, RowNumber(index), b);
         else
             AppendPlainItem(row, RowNumber(index), b);
-    }
+    });
     b.AppendFragment(CRLF);
     b.AppendFragment({CRLF, "menu_setprop(i_Menu, MPROP_EXIT, MEXIT_ALL)"});
     b.AppendFragment({CRLF, "menu_display(id, i_Menu, 0)"});

@@ -8,9 +8,34 @@
 #include "core/PluginKind.h"
 #include "menu/MenuSettings.h"
 
+#include <string>
+#include <string_view>
+
 namespace brastel {
 
 class TForm3;
+
+// How server_menu spells its menu, for the emitter and MenuPluginContent alike: the title and
+// each item are a colour code, then the text; a switch item ends in its state.
+struct ColouredText {
+    const std::string& colour;
+    const std::string& text;
+
+    std::string Joined() const { return colour + text; }
+};
+inline ColouredText MenuTitle(const MenuSettings& settings) { return {settings.titleColor, settings.menuTitle}; }
+inline ColouredText MenuItemText(const MenuRow& row) { return {row.color, row.itemText}; }
+inline std::string_view SwitchStateLabel(bool on) { return on ? "\\r[Вкл]" : "\\r[Выкл]"; }
+
+// Calls add(index, row) for every row that server_menu adds as an item, in menu order.
+template <typename Add>
+void ForEachMenuItemRow(const MenuSettings& settings, Add&& add)
+{
+    for (int index = 0; index < MenuRowCount; ++index) {
+        if (settings.IsRowEnabled(index))
+            add(index, settings.rows[index]);
+    }
+}
 
 // Appends the whole menu plugin to a cleared buffer: declarations and start-up functions,
 // then the menu builder server_menu and the item handler MMENU.
@@ -23,6 +48,7 @@ MenuContent MenuPluginContent(const MenuSettings& settings, const MenuState& sta
 // The menu plugin kind (see core/PluginKind.h).
 struct MenuPluginKind {
     static constexpr std::string_view Name = "menu";
+    static constexpr std::string_view Summary = "a chat-command menu";
     using Settings = MenuSettings;
     using Window = TForm3;  // menu/Unit3.h
     // How its window shows each field (labels, controls, lists) and its own captions.

@@ -114,4 +114,6 @@ MenuSettings ReadMenuSettings(const TForm3& window)
     return window.ReadSettings();
 }
 
+template NewGeneratorWindow<TForm3> CreateGeneratorWindow<MenuPluginKind>(QWidget* owner);
+
 } // namespace brastel

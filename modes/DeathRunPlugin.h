@@ -22,6 +22,7 @@ inline constexpr std::array<FieldGroupLook, 2> DeathRunGroups = {{
 
 struct DeathRunPluginKind {
     static constexpr std::string_view Name = "deathrun";
+    static constexpr std::string_view Summary = "a DeathRun round mode";
     using Settings = DeathRunSettings;
     using Window = TForm5;  // modes/Unit5.h
     // How its window shows each field (labels, controls, lists) and its own captions.

@@ -22,6 +22,7 @@ inline constexpr std::array<FieldGroupLook, 2> JailBreakGroups = {{
 
 struct JailBreakPluginKind {
     static constexpr std::string_view Name = "jailbreak";
+    static constexpr std::string_view Summary = "a JailBreak round mode";
     using Settings = JailBreakSettings;
     using Window = TForm6;  // modes/Unit6.h
     // How its window shows each field (labels, controls, lists) and its own captions.

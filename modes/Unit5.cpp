@@ -60,4 +60,6 @@ DeathRunSettings ReadDeathRunSettings(const TForm5& window)
     return window.ReadSettings();
 }
 
+template NewGeneratorWindow<TForm5> CreateGeneratorWindow<DeathRunPluginKind>(QWidget* owner);
+
 } // namespace brastel

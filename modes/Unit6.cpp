@@ -49,4 +49,6 @@ JailBreakSettings ReadJailBreakSettings(const TForm6& window)
     return window.ReadSettings();
 }
 
+template NewGeneratorWindow<TForm6> CreateGeneratorWindow<JailBreakPluginKind>(QWidget* owner);
+
 } // namespace brastel

@@ -4,7 +4,7 @@
 // hang, each text must reach the plugin unchanged, and the file must hold exactly the
 // windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
 
-#include "app/GeneratorWindows.h"
+#include "kinds/GeneratorWindows.h"
 #include "core/AccessFlagTest.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/files/PluginFile.h"

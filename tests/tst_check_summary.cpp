@@ -2,7 +2,7 @@
 // The plugin check in the generator windows: marks on the fields, the summary in the feature
 // strip, its list of findings, and what a hand edit of Memo1 does to it.
 
-#include "app/GeneratorWindows.h"
+#include "kinds/GeneratorWindows.h"
 #include "core/widgets/CheckSummary.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/LabeledEdit.h"

@@ -2,7 +2,7 @@
 // The portable field descriptions (labels, controls, list entries, captions) that the web page
 // shows against the desktop windows they describe, so that the two cannot drift apart.
 
-#include "app/GeneratorWindows.h"
+#include "kinds/GeneratorWindows.h"
 #include "app/Unit2.h"
 #include "core/check/FieldInfo.h"
 #include "core/widgets/GeneratorWindow.h"

@@ -2,7 +2,7 @@
 // The code-page list, the Russian texts of the desktop program and the settings files of every
 // generator window, driven as a user would, with brastel-gen as the other reader of the files.
 
-#include "app/GeneratorWindows.h"
+#include "kinds/GeneratorWindows.h"
 #include "app/UpdateService.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/CodePageList.h"

@@ -87,4 +87,6 @@ VipMenuSettings ReadVipMenuSettings(const TForm4& window)
     return window.ReadSettings();
 }
 
+template NewGeneratorWindow<TForm4> CreateGeneratorWindow<VipMenuPluginKind>(QWidget* owner);
+
 } // namespace brastel

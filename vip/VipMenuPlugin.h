@@ -22,6 +22,7 @@ MenuContent VipMenuPluginContent(const VipMenuSettings& settings, const MenuStat
 // The vip plugin kind (see core/PluginKind.h).
 struct VipMenuPluginKind {
     static constexpr std::string_view Name = "vip";
+    static constexpr std::string_view Summary = "a VIP menu of abilities and weapons";
     using Settings = VipMenuSettings;
     using Window = TForm4;  // vip/Unit4.h
     // How its window shows each field (labels, controls, lists) and its own captions.

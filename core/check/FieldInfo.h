@@ -84,8 +84,16 @@ struct FieldInfo {
     IntRange range{0, 0};
 };
 
-// Every field of the kind's settings in record order, with its look and default.
+// A kind that describes its window's fields, so that a page can show them as the window does:
+// every row of the table (kinds/PluginKinds.h), whether the desktop program has its window or not.
 template <typename Kind>
+concept DescribedKind = PluginKind<Kind> && requires(const FieldName& name) {
+    { Kind::Look(name) } -> std::same_as<FieldLook>;
+    { Kind::Captions } -> std::convertible_to<KindCaptions>;
+};
+
+// Every field of the kind's settings in record order, with its look and default.
+template <DescribedKind Kind>
 std::vector<FieldInfo> KindFields();
 
 // ---- implementation ------------------------------------------------------------------------
@@ -155,7 +163,7 @@ private:
 
 } // namespace field_info
 
-template <typename Kind>
+template <DescribedKind Kind>
 std::vector<FieldInfo> KindFields()
 {
     std::vector<FieldInfo> fields;

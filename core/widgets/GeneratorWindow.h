@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/PluginKind.h"
 #include "core/widgets/SaveAsSma.h"
 #include "core/widgets/SettingsControls.h"
 
@@ -142,5 +143,19 @@ private:
     bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
     QHBoxLayout* summaryRow_ = nullptr;
 };
+
+// A kind's generator window, just created: as its own class (for the main window's buttons) and
+// as the shared base.
+template <typename Window>
+struct NewGeneratorWindow {
+    Window* window;
+    GeneratorWindow* base;
+};
+
+// Creates the generator window of Kind, hidden, owned by owner. Declared here once and
+// instantiated beside each window (GeneratorWindowFor.h), so that the program creates every
+// kind's window from the table of kinds without including a window's header.
+template <HasWindow Kind>
+NewGeneratorWindow<typename Kind::Window> CreateGeneratorWindow(QWidget* owner);
 
 } // namespace brastel

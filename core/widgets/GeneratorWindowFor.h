@@ -38,4 +38,13 @@ protected:
     }
 };
 
+// Each window's source file instantiates this for its kind, e.g. in menu/Unit3.cpp:
+//     template NewGeneratorWindow<TForm3> CreateGeneratorWindow<MenuPluginKind>(QWidget*);
+template <HasWindow Kind>
+NewGeneratorWindow<typename Kind::Window> CreateGeneratorWindow(QWidget* owner)
+{
+    auto* window = new typename Kind::Window(owner);
+    return {window, window};
+}
+
 } // namespace brastel

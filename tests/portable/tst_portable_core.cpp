@@ -5,6 +5,8 @@
 
 #include "core/CharacterEncoding.h"
 #include "core/Error.h"
+#include "core/FieldPath.h"
+#include "core/check/FieldInfo.h"
 #include "core/MenuColourCodes.h"
 #include "core/MenuSession.h"
 #include "core/SettingsJson.h"
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -94,6 +97,32 @@ void EveryKindRoundTripsGeneratesAndChecks()
         Expect(ReadError<Kind>("{\"kind\": \"no-such-kind\"}").find("wrong kind") != std::string::npos,
                "another kind's file is refused:", name);
         Expect(ReadError<Kind>("{\"noSuchField\": 1}") == "unknown key noSuchField", "an unknown key is named:", name);
+    });
+}
+
+// Every kind of the table, the tests' own too, describes each of its fields for the page: in
+// record order, each with a label of its own in its box, and the captions of its window.
+void EveryKindDescribesItsFields()
+{
+    ForEachPluginKind([]<typename Kind>() {
+        const std::string name(Kind::Name);
+        const typename Kind::Settings defaults{};
+        std::vector<std::string> paths;
+        ForEachField(defaults, [&](const std::string& path, const auto&...) { paths.push_back(path); });
+        std::vector<std::string> describedPaths;
+        std::set<std::string> labels;
+        for (const FieldInfo& field : KindFields<Kind>()) {
+            describedPaths.push_back(field.path);
+            Expect(!field.look.label.empty(), "a field has a label:", name + " " + field.path);
+            // Team boxes repeat their labels; within one box or row each label is a field's own.
+            const std::string place = field.group + "[" + std::to_string(field.row) + "] " + field.look.label;
+            // A list's index has no control of its own and shares the list's label.
+            Expect(field.look.control == FieldControl::SameList || labels.insert(place).second,
+                   "a field's label is its own in its box:", name + " " + place);
+        }
+        Expect(describedPaths == paths, "every field is described, in record order:", name);
+        Expect(!Kind::Captions.title.empty() && !Kind::Captions.create.empty() && !Kind::Captions.save.empty(),
+               "the window's captions are there:", name);
     });
 }
 
@@ -243,6 +272,7 @@ void MenuSessionFollowsTheKeys()
 int main()
 {
     EveryKindRoundTripsGeneratesAndChecks();
+    EveryKindDescribesItsFields();
     WorkedExamplesMatchByteForByte();
     SettingsErrorsNameThePlace();
     BothCodePagesWriteTheirBytes();

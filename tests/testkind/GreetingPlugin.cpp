@@ -25,6 +25,22 @@ FieldDescription DescribeGreetingField(const FieldName& name)
 
 } // namespace
 
+FieldLook GreetingPluginKind::Look(const FieldName& name)
+{
+    const std::string n = std::to_string(name.row + 1);
+    if (name.key == "answer")
+        return {"Answer " + n};
+    if (name.key == "toggle")
+        return {"On/off, row " + n, FieldControl::CheckBox};
+    if (name.key == "pluginName")
+        return {"Plugin name"};
+    if (name.key == "command")
+        return {"Command", FieldControl::Edit, FieldRole::ChatCommand};
+    if (name.key == "repeat")
+        return {"Repeat", FieldControl::DigitsEdit, FieldRole::WholeNumber};
+    return {"Title"};
+}
+
 void GenerateGreetingPlugin(const GreetingSettings& settings, CodeBuffer& buffer)
 {
     buffer.Clear();

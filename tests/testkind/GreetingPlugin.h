@@ -8,6 +8,7 @@
 #include "core/CodeBuffer.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
+#include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "tests/testkind/GreetingSettings.h"
 
@@ -18,7 +19,10 @@ MenuContent GreetingContent(const GreetingSettings& settings, const MenuState& s
 
 struct GreetingPluginKind {
     static constexpr std::string_view Name = "greeting";
+    static constexpr std::string_view Summary = "a greeting with a one-page menu";
     using Settings = GreetingSettings;
+    static FieldLook Look(const FieldName& name);
+    static constexpr KindCaptions Captions{"Greeting", "Greeting", "Create", "Save sma"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateGreetingPlugin, settings); }
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return GreetingContent(settings, state); }
