@@ -144,7 +144,8 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
 
 
 // Every fragment after the first adds one line: 39 fixed ones, one declaration per switch row,
-// 13 for the HUD message, 5 for the key bind, and per enabled row its item and case blocks.
+// 13 for the HUD message, 5 for the key bind, and per enabled row its item and case blocks
+// (an admin-only switch adds its flag test: seven lines).
 std::size_t MenuLineCount(const MenuSettings& s)
 {
     std::size_t lines = 39 + (s.hudMessage ? 13 : 0) + (s.autoBind ? 5 : 0);
@@ -155,7 +156,7 @@ std::size_t MenuLineCount(const MenuSettings& s)
         if (!s.IsRowEnabled(index))
             continue;
         if (row.toggle)
-            lines += 8 + 15;
+            lines += 8 + 15 + (row.adminOnly ? 7 : 0);
         else if (row.adminOnly)
             lines += 1 + 9;
         else
