@@ -58,7 +58,10 @@ function generatedModules(coreScript, coreWasm, namedFiles) {
         [CoreScript]: { contents: fs.readFileSync(coreScript, 'utf8'), loader: 'js' },
         './help-texts.js': { contents: textsModule(namedFiles), loader: 'js' },
         // esbuild's base64 loader: the module's default export is the bytes in base64.
-        [PackedWasm]: { contents: zlib.gzipSync(fs.readFileSync(coreWasm), { level: 9 }), loader: 'base64' },
+        [PackedWasm]: {
+            contents: zlib.gzipSync(fs.readFileSync(coreWasm), { level: 9 }),
+            loader: 'base64',
+        },
     };
     const names = Object.keys(modules).map((name) => name.replace(/[.\/-]/g, '\\$&'));
     return {
@@ -68,10 +71,7 @@ function generatedModules(coreScript, coreWasm, namedFiles) {
                 path,
                 namespace: Generated,
             }));
-            build.onLoad({ filter: /.*/, namespace: Generated }, ({ path }) => ({
-                ...modules[path],
-                resolveDir: process.cwd(),
-            }));
+            build.onLoad({ filter: /.*/, namespace: Generated }, ({ path }) => modules[path]);
         },
     };
 }
