@@ -18,10 +18,9 @@ scripts/package.sh
 debs=(dist/brastel_*.deb)
 BRASTEL_PACKAGE_DEB="$PWD/${debs[0]}" ctest --preset default
 
-# The page, compared with the brastel-gen just built.
+# The page, compared with the brastel-gen just built (web.sh has installed web/'s packages).
 scripts/web.sh --build-only
-(cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund && \
-    BRASTEL_GEN="$PWD/../build/default/brastel-gen" node --test tests/*.test.mjs)
+(cd web && BRASTEL_GEN="$PWD/../build/default/brastel-gen" node --test tests/*.test.mjs)
 
 cmake --preset asan
 cmake --build --preset asan

@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 
+# esbuild joins the page's modules (web/bundle.mjs); the browser tests need no browser download.
+(cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+
 # Debian's emscripten runs its tools under the system Node and finds its modules here.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/wasm -G Ninja -DBRASTEL_WITH_QT=OFF -DBRASTEL_TESTS=OFF -DBRASTEL_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel
