@@ -11,18 +11,24 @@
 #include "core/CodeBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace brastel {
 
+// Flags may be long (the check's benchmarks use 64 KiB), and the test is written once per
+// admin-only item: one table look-up a byte.
 inline bool AccessFlagNeedsBrackets(std::string_view flag)
 {
-    return std::any_of(flag.begin(), flag.end(), [](char c) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '@' || c == ' ' || c == '\t';
-        return !plain;
-    });
+    static constexpr auto Plain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0; c < 256; ++c)
+            plain[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '@' || c == ' ' || c == '\t';
+        return plain;
+    }();
+    return std::any_of(flag.begin(), flag.end(), [](char c) { return !Plain[static_cast<unsigned char>(c)]; });
 }
 
 // CRLF + "if(get_user_flags(id) & " + flag + ")", the flag in brackets where it needs them.
