@@ -184,6 +184,11 @@ void TestPluginCheck::menuFindings_data()
     AddRow("line of exactly 4092 bytes", R"({"pluginName": ")" + Repeated("a", 4092 - 17) + "\"}", none);
     AddRow("line of 4093 bytes", R"({"pluginName": ")" + Repeated("a", 4093 - 17) + "\"}",
            {"error line-too-long pluginName"});
+    // client_cmd gets every "%" twice: the line "client_cmd(id, \"…\" )" counts the written bytes.
+    AddRow("line of 4092 bytes with percents", R"({"rows": [{"itemCommand": ")" + Repeated("%", (4092 - 19) / 2) +
+                                                   "a\"}]}", none);
+    AddRow("line of 4093 bytes with percents", R"({"rows": [{"itemCommand": ")" + Repeated("%", (4093 - 19) / 2) +
+                                                   "\"}]}", {"error line-too-long rows[0].itemCommand"});
 
     // Every accepted form of the access flag.
     for (const char* flag :
