@@ -300,45 +300,17 @@ void MenuPreview::Refresh()
     // Any other code page of plugin files stores one byte a character, as windows-1251 does.
     session_.Show(source_(session_.State()), encoding ? *encoding : Windows1251Encoding());
 
-    const MenuContent& content = session_.Content();
     const auto optionalText = [](const std::optional<std::string>& text) {
         return text ? std::optional<QString>(FromUtf8(*text)) : std::nullopt;
     };
-    screen_->ShowPage(FromUtf8(PageText()), optionalText(content.hudMessage), optionalText(content.chatMessage));
-    ShowStatus();
+    screen_->ShowPage(FromUtf8(PageText()), optionalText(session_.HudText()), optionalText(session_.ChatText()));
+    status_->setText(FromUtf8(session_.Status(owner_->CodePage().toStdString())));
 }
 
 void MenuPreview::PressKey(int key)
 {
     if (session_.PressKey(key))
         Refresh();
-}
-
-void MenuPreview::ShowStatus()
-{
-    if (PageCount() == 0) {
-        status_->setText(QStringLiteral("В меню нет ни одного пункта: игра его не покажет."));
-        return;
-    }
-    if (!IsMenuOpen()) {
-        const QString lastChoice = FromUtf8(session_.LastChoice());
-        const QString chosen = lastChoice.isEmpty() ? QStringLiteral("Меню закрыто")
-                                                    : QStringLiteral("Выбран пункт «%1», меню закрыто").arg(lastChoice);
-        status_->setText(chosen + QStringLiteral(". Любая клавиша или щелчок откроет его снова."));
-        return;
-    }
-    const QString codePage = owner_->CodePage();
-    const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
-    const std::size_t bytes = MeasureText(PageText(), encoding ? *encoding : Windows1251Encoding()).bytes;
-    QString text = QStringLiteral("Страница %1 из %2 · %3 из %4 байт (%5) · клавиши 1–9 и 0 или щелчок по строке")
-                       .arg(Page() + 1)
-                       .arg(PageCount())
-                       .arg(bytes)
-                       .arg(MenuPageBytes)
-                       .arg(codePage);
-    if (session_.Content().chatMessage)
-        text += QStringLiteral("\nСтрока чата: что видит игрок без флага доступа.");
-    status_->setText(text);
 }
 
 QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& available, int gap)
