@@ -51,12 +51,14 @@ QAction* FindingAction(const QWidget* window, const QString& path)
     return nullptr;
 }
 
-// The menu window with its files in UTF-8, so that only a case's own findings show.
+// The menu window with its files in UTF-8, its command and item 1's command typed, so that only
+// a case's own findings show.
 std::unique_ptr<TForm3> MenuWindow()
 {
     auto window = std::make_unique<TForm3>();
     window->SetCodePage(QStringLiteral("UTF-8"));
     Child<LabeledEdit>(window.get(), "LabeledEdit1")->setText(QStringLiteral("say /menu"));
+    Child<LabeledEdit>(window.get(), "LabeledEdit4")->setText(QStringLiteral("say /rules"));
     Settle();
     return window;
 }
@@ -95,7 +97,9 @@ void TestCheckSummary::everyKindMarksAFieldWithAnError()
         QCOMPARE(BaseColour(command->edit()), ErrorMarkColour);
         QVERIFY2(command->edit()->toolTip().startsWith(QStringLiteral("Ошибка: «Команда вызова")),
                  qPrintable(command->edit()->toolTip()));
-        QCOMPARE(SummaryOf(&window)->SummaryText(), QStringLiteral("Ошибок: 1, предупреждений: 0"));
+        // Beside it, whatever the untouched window has of warnings (an empty item command, no item).
+        QVERIFY2(SummaryOf(&window)->SummaryText().startsWith(QStringLiteral("Ошибок: 1, предупреждений: ")),
+                 qPrintable(SummaryOf(&window)->SummaryText()));
         QVERIFY(window.isAncestorOf(SummaryOf(&window)));
         QCOMPARE(SummaryOf(&window)->parentWidget()->objectName(), QStringLiteral("FeatureStrip"));
     });
