@@ -72,6 +72,7 @@ private slots:
     void everyKindMarksAFieldWithAnError();
     void marksFollowTheFields();
     void warningsAreAmber();
+    void switchCommandsKeepTheirOwnToolTips();
     void summaryCounts_data();
     void summaryCounts();
     void codePageChangeChecksAgain();
@@ -145,6 +146,28 @@ void TestCheckSummary::warningsAreAmber()
     color->setEditText(QStringLiteral("\\q\""));
     Settle();
     QCOMPARE(BaseColour(color), ErrorMarkColour);
+}
+
+// A switch's two command fields say which label runs them; a mark's messages stand in for that
+// while it lasts.
+void TestCheckSummary::switchCommandsKeepTheirOwnToolTips()
+{
+    const auto window = MenuWindow();
+    Child<QCheckBox>(window.get(), "ch1")->click();
+    QLineEdit* on = Child<LabeledEdit>(window.get(), "LabeledEdit4")->edit();
+    QLineEdit* off = Child<LabeledEdit>(window.get(), "vl1")->edit();
+    const QString onTip = on->toolTip();
+    const QString offTip = off->toolTip();
+    QVERIFY(onTip.contains(QStringLiteral("[Вкл]")) && onTip.contains(QStringLiteral("cl_showfps 0")));
+    QVERIFY(offTip.contains(QStringLiteral("[Выкл]")) && offTip.contains(QStringLiteral("cl_showfps 1")));
+
+    Settle();  // the switch's off command is empty
+    QCOMPARE(BaseColour(off), WarningMarkColour);
+    QVERIFY(off->toolTip().startsWith(QStringLiteral("Предупреждение: «Функция 1 пункта(для ВЫК)»: поле пустое")));
+    QTest::keyClicks(off, QStringLiteral("cl_showfps 1"));
+    Settle();
+    QCOMPARE(off->toolTip(), offTip);
+    QCOMPARE(on->toolTip(), onTip);
 }
 
 void TestCheckSummary::summaryCounts_data()
