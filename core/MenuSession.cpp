@@ -98,13 +98,14 @@ std::string MenuSession::Status(std::string_view codePage) const
     if (PageCount() == 0)
         return "В меню нет ни одного пункта: игра его не покажет.";
     if (!open_) {
-        const std::string closed =
-            lastChoice_.empty() ? std::string("Меню закрыто") : "Выбран пункт «" + lastChoice_ + "», меню закрыто";
+        const std::string closed = lastChoice_.empty() ? std::string("Меню закрыто")
+                                                       : "Выбран пункт «" + lastChoice_ + "», меню закрыто";
         return closed + ". Любая клавиша или щелчок откроет его снова.";
     }
-    std::string status = FormatMessage("Страница %1 из %2 · %3 из %4 байт (%5) · клавиши 1–9 и 0 или щелчок по строке",
-                                       {std::to_string(page_ + 1), std::to_string(PageCount()),
-                                        std::to_string(PageBytes()), std::to_string(MenuPageBytes), codePage});
+    std::string status =
+        FormatMessage("Страница %1 из %2 · %3 из %4 байт (%5) · клавиши 1–9 и 0 или щелчок по строке",
+                      {std::to_string(page_ + 1), std::to_string(PageCount()), std::to_string(PageBytes()),
+                       std::to_string(MenuPageBytes), codePage});
     if (const MenuKeyRange hidden = HiddenKeys(); !hidden.IsEmpty())
         status += "\nКонец страницы обрезан: " + HiddenKeysNote(hidden) + ".";
     if (content_.chatMessage)

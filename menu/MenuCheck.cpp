@@ -33,8 +33,10 @@ FieldDescription DescribeMenuField(const FieldName& name)
 // command while it shows [Выкл] and its item command while it shows [Вкл].
 void CheckEmptyCommands(const MenuSettings& settings, std::vector<Finding>& findings)
 {
-    const std::vector<CheckedField> fields = TextFieldsOf(settings, DescribeMenuField);
+    std::vector<CheckedField> fields;  // for the record order, once there is something to add
     const auto warn = [&](int index, std::string_view key, const std::string& what) {
+        if (fields.empty())
+            fields = TextFieldsOf(settings, DescribeMenuField);
         const FieldName name{"rows", index, key};
         InsertInFieldOrder(findings,
                            {Severity::Warning, "empty-item-command",
