@@ -48,7 +48,7 @@ struct KindCommands {
     std::string (*defaults)();
     std::vector<Finding> (*check)(std::string_view json, const CharacterEncoding& encoding);
     // The pages of the in-game menu, both byte cuts applied; null for a kind without a menu.
-    std::vector<std::string> (*pages)(std::string_view json, const CharacterEncoding& encoding);
+    std::vector<MenuPageText> (*pages)(std::string_view json, const CharacterEncoding& encoding);
 };
 
 template <PluginKind Kind>
@@ -64,7 +64,7 @@ KindCommands CommandsOf()
     };
     if constexpr (HasMenu<Kind>) {
         commands.pages = [](std::string_view json, const CharacterEncoding& encoding) {
-            return Kind::Pages(ReadKindSettingsJson<Kind>(json), encoding, MenuState{});
+            return LayOutMenuPages(Kind::Menu(ReadKindSettingsJson<Kind>(json), MenuState{}), encoding);
         };
     }
     return commands;
@@ -308,12 +308,21 @@ int PrintPreview(const Options& options)
         throw UsageError(QStringLiteral("--preview counts bytes in UTF-8 or windows-1251, not in \"%1\"")
                              .arg(codePage));
     }
-    const std::vector<std::string> pages = FromSettingsSource(
+    const std::vector<MenuPageText> pages = FromSettingsSource(
         options, [&](std::string_view json) { return options.commands.pages(json, *encoding); });
-    const std::string text = PreviewText(pages, isatty(fileno(stdout)) != 0);
+    std::vector<std::string> texts;
+    for (const MenuPageText& page : pages)
+        texts.push_back(page.text);
+    const std::string text = PreviewText(texts, isatty(fileno(stdout)) != 0);
     WriteStandardOutput(QByteArray(text.data(), qsizetype(text.size())));
     if (pages.empty())
         PrintError(QStringLiteral("the menu has no items: the game shows nothing"));
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (pages[index].hiddenKeys.IsEmpty())
+            continue;
+        const QString page = pages.size() > 1 ? QStringLiteral("page %1: ").arg(index + 1) : QString();
+        PrintError(page + QString::fromStdString(HiddenKeysNoteInEnglish(pages[index].hiddenKeys)));
+    }
     return ExitSuccess;
 }
 

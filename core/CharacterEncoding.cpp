@@ -253,6 +253,15 @@ std::pair<char32_t, std::size_t> DecodeOne(std::string_view utf8, std::size_t of
     return {character, length};
 }
 
+char32_t Windows1251Character(unsigned char byte)
+{
+    if (byte < 0x80)
+        return byte;
+    if (byte < 0xC0)
+        return Windows1251High[byte - 0x80];
+    return 0x0410 + (byte - 0xC0);
+}
+
 } // namespace character_encoding
 
 } // namespace brastel

@@ -64,6 +64,9 @@ namespace character_encoding {
 // The character that starts at utf8[offset] and its length in bytes.
 std::pair<char32_t, std::size_t> DecodeOne(std::string_view utf8, std::size_t offset);
 
+// The character of a windows-1251 byte (0x98, which has none, as U+0098).
+char32_t Windows1251Character(unsigned char byte);
+
 } // namespace character_encoding
 
 template <typename Visitor>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,16 +19,40 @@ public:
     Piece(const char* text) : text_(text ? std::string_view(text) : std::string_view()) {}
     Piece(std::nullptr_t) {}
 
+    // The text as the emitter passed it (a settings field's own text for FormatText).
     std::string_view Text() const { return text_; }
+    // Text for a native that formats it: written with every "%" as "%%" (FormatText).
+    bool IsFormatText() const { return formatText_; }
+    // The bytes the piece takes in the generated text.
+    std::size_t WrittenSize() const
+    {
+        return formatText_ ? text_.size() + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '%'))
+                           : text_.size();
+    }
 
 private:
+    friend Piece FormatText(const std::string& text);
+
     std::string_view text_;
+    bool formatText_ = false;
 };
+
+// A settings field that the plugin hands to a native that formats its text (client_cmd,
+// client_print, show_hudmessage, show_dhudmessage): there "%" starts a format specification, so
+// CodeBuffer writes every "%" as "%%" and the player gets the text as typed. The piece still
+// points into the field's text, for a FragmentObserver to recognise.
+inline Piece FormatText(const std::string& text)
+{
+    Piece piece(text);
+    piece.formatText_ = true;
+    return piece;
+}
 
 // Sees every fragment a CodeBuffer adds: its pieces exactly as the emitter passed them (a piece
 // taken from a settings field still points into that field's text) and the offset in the text
-// where the fragment's first byte landed. Text before a fragment never moves afterwards, so the
-// offset stays right for the rest of the run.
+// where the fragment's first byte landed. Each piece takes its WrittenSize() there, one after
+// the other. Text before a fragment never moves afterwards, so the offset stays right for the
+// rest of the run.
 class FragmentObserver {
 public:
     virtual void FragmentAppended(std::initializer_list<Piece> pieces, std::size_t offset) = 0;

@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MenuPage.h"
 
+#include "core/GameText.h"
+
 #include <algorithm>
 
 namespace brastel {
-
-namespace {
-
-// What remains of a piece formatted into the game's 255-byte buffer.
-void AppendPiece(std::string& page, const std::string& piece, const CharacterEncoding& encoding)
-{
-    page += CutToBytes(piece, MenuPieceBytes, encoding);
-}
-
-} // namespace
 
 int MenuPageCount(std::size_t itemCount)
 {
@@ -51,33 +43,85 @@ std::vector<MenuPagePiece> MenuPagePieces(std::string_view title, const std::vec
     return pieces;
 }
 
-std::string BuildMenuPage(const MenuContent& content, int page, const CharacterEncoding& encoding)
-{
-    std::vector<std::string_view> names;
-    names.reserve(content.items.size());
-    for (const MenuItem& item : content.items)
-        names.push_back(item.name);
+namespace {
 
-    std::string text;
-    text.reserve(1024);
-    for (const MenuPagePiece& piece : MenuPagePieces(content.title, names, page)) {
-        if (piece.kind == MenuPagePiece::Kind::EmptySlots)
-            text += piece.text;
-        else
-            AppendPiece(text, piece.text, encoding);
+// The menu's title and item names as the compiler stores them.
+struct StoredMenu {
+    std::string title;
+    std::vector<std::string> names;
+
+    StoredMenu(const MenuContent& content, const CharacterEncoding& encoding)
+        : title(GameBytes(content.title, encoding))
+    {
+        names.reserve(content.items.size());
+        for (const MenuItem& item : content.items)
+            names.push_back(GameBytes(item.name, encoding));
     }
-    text.resize(CutToBytes(text, MenuPageBytes, encoding).size());
-    return text;
+};
+
+MenuPageText LayOut(const StoredMenu& menu, int page, const CharacterEncoding& encoding)
+{
+    const std::vector<std::string_view> names(menu.names.begin(), menu.names.end());
+    MenuPageText laid;
+    std::string& bytes = laid.bytes;
+    bytes.reserve(1024);
+    for (const MenuPagePiece& piece : MenuPagePieces(menu.title, names, page)) {
+        if (piece.kind == MenuPagePiece::Kind::EmptySlots) {
+            bytes += piece.text;
+            continue;
+        }
+        if (piece.kind == MenuPagePiece::Kind::Item) {
+            // The key's number stands between the line's "\r" and its ".".
+            const std::size_t numberEnd = piece.text.find('.');
+            if (bytes.size() + numberEnd > MenuPageBytes) {
+                const int key = static_cast<int>(piece.item % MenuItemsPerPage) + 1;
+                laid.hiddenKeys.first = laid.hiddenKeys.IsEmpty() ? key : laid.hiddenKeys.first;
+                laid.hiddenKeys.last = key;
+            }
+        }
+        // Formatted into the game's 255-byte buffer: what does not fit is cut, bytes not letters.
+        bytes.append(piece.text, 0, MenuPieceBytes);
+    }
+    bytes.resize(std::min(bytes.size(), MenuPageBytes));
+    laid.text = ShownText(bytes, encoding);
+    return laid;
+}
+
+} // namespace
+
+std::vector<MenuPageText> LayOutMenuPages(const MenuContent& content, const CharacterEncoding& encoding)
+{
+    const StoredMenu menu(content, encoding);
+    std::vector<MenuPageText> pages;
+    const int count = MenuPageCount(content.items.size());
+    pages.reserve(static_cast<std::size_t>(count));
+    for (int page = 0; page < count; ++page)
+        pages.push_back(LayOut(menu, page, encoding));
+    return pages;
 }
 
 std::vector<std::string> BuildMenuPages(const MenuContent& content, const CharacterEncoding& encoding)
 {
-    std::vector<std::string> pages;
-    const int count = MenuPageCount(content.items.size());
-    pages.reserve(static_cast<std::size_t>(count));
-    for (int page = 0; page < count; ++page)
-        pages.push_back(BuildMenuPage(content, page, encoding));
-    return pages;
+    std::vector<std::string> texts;
+    for (MenuPageText& page : LayOutMenuPages(content, encoding))
+        texts.push_back(std::move(page.text));
+    return texts;
+}
+
+std::string HiddenKeysNote(const MenuKeyRange& keys)
+{
+    if (keys.first == keys.last)
+        return "клавиша " + std::to_string(keys.first) + " работает, но её пункта не видно";
+    return "клавиши " + std::to_string(keys.first) + "–" + std::to_string(keys.last) +
+           " работают, но их пунктов не видно";
+}
+
+std::string HiddenKeysNoteInEnglish(const MenuKeyRange& keys)
+{
+    if (keys.first == keys.last)
+        return "key " + std::to_string(keys.first) + " answers in game but its item is cut off";
+    return "keys " + std::to_string(keys.first) + "-" + std::to_string(keys.last) +
+           " answer in game but their items are cut off";
 }
 
 MenuKeyAction MenuKey(const MenuContent& content, int page, int key)

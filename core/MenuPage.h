@@ -5,7 +5,8 @@
 // menus with their defaults (7 items a page, coloured menus, number colour \r, an exit item),
 // for the generation layer (no Qt). Each kind that shows a menu turns its settings into a
 // MenuContent (the title and item names exactly as its plugin passes them); the pages follow
-// from that alone.
+// from that alone: built from the bytes the compiler stores for those texts (core/GameText.h),
+// cut where the game cuts bytes, and shown as the client shows the bytes.
 
 #include "core/CharacterEncoding.h"
 
@@ -55,7 +56,7 @@ int MenuPageCount(std::size_t itemCount);
 struct MenuPagePiece {
     enum class Kind { Title, Item, EmptySlots, Key };
     Kind kind;
-    std::string text;       // UTF-8, not cut
+    std::string text;       // in the encoding of the texts given (UTF-8, or a code page's bytes), not cut
     std::size_t item = 0;   // for Kind::Item: index into the menu's items
 };
 
@@ -64,11 +65,34 @@ struct MenuPagePiece {
 std::vector<MenuPagePiece> MenuPagePieces(std::string_view title, const std::vector<std::string_view>& itemNames,
                                           int page);
 
-// The text of page `page` (0-based) in UTF-8, both byte cuts applied in the encoding.
-std::string BuildMenuPage(const MenuContent& content, int page, const CharacterEncoding& encoding);
+// Number keys of a page whose items the page cut (MenuPageBytes) hides: their lines are cut off
+// before the key's number, while the game still answers the keys. first == 0: none.
+struct MenuKeyRange {
+    int first = 0;
+    int last = 0;
 
-// The text of every page, in order.
+    bool IsEmpty() const { return first == 0; }
+    bool operator==(const MenuKeyRange&) const = default;
+};
+
+// One page as the game sends it and as the client shows it.
+struct MenuPageText {
+    std::string bytes;       // in the code page, both byte cuts applied
+    std::string text;        // UTF-8: the bytes as the client shows them (ShownText)
+    MenuKeyRange hiddenKeys;
+};
+
+// Every page of the menu in the encoding, in order.
+std::vector<MenuPageText> LayOutMenuPages(const MenuContent& content, const CharacterEncoding& encoding);
+
+// The text of every page as the client shows it (MenuPageText::text), in order.
 std::vector<std::string> BuildMenuPages(const MenuContent& content, const CharacterEncoding& encoding);
+
+// What the preview's status line says of hidden keys: "клавиши 5–7 работают, но их пунктов не
+// видно" (Russian, for the windows and the page).
+std::string HiddenKeysNote(const MenuKeyRange& keys);
+// The same for brastel-gen, in English: "keys 5-7 answer in game but their items are cut off".
+std::string HiddenKeysNoteInEnglish(const MenuKeyRange& keys);
 
 // What a number key does on a page.
 struct MenuKeyAction {

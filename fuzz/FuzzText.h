@@ -11,11 +11,11 @@ namespace brastel_fuzz {
 
 // Pieces that users type or paste and that tend to break text handling: line breaks of
 // every kind, quotes and Pawn escapes, comment openers, NUL, text outside windows-1251,
-// right-to-left text and bytes that are not UTF-8 at all.
-inline constexpr std::array<std::string_view, 22> NastyPieces = {
+// right-to-left text, bytes that are not UTF-8 at all, and the "%" of a format.
+inline constexpr std::array<std::string_view, 23> NastyPieces = {
     "\r\n", "\r", "\n", "\"", "\\", "^\"", "/*", "*/", "//", "\t",
     std::string_view("\0", 1), "Привет", "😀", "€", "שלום", "\u202e", "\xff\xfe", "\xc3",
-    "\xe2\x82", "weapon_ak47", "x", "",
+    "\xe2\x82", "weapon_ak47", "x", "", "%",
 };
 
 // A text built from nasty pieces and raw bytes.

@@ -31,23 +31,26 @@ void RealBuffer::SetText(const std::string& text)
 
 namespace {
 
-Piece ToPiece(const std::optional<std::string>& piece)
+Piece ToPiece(const std::optional<std::string>& piece, bool formatText)
 {
     if (!piece)
         return Piece(nullptr);
-    return Piece(*piece);
+    return formatText ? brastel_real::FormatText(*piece) : Piece(*piece);
 }
 
 } // namespace
 
-void RealBuffer::Append(const std::vector<std::optional<std::string>>& p)
+void RealBuffer::Append(const std::vector<std::optional<std::string>>& p, const std::vector<bool>& formatText)
 {
     CodeBuffer& b = impl_->buffer;
+    const auto piece = [&](std::size_t index) {
+        return ToPiece(p[index], index < formatText.size() && formatText[index]);
+    };
     switch (p.size()) {
-    case 1: b.AppendFragment(ToPiece(p[0])); break;
-    case 2: b.AppendFragment({ToPiece(p[0]), ToPiece(p[1])}); break;
-    case 3: b.AppendFragment({ToPiece(p[0]), ToPiece(p[1]), ToPiece(p[2])}); break;
-    case 4: b.AppendFragment({ToPiece(p[0]), ToPiece(p[1]), ToPiece(p[2]), ToPiece(p[3])}); break;
+    case 1: b.AppendFragment(piece(0)); break;
+    case 2: b.AppendFragment({piece(0), piece(1)}); break;
+    case 3: b.AppendFragment({piece(0), piece(1), piece(2)}); break;
+    case 4: b.AppendFragment({piece(0), piece(1), piece(2), piece(3)}); break;
     default: throw std::invalid_argument("RealBuffer::Append takes one to four pieces");
     }
 }

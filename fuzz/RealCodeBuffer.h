@@ -18,7 +18,8 @@ public:
     void Clear();
     void SetText(const std::string& text);
     // One AppendFragment call with these pieces (one to four); std::nullopt is an absent piece.
-    void Append(const std::vector<std::optional<std::string>>& pieces);
+    // A piece whose entry in formatText is true goes in as FormatText.
+    void Append(const std::vector<std::optional<std::string>>& pieces, const std::vector<bool>& formatText = {});
     const std::string& Text() const;
 
 private:

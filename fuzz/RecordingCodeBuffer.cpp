@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // fuzz_emitters links the emitters against this CodeBuffer instead of the project's one: it
-// builds the text with the reference rule and records each fragment, so that the project's
-// CodeBuffer (RealCodeBuffer.cpp) can replay the very same fragments and be compared.
+// builds the text with the reference rule and records each fragment as written (a format text
+// with every "%" doubled), so that the project's CodeBuffer (RealCodeBuffer.cpp) can replay the
+// very same fragments and be compared.
 #include "core/CodeBuffer.h"
 #include "fuzz/ReferenceBuffer.h"
 
@@ -26,8 +27,13 @@ void CodeBuffer::Clear()
 void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
 {
     std::string fragment;
-    for (const Piece& piece : pieces)
-        fragment += piece.Text();
+    for (const Piece& piece : pieces) {
+        for (const char c : piece.Text()) {
+            fragment += c;
+            if (c == '%' && piece.IsFormatText())
+                fragment += '%';  // a format native's text: "%" written twice
+        }
+    }
     brastel_fuzz::RecordedFragments().push_back(fragment);
     text_ = brastel_fuzz::ReferenceAppend(text_, fragment);
 }

@@ -97,6 +97,15 @@ bool Contains(const std::string& text, const std::string& field)
     return text.find(field) != std::string::npos;
 }
 
+// A field as the plugin writes it for a native that formats it: every "%" twice.
+std::string AsFormatText(const std::string& field)
+{
+    std::string written;
+    for (const char c : field)
+        written.append(c == '%' ? 2 : 1, c);
+    return written;
+}
+
 // --- CodeBuffer on its own: arbitrary operation sequences ------------------------------------
 
 std::optional<std::string> ConsumePiece(FuzzedDataProvider& in)
@@ -127,12 +136,14 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
             break;
         default: {
             std::vector<std::optional<std::string>> pieces(in.ConsumeIntegralInRange(1, 4));
+            std::vector<bool> formatText(pieces.size());
             std::string fragment;
-            for (auto& piece : pieces) {
-                piece = ConsumePiece(in);
-                fragment += piece.value_or("");
+            for (std::size_t index = 0; index < pieces.size(); ++index) {
+                pieces[index] = ConsumePiece(in);
+                formatText[index] = in.ConsumeBool();
+                fragment += formatText[index] ? AsFormatText(pieces[index].value_or("")) : pieces[index].value_or("");
             }
-            real.Append(pieces);
+            real.Append(pieces, formatText);
             reference = ReferenceAppend(reference, fragment);
         }
         }
@@ -143,16 +154,20 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
 // --- menu ------------------------------------------------------------------------------------
 
 
-// Every fragment after the first adds one line: 39 fixed ones, one declaration per switch row,
-// 13 for the HUD message, 5 for the key bind, and per enabled row its item and case blocks
-// (an admin-only switch adds its flag test: seven lines).
+// Every fragment after the first adds one line: 39 fixed ones, one declaration and one reset
+// per switch row, 13 for the HUD message (else 4 for the function that resets the switches,
+// when there are any), 5 for the key bind, and per enabled row its item and case blocks (an
+// admin-only switch adds its flag test: seven lines).
 std::size_t MenuLineCount(const MenuSettings& s)
 {
     std::size_t lines = 39 + (s.hudMessage ? 13 : 0) + (s.autoBind ? 5 : 0);
+    bool anySwitch = false;
     for (int index = 0; index < MenuRowCount; ++index) {
         const MenuRow& row = s.rows[index];
-        if (row.toggle)
-            ++lines;
+        if (row.toggle) {
+            lines += 2;
+            anySwitch = true;
+        }
         if (!s.IsRowEnabled(index))
             continue;
         if (row.toggle)
@@ -162,6 +177,8 @@ std::size_t MenuLineCount(const MenuSettings& s)
         else
             lines += 1 + 4;
     }
+    if (anySwitch && !s.hudMessage)
+        lines += 4;
     return lines;
 }
 
@@ -197,8 +214,9 @@ std::size_t VipLineCount(const VipMenuSettings& s)
 
 void CheckPlugin(const VipMenuSettings& s, const std::string& text)
 {
-    for (const std::string* field : {&s.command, &s.accessFlag, &s.menuTitle, &s.deniedMessage})
+    for (const std::string* field : {&s.command, &s.accessFlag, &s.menuTitle})
         Require(Contains(text, *field), "VIP menu fields go into the plugin unchanged");
+    Require(Contains(text, AsFormatText(s.deniedMessage)), "the denied message goes in as a format text");
     for (const VipMenuRow& row : s.rows) {
         if (row.enabled)
             Require(Contains(text, row.itemText), "an enabled row's item text goes into the plugin");
@@ -226,9 +244,10 @@ std::size_t DeathRunLineCount(const DeathRunSettings& s)
 
 void CheckPlugin(const DeathRunSettings& s, const std::string& text)
 {
-    for (const std::string* field : {&s.pluginName, &s.author, &s.version, &s.command, &s.dhudText,
-                                     &s.terrorists.health, &s.counterTerrorists.health})
+    for (const std::string* field : {&s.pluginName, &s.author, &s.version, &s.command, &s.terrorists.health,
+                                     &s.counterTerrorists.health})
         Require(Contains(text, *field), "DeathRun fields go into the plugin unchanged");
+    Require(Contains(text, AsFormatText(s.dhudText)), "the director HUD text goes in as a format text");
     if (TextsWithoutLineBreaks(s)) {
         Require(EndsWithLineBreak(text), "the DeathRun plugin ends with CR LF");
         Require(CountLineBreaks(text) == DeathRunLineCount(s), "DeathRun plugin line count");

@@ -8,6 +8,7 @@
 // settings give the same pages, and a page the game would cut gives the check's warning.
 
 #include "fuzz/FuzzCheck.h"
+#include "core/GameText.h"
 #include "kinds/PluginKinds.h"
 #include "core/SettingsJson.h"
 
@@ -54,9 +55,13 @@ void CheckPages(const typename Kind::Settings& settings)
         allOn.switchOn.fill(true);
         for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
             for (const MenuState& state : {MenuState{}, allOn}) {
+                const std::vector<MenuPageText> laid = LayOutMenuPages(Kind::Menu(settings, state), *encoding);
+                for (const MenuPageText& page : laid) {
+                    Require(page.bytes.size() <= MenuPageBytes, "the game keeps at most 511 bytes of a page");
+                    Require(page.text == ShownText(page.bytes, *encoding), "a page shows the bytes the game keeps");
+                }
                 const std::vector<std::string> pages = Kind::Pages(settings, *encoding, state);
-                for (const std::string& page : pages)
-                    Require(MeasureText(page, *encoding).bytes <= MenuPageBytes, "every page fits 511 bytes");
+                Require(pages.size() == laid.size(), "the pages are those laid out");
                 Require(Kind::Pages(settings, *encoding, state) == pages, "the same settings give the same pages");
                 if (SomePageOverflows(Kind::Menu(settings, state), *encoding))
                     Require(HasFinding(Kind::Check(settings, *encoding), "page-too-long"),

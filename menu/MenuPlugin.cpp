@@ -3,6 +3,7 @@
 
 #include "core/AccessFlagTest.h"
 
+#include <algorithm>
 #include <string>
 
 namespace brastel {
@@ -47,12 +48,40 @@ void AppendPluginInit(const MenuSettings& s, CodeBuffer& b)
     b.AppendFragment(CRLF);
 }
 
+bool HasSwitchRow(const MenuSettings& s)
+{
+    return std::any_of(s.rows.begin(), s.rows.end(), [](const MenuRow& row) { return row.toggle; });
+}
+
+// A switch's state is the player's: whoever takes a slot starts with every switch off, not with
+// the state the last player in that slot left behind.
+void AppendSwitchResets(const MenuSettings& s, CodeBuffer& b)
+{
+    for (int index = 0; index < MenuRowCount; ++index) {
+        if (s.rows[index].toggle)
+            b.AppendFragment({CRLF, "punkt", RowNumber(index), "[id] = 0"});
+    }
+}
+
+// Without the HUD message, client_putinserver only resets the switches.
+void AppendSwitchResetOnEntry(const MenuSettings& s, CodeBuffer& b)
+{
+    if (s.hudMessage || !HasSwitchRow(s))
+        return;
+    b.AppendFragment({CRLF, "public client_putinserver(id)"});
+    b.AppendFragment({CRLF, "{"});
+    AppendSwitchResets(s, b);
+    b.AppendFragment({CRLF, "}"});
+    b.AppendFragment(CRLF);
+}
+
 void AppendHudMessage(const MenuSettings& s, CodeBuffer& b)
 {
     if (!s.hudMessage)
         return;
     b.AppendFragment({CRLF, "public client_putinserver(id)"});
     b.AppendFragment({CRLF, "{"});
+    AppendSwitchResets(s, b);
     b.AppendFragment({CRLF, "if(get_pcvar_num(cvar_showhudmsg))"});
     b.AppendFragment({CRLF, "set_task(1.0, \"task_hudmsg\", id, _, _, \"b\")"});
     b.AppendFragment({CRLF, "}"});
@@ -60,7 +89,7 @@ void AppendHudMessage(const MenuSettings& s, CodeBuffer& b)
     b.AppendFragment({CRLF, "public task_hudmsg(id)"});
     b.AppendFragment({CRLF, "{"});
     b.AppendFragment({CRLF, "set_hudmessage(255, 255, 255, 0.1, 0, 0, 6.0, 12.0)"});
-    b.AppendFragment({CRLF, "show_hudmessage(id, \"", s.hudText, "\")"});
+    b.AppendFragment({CRLF, "show_hudmessage(id, \"", FormatText(s.hudText), "\")"});
     b.AppendFragment({CRLF, "}"});
 }
 
@@ -70,7 +99,8 @@ void AppendAutoBind(const MenuSettings& s, CodeBuffer& b)
         return;
     b.AppendFragment({CRLF, "public client_authorized(id)"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "client_cmd(id, \"bind ^\"", s.bindKey, "^\" ^\"", s.command, "^\"\")"});
+    b.AppendFragment(
+        {CRLF, "client_cmd(id, \"bind ^\"", FormatText(s.bindKey), "^\" ^\"", FormatText(s.command), "^\"\")"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment(CRLF);
 }
@@ -118,7 +148,7 @@ void AppendAdminOnlyCase(const MenuSettings& s, const MenuRow& row, const std::s
     b.AppendFragment({CRLF, "case ", n, ":"});
     AppendAccessFlagTest(s.accessFlag, b);
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "client_cmd(id, \"", row.itemCommand, "\" )"});
+    b.AppendFragment({CRLF, "client_cmd(id, \"", FormatText(row.itemCommand), "\" )"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "else"});
     b.AppendFragment({CRLF, "{"});
@@ -138,13 +168,13 @@ void AppendSwitchCase(const MenuSettings& s, const MenuRow& row, const std::stri
     }
     b.AppendFragment({CRLF, "if(punkt", n, "[id])"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "client_cmd(id, \"", row.itemCommand, "\" )"});
+    b.AppendFragment({CRLF, "client_cmd(id, \"", FormatText(row.itemCommand), "\" )"});
     b.AppendFragment({CRLF, "punkt", n, "[id] = 0"});
     b.AppendFragment({CRLF, "server_menu(id)"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "else"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "client_cmd(id, \"", row.offCommand, "\" )"});
+    b.AppendFragment({CRLF, "client_cmd(id, \"", FormatText(row.offCommand), "\" )"});
     b.AppendFragment({CRLF, "punkt", n, "[id] = 1"});
     b.AppendFragment({CRLF, "server_menu(id)"});
     b.AppendFragment({CRLF, "}"});
@@ -162,7 +192,7 @@ void AppendPlainCase(const MenuRow& row, const std::string& n, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "case ", n, ":"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "client_cmd(id, \"", row.itemCommand, "\" )"});
+    b.AppendFragment({CRLF, "client_cmd(id, \"", FormatText(row.itemCommand), "\" )"});
     b.AppendFragment({CRLF, "}"});
 }
 
@@ -206,6 +236,7 @@ void GenerateMenuPlugin(const MenuSettings& settings, CodeBuffer& buffer)
 {
     AppendHeader(settings, buffer);
     AppendPluginInit(settings, buffer);
+    AppendSwitchResetOnEntry(settings, buffer);
     AppendHudMessage(settings, buffer);
     AppendAutoBind(settings, buffer);
     AppendMenuBuilder(settings, buffer);

@@ -4,6 +4,7 @@
 #include "ui_Unit3.h"
 
 #include "core/widgets/FailureReport.h"
+#include "core/widgets/LabeledEdit.h"
 
 namespace brastel {
 
@@ -13,11 +14,27 @@ const QString InitialCode = QStringLiteral(
     "//Тут будет код Вашего плагина, если используйте русский язык не забудте перевести его в "
     "кодировку UTF-8\r\n");
 
+// Which command a switch runs at which label: a player starts at [Выкл], and the first choice
+// runs the off command's field («для ВЫК»), as the generated plugin does.
+void ExplainCommands(LabeledEdit* command, LabeledEdit* offCommand)
+{
+    command->edit()->setToolTip(QStringLiteral(
+        "Команда, которую пункт выполняет в консоли игрока, например say /rules.\n"
+        "У переключателя («Вкл/Выкл») она выполняется, когда игрок выбирает пункт с пометкой [Вкл], "
+        "и пункт становится [Выкл]. Например, для счётчика FPS: cl_showfps 0."));
+    offCommand->edit()->setToolTip(QStringLiteral(
+        "Только у переключателя («Вкл/Выкл»): команда выполняется, когда игрок выбирает пункт с "
+        "пометкой [Выкл], и пункт становится [Вкл]. Игрок входит на сервер с пометкой [Выкл], так что "
+        "сначала выполняется эта команда. Например, для счётчика FPS: cl_showfps 1."));
+}
+
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : GeneratorWindowFor(parent, MediumGreyColour), ui_(SetUpForm<Ui::TForm3>())
 {
     CollectRows();
+    for (const RowControls& row : rows_)
+        ExplainCommands(row.command, row.offCommand);
     ConnectHandlers();
     FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button4, BoundControls(), Placement::Default,
                  ui_->Button5, QStringLiteral(":/help/MenuHelp.md")});

@@ -88,7 +88,7 @@ void AppendActivate(const DeathRunSettings& s, CodeBuffer& b)
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "set_dhudmessage(random_num(0, 255), random_num(0, 255), random_num(0, 255), 0.01, 0.50, 0, 6.0, 8.0, 1.0, 1.5); "});
-    b.AppendFragment({CRLF, "show_dhudmessage( 0, \"", s.dhudText, "\");"});
+    b.AppendFragment({CRLF, "show_dhudmessage( 0, \"", FormatText(s.dhudText), "\");"});
     b.AppendFragment({CRLF, "server_cmd(\"deathrun_mode PRIZ\");"});
     b.AppendFragment({CRLF, "}"});
 }

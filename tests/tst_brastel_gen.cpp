@@ -127,6 +127,8 @@ private slots:
     void checkRejectsBadInputWithTwo();
     void previewPrintsThePages_data();
     void previewPrintsThePages();
+    void previewNamesKeysThatTheCutHides_data();
+    void previewNamesKeysThatTheCutHides();
     void previewRejectsWhatItCannotShow_data();
     void previewRejectsWhatItCannotShow();
     void previewOnATerminalIsInColour();
@@ -548,15 +550,17 @@ void TestBrastelGen::checkPrintsOneLinePerFinding_data()
     const QString check = QStringLiteral("--check");
     const QString codePage = QStringLiteral("--codepage");
     QTest::newRow("an error: exit 3")
-        << QStringList{menu, check} << QByteArray(R"({"rows": [{"itemText": "Скажи \"привет\""}]})") << 3
+        << QStringList{menu, check} << QByteArray(R"({"rows": [{"itemText": "Скажи \"привет\"", "itemCommand": "say hi"}]})") << 3
         << QStringList{"warning empty-command command: «Команда вызова меню»: ",
                        "error unescaped-quote rows[0].itemText: «Пункт 1»: кавычка \"",
                        "warning cp1251-cyrillic rows[0].itemText: «Пункт 1»: "};
     QTest::newRow("warnings only: exit 0")
         << QStringList{menu, QStringLiteral("-"), check} << QByteArray(R"({"rows": [{"color": "\\q"}]})") << 0
-        << QStringList{"warning empty-command command: ", "warning odd-color rows[0].color: «Цвет» пункта 1: «\\q»"};
+        << QStringList{"warning empty-command command: ", "warning odd-color rows[0].color: «Цвет» пункта 1: «\\q»",
+                       "warning empty-item-command rows[0].itemCommand: «Функция 1 пункта»: поле пустое"};
     QTest::newRow("nothing found: no output")
-        << QStringList{menu, check} << QByteArray(R"({"command": "say /menu"})") << 0 << QStringList();
+        << QStringList{menu, check} << QByteArray(R"({"command": "say /menu", "rows": [{"itemCommand": "say hi"}]})")
+        << 0 << QStringList();
     QTest::newRow("number forms")
         << QStringList{QStringLiteral("deathrun"), check, codePage, QStringLiteral("utf-8")}
         << QByteArray(R"({"command": "say /dr", "terrorists": {"health": "100 HP"},)"
@@ -576,10 +580,13 @@ void TestBrastelGen::checkPrintsOneLinePerFinding_data()
                        "8 знаков нет в кодировке windows-1252"};
     QTest::newRow("flag of the VIP menu")
         << QStringList{QStringLiteral("vip"), check} << QByteArray(R"({"command": "say /vip", "accessFlag": "admin_kick"})")
-        << 3 << QStringList{"error unknown-flag accessFlag: «Флаг доступа»: «admin_kick»"};
+        << 3 << QStringList{"error unknown-flag accessFlag: «Флаг доступа»: «admin_kick»",
+                            "warning empty-message deniedMessage: «Если нет прав, вывести сообщение»: поле пустое",
+                            "warning no-items rows[0].enabled: «Пункт 1 в меню»: в меню не отмечен ни один пункт"};
     QTest::newRow("flags joined by | pass")
         << QStringList{QStringLiteral("vip"), check}
-        << QByteArray(R"({"command": "say /vip", "accessFlag": "ADMIN_KICK|ADMIN_BAN"})") << 0 << QStringList();
+        << QByteArray(R"({"command": "say /vip", "accessFlag": "ADMIN_KICK|ADMIN_BAN", "deniedMessage": "VIP only",)"
+                      R"( "rows": [{"enabled": true, "itemText": "God"}]})") << 0 << QStringList();
     QTest::newRow("numbers read as the compiler reads them")
         << QStringList{QStringLiteral("deathrun"), check, codePage, QStringLiteral("utf-8")}
         << QByteArray(R"({"command": "say /dr", "terrorists": {"health": "+42"},)"
@@ -676,6 +683,43 @@ void TestBrastelGen::previewPrintsThePages_data()
         << "vip" << vip << "windows-1251"
         << QStringLiteral("\\y\\r") + QString(200, QChar(0x0416)) + QStringLiteral("\n\\w\n") + rest;
     QTest::newRow("vip without items: nothing") << "vip" << QByteArray("{}") << "UTF-8" << QString();
+
+    // The pages hold what the compiler stores: escapes read, a letter cut in two shows U+FFFD.
+    QTest::newRow("menu, escapes read as the compiler reads them")
+        << "menu" << QByteArray(R"({"menuTitle": "^\"Меню^\"", "rows": [{"itemText": "A^^B^nC^x21;"}]})") << "UTF-8"
+        << QStringLiteral("\\y\\w\"Меню\"\n\\w\n\\r1.\\w \\wA^B\nC!\n") + blank + exit;
+    const QByteArray oddTitle = "{\"menuTitle\": \" " + QString(200, QChar(0x0416)).toUtf8()
+                                + "\", \"rows\": [{\"enabled\": true, \"itemText\": \"AWP\"}]}";
+    QTest::newRow("vip, a letter cut in two by the 254-byte cut")
+        << "vip" << oddTitle << "UTF-8"
+        << QStringLiteral("\\y\\r ") + QString(124, QChar(0x0416)) + QChar(0xFFFD) + rest;
+}
+
+void TestBrastelGen::previewNamesKeysThatTheCutHides_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("err");
+    // A title of 200 bytes and items of 80: items 5 to 7 start past byte 511.
+    QTest::newRow("one page") << 7 << "brastel-gen: keys 5-7 answer in game but their items are cut off\n";
+    QTest::newRow("two pages: only the first hides keys")
+        << 8 << "brastel-gen: page 1: keys 5-7 answer in game but their items are cut off\n";
+}
+
+// The game still answers the keys of items that the 511-byte cut hides: one line on standard
+// error says so, the pages go to standard output as ever.
+void TestBrastelGen::previewNamesKeysThatTheCutHides()
+{
+    QFETCH(int, items);
+    QFETCH(QString, err);
+    QByteArray rows;
+    for (int index = 0; index < items; ++index)
+        rows += QByteArray(index ? "," : "") + R"({"enabled": true, "itemText": ")" + QByteArray(80, char('a' + index)) + "\"}";
+    const QByteArray settings = R"({"menuTitle": ")" + QByteArray(200, 'T') + R"(", "rows": [)" + rows + "]}";
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("--preview"), QStringLiteral("--codepage"),
+                            QStringLiteral("UTF-8")}, settings);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, err);
+    QVERIFY(run.out.startsWith("\\y\\w" + QByteArray(200, 'T')));
 }
 
 // Not a terminal: the page text exactly as built, written as UTF-8 whatever the code page.

@@ -51,12 +51,14 @@ QAction* FindingAction(const QWidget* window, const QString& path)
     return nullptr;
 }
 
-// The menu window with its files in UTF-8, so that only a case's own findings show.
+// The menu window with its files in UTF-8, its command and item 1's command typed, so that only
+// a case's own findings show.
 std::unique_ptr<TForm3> MenuWindow()
 {
     auto window = std::make_unique<TForm3>();
     window->SetCodePage(QStringLiteral("UTF-8"));
     Child<LabeledEdit>(window.get(), "LabeledEdit1")->setText(QStringLiteral("say /menu"));
+    Child<LabeledEdit>(window.get(), "LabeledEdit4")->setText(QStringLiteral("say /rules"));
     Settle();
     return window;
 }
@@ -70,6 +72,7 @@ private slots:
     void everyKindMarksAFieldWithAnError();
     void marksFollowTheFields();
     void warningsAreAmber();
+    void switchCommandsKeepTheirOwnToolTips();
     void summaryCounts_data();
     void summaryCounts();
     void codePageChangeChecksAgain();
@@ -95,7 +98,9 @@ void TestCheckSummary::everyKindMarksAFieldWithAnError()
         QCOMPARE(BaseColour(command->edit()), ErrorMarkColour);
         QVERIFY2(command->edit()->toolTip().startsWith(QStringLiteral("Ошибка: «Команда вызова")),
                  qPrintable(command->edit()->toolTip()));
-        QCOMPARE(SummaryOf(&window)->SummaryText(), QStringLiteral("Ошибок: 1, предупреждений: 0"));
+        // Beside it, whatever the untouched window has of warnings (an empty item command, no item).
+        QVERIFY2(SummaryOf(&window)->SummaryText().startsWith(QStringLiteral("Ошибок: 1, предупреждений: ")),
+                 qPrintable(SummaryOf(&window)->SummaryText()));
         QVERIFY(window.isAncestorOf(SummaryOf(&window)));
         QCOMPARE(SummaryOf(&window)->parentWidget()->objectName(), QStringLiteral("FeatureStrip"));
     });
@@ -141,6 +146,28 @@ void TestCheckSummary::warningsAreAmber()
     color->setEditText(QStringLiteral("\\q\""));
     Settle();
     QCOMPARE(BaseColour(color), ErrorMarkColour);
+}
+
+// A switch's two command fields say which label runs them; a mark's messages stand in for that
+// while it lasts.
+void TestCheckSummary::switchCommandsKeepTheirOwnToolTips()
+{
+    const auto window = MenuWindow();
+    Child<QCheckBox>(window.get(), "ch1")->click();
+    QLineEdit* on = Child<LabeledEdit>(window.get(), "LabeledEdit4")->edit();
+    QLineEdit* off = Child<LabeledEdit>(window.get(), "vl1")->edit();
+    const QString onTip = on->toolTip();
+    const QString offTip = off->toolTip();
+    QVERIFY(onTip.contains(QStringLiteral("[Вкл]")) && onTip.contains(QStringLiteral("cl_showfps 0")));
+    QVERIFY(offTip.contains(QStringLiteral("[Выкл]")) && offTip.contains(QStringLiteral("cl_showfps 1")));
+
+    Settle();  // the switch's off command is empty
+    QCOMPARE(BaseColour(off), WarningMarkColour);
+    QVERIFY(off->toolTip().startsWith(QStringLiteral("Предупреждение: «Функция 1 пункта(для ВЫК)»: поле пустое")));
+    QTest::keyClicks(off, QStringLiteral("cl_showfps 1"));
+    Settle();
+    QCOMPARE(off->toolTip(), offTip);
+    QCOMPARE(on->toolTip(), onTip);
 }
 
 void TestCheckSummary::summaryCounts_data()

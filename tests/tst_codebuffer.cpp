@@ -16,6 +16,9 @@ private slots:
     void piecesAreJoinedAndAbsentPiecesAreEmpty();
     void clearEmptiesTheText();
     void observerSeesPiecesWhereTheyLand();
+    void formatTextWritesEveryPercentTwice_data();
+    void formatTextWritesEveryPercentTwice();
+    void observerSeesFormatTextAtItsWrittenSize();
 };
 
 void TestCodeBuffer::appendRule_data()
@@ -136,6 +139,49 @@ void TestCodeBuffer::observerSeesPiecesWhereTheyLand()
     }
     QCOMPARE(log.fragments[1].offset, std::size_t(16));  // the CR LF at the end
     QCOMPARE(log.fragments[2].offset, std::size_t(16));  // before that CR LF
+}
+
+void TestCodeBuffer::formatTextWritesEveryPercentTwice_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("no percent: as typed") << QByteArray("say /rules") << QByteArray("say /rules");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("one percent") << QByteArray("say 100% sure") << QByteArray("say 100%% sure");
+    QTest::newRow("at both ends and doubled already") << QByteArray("%s%%") << QByteArray("%%s%%%%");
+    QTest::newRow("escaped percent") << QByteArray("^%") << QByteArray("^%%");
+    QTest::newRow("Cyrillic around it") << QByteArray("Скидка 50% на всё") << QByteArray("Скидка 50%% на всё");
+}
+
+// A text for a formatting native: only its own "%" are doubled, the emitter's pieces stay.
+void TestCodeBuffer::formatTextWritesEveryPercentTwice()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, written);
+    const std::string text = field.toStdString();
+    CodeBuffer buffer;
+    buffer.AppendFragment(CRLF);
+    buffer.AppendFragment({CRLF, "client_cmd(id, \"%", brastel::FormatText(text), "\" )"});
+    QCOMPARE(QByteArray::fromStdString(buffer.Text()), "\r\nclient_cmd(id, \"%" + written + "\" )\r\n");
+    QCOMPARE(brastel::FormatText(text).WrittenSize(), std::size_t(written.size()));
+}
+
+// The observer gets the field's own text and finds each piece where its written bytes lie.
+void TestCodeBuffer::observerSeesFormatTextAtItsWrittenSize()
+{
+    const std::string field = "50% off, 100%";
+    FragmentLog log;
+    CodeBuffer buffer;
+    buffer.SetObserver(&log);
+    buffer.AppendFragment({"show_hudmessage(id, \"", brastel::FormatText(field), "\")"});
+    buffer.AppendFragment({CRLF, "}"});
+    QCOMPARE(log.fragments.size(), std::size_t(2));
+    QVERIFY(log.fragments[0].pieces[1].data() == field.data());
+    QCOMPARE(QByteArray::fromStdString(buffer.Text()), QByteArray("show_hudmessage(id, \"50%% off, 100%%\")\r\n}"));
+    const std::size_t fieldAt = log.fragments[0].offset + log.fragments[0].pieces[0].size();
+    QCOMPARE(QByteArray::fromStdString(buffer.Text().substr(fieldAt, brastel::FormatText(field).WrittenSize())),
+             QByteArray("50%% off, 100%%"));
+    QCOMPARE(log.fragments[1].offset, std::size_t(38));  // the 38 bytes written, not the 36 given
 }
 
 QTEST_APPLESS_MAIN(TestCodeBuffer)

@@ -193,6 +193,8 @@ void TestFileFeatures::codePageListStartsAtTheConfiguredCodePage_data()
                                            << "UTF-8";
     QTest::newRow("another code page") << QByteArray("koi8-r") << QStringList{"UTF-8", "windows-1251", "koi8-r"}
                                        << "koi8-r";
+    // Nothing set and nothing remembered: UTF-8, whatever brastel-gen's default.
+    QTest::newRow("nothing set: UTF-8") << QByteArray() << QStringList{"UTF-8", "windows-1251"} << "UTF-8";
 }
 
 void TestFileFeatures::codePageListStartsAtTheConfiguredCodePage()
@@ -200,7 +202,10 @@ void TestFileFeatures::codePageListStartsAtTheConfiguredCodePage()
     QFETCH(QByteArray, configured);
     QFETCH(QStringList, offered);
     QFETCH(QString, chosen);
-    qputenv("BRASTEL_CODEPAGE", configured);
+    if (configured.isEmpty())
+        qunsetenv("BRASTEL_CODEPAGE");
+    else
+        qputenv("BRASTEL_CODEPAGE", configured);
     ForEachPluginKind([&]<typename Kind>() {
         typename Kind::Window window;
         auto* list = Child<QComboBox>(&window, "CodePageList");

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/GameText.h"
 #include "core/MenuPage.h"
+#include "core/MenuSession.h"
 #include "kinds/PluginKinds.h"
 
 #include <QRegularExpression>
@@ -82,6 +84,13 @@ private slots:
     void keysActAsInTheGame_data();
     void keysActAsInTheGame();
     void showsWhatThePluginShowsBesideTheMenu();
+    void pagesHoldWhatTheCompilerStores_data();
+    void pagesHoldWhatTheCompilerStores();
+    void clientShowsTheBytes_data();
+    void clientShowsTheBytes();
+    void pageCutHidesKeysThatStillWork_data();
+    void pageCutHidesKeysThatStillWork();
+    void statusLineSaysWhatThePlayerSees();
 };
 
 void TestMenuPage::buildsPagesAsTheGame_data()
@@ -147,13 +156,14 @@ void TestMenuPage::buildsPagesAsTheGame_data()
         << QStringList{QStringLiteral("\\y\\y") + QString(250, QLatin1Char('T')) + QStringLiteral("\\r1.\\w \\wA\n")
                        + Breaks(7) + exit};
 
-    // "\y\y " is 5 bytes: in UTF-8, 124 letters of 2 bytes fill 248 more and the 125th would
-    // straddle byte 254, so it goes whole; in windows-1251 all 130 letters fit.
+    // "\y\y " is 5 bytes: in UTF-8, 124 letters of 2 bytes fill 248 more and the game keeps the
+    // first byte of the 125th, which the client cannot show (U+FFFD); in windows-1251 all 130
+    // letters fit.
     const QString cyrillicTitle = QStringLiteral(" ") + QString(130, QChar(0x0416));
     const QString cyrillicRest = QStringLiteral("\\r1.\\w \\wA\n") + Breaks(7) + exit;
-    QTest::newRow("Cyrillic title, UTF-8: the straddling letter is dropped")
+    QTest::newRow("Cyrillic title, UTF-8: the straddling letter leaves its first byte")
         << MenuPages(MenuWithItems({QStringLiteral("A")}, cyrillicTitle)) << "UTF-8"
-        << QStringList{QStringLiteral("\\y\\y ") + QString(124, QChar(0x0416)) + cyrillicRest};
+        << QStringList{QStringLiteral("\\y\\y ") + QString(124, QChar(0x0416)) + QChar(0xFFFD) + cyrillicRest};
     QTest::newRow("Cyrillic title, windows-1251: one byte a letter")
         << MenuPages(MenuWithItems({QStringLiteral("A")}, cyrillicTitle)) << "windows-1251"
         << QStringList{QStringLiteral("\\y\\y ") + QString(130, QChar(0x0416)) + QStringLiteral("\n\\w\n") + cyrillicRest};
@@ -170,8 +180,8 @@ void TestMenuPage::buildsPagesAsTheGame_data()
 
     // The same page in Cyrillic: "\y\yМеню!\n\w\n" is 17 bytes in UTF-8 and each item 9 + 160
     // + 1; byte 511 falls inside a letter of item 3 (17 + 2 * 170 + 9 = 366, 145 bytes left:
-    // 72 letters and half of the 73rd, which is dropped). In windows-1251 each item is 90
-    // bytes: 13 + 5 * 90 = 463, then 9 bytes of item 6's codes and 39 letters.
+    // 72 letters and the first byte of the 73rd). In windows-1251 each item is 90 bytes:
+    // 13 + 5 * 90 = 463, then 9 bytes of item 6's codes and 39 letters.
     QStringList wideCyrillic;
     for (int index = 0; index < 7; ++index)
         wideCyrillic.append(QString(80, QChar(0x0430 + index)));
@@ -180,9 +190,9 @@ void TestMenuPage::buildsPagesAsTheGame_data()
         cyrillicPage += QStringLiteral("\\r%1.\\w \\w%2\n").arg(index + 1).arg(wideCyrillic.at(index));
     const int headLength = QStringLiteral("\\y\\yМеню!\n\\w\n").size();
     const int itemLength = 9 + 80 + 1;
-    QTest::newRow("Cyrillic page, UTF-8: cut inside a letter drops the letter")
+    QTest::newRow("Cyrillic page, UTF-8: cut inside a letter leaves its first byte")
         << MenuPages(MenuWithItems(wideCyrillic, QStringLiteral("Меню!"))) << "UTF-8"
-        << QStringList{cyrillicPage.left(headLength + 2 * itemLength + 9 + 72)};
+        << QStringList{cyrillicPage.left(headLength + 2 * itemLength + 9 + 72) + QChar(0xFFFD)};
     QTest::newRow("Cyrillic page, windows-1251: 511 letters and codes")
         << MenuPages(MenuWithItems(wideCyrillic, QStringLiteral("Меню!"))) << "windows-1251"
         << QStringList{cyrillicPage.left(511)};
@@ -264,7 +274,8 @@ void TestMenuPage::everyPageFitsTheClientBuffer_data()
     QTest::newRow("windows-1251") << "windows-1251";
 }
 
-// Maximal inputs: every page stays within 511 bytes in the code page and ends on a whole character.
+// Maximal inputs: the game keeps 511 bytes of every page, cut wherever byte 511 falls, and the
+// text shown is those bytes as the client shows them.
 void TestMenuPage::everyPageFitsTheClientBuffer()
 {
     QFETCH(QString, codePage);
@@ -276,13 +287,15 @@ void TestMenuPage::everyPageFitsTheClientBuffer()
         row.toggle = true;
         row.itemText = (QStringLiteral("\U0001F600\U0001F600\U0001F600") + QString(400, QChar(0x044F))).toStdString();
     }
-    const std::vector<std::string> pages = MenuPluginKind::Pages(settings, encoding);
+    const std::vector<MenuPageText> pages = LayOutMenuPages(MenuPluginContent(settings), encoding);
     QCOMPARE(pages.size(), std::size_t(2));
-    for (const std::string& page : pages) {
-        QVERIFY(MeasureText(page, encoding).bytes <= MenuPageBytes);
-        QVERIFY(MeasureText(page, encoding).bytes > MenuPageBytes - 4);
-        QCOMPARE(QString::fromStdString(page).toStdString(), page);  // no broken sequence at the end
+    for (const MenuPageText& page : pages) {
+        QCOMPARE(page.bytes.size(), MenuPageBytes);
+        QCOMPARE(page.text, ShownText(page.bytes, encoding));
+        QCOMPARE(QString::fromStdString(page.text).toStdString(), page.text);  // valid UTF-8
     }
+    QCOMPARE(ToStrings(MenuPluginKind::Pages(settings, encoding)),
+             QStringList({QString::fromStdString(pages[0].text), QString::fromStdString(pages[1].text)}));
 }
 
 void TestMenuPage::keysActAsInTheGame_data()
@@ -333,6 +346,164 @@ void TestMenuPage::showsWhatThePluginShowsBesideTheMenu()
     vip.deniedMessage = "Нет доступа";
     QCOMPARE(VipMenuPluginContent(vip).chatMessage, std::optional<std::string>("Нет доступа"));
     QVERIFY(!VipMenuPluginContent(vip).hudMessage);
+}
+
+void TestMenuPage::pagesHoldWhatTheCompilerStores_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QString>("shownItem");
+    QTest::newRow("quote, caret and percent escapes")
+        << QStringLiteral("^\"Меню^\"") << QStringLiteral("A^^B 100^%") << "UTF-8"
+        << QStringLiteral("\"Меню\"") << QStringLiteral("A^B 100%");
+    QTest::newRow("^n breaks the line") << QStringLiteral("Top^nMenu") << QStringLiteral("One^nTwo") << "UTF-8"
+                                        << QStringLiteral("Top\nMenu") << QStringLiteral("One\nTwo");
+    QTest::newRow("numbers, with and without ;") << QStringLiteral("^x41;^66") << QStringLiteral("^x43^x44;")
+                                                 << "UTF-8" << QStringLiteral("AB") << QStringLiteral("CD");
+    QTest::newRow("a 0 ends the text") << QStringLiteral("Shown^0Hidden") << QStringLiteral("Cut^x0;off") << "UTF-8"
+                                       << QStringLiteral("Shown") << QStringLiteral("Cut");
+    // The bytes of a letter: a UTF-8 letter spelt in two escapes, a windows-1251 letter in one.
+    QTest::newRow("a letter spelt in escapes, UTF-8") << QStringLiteral("^xD0;^x96;") << QStringLiteral("^xC6;")
+                                                      << "UTF-8" << QStringLiteral("Ж") << QString(QChar(0xFFFD));
+    QTest::newRow("a letter spelt in escapes, windows-1251") << QStringLiteral("^xD0;^x96;") << QStringLiteral("^xC6;")
+                                                             << "windows-1251" << QStringLiteral("Р–")
+                                                             << QStringLiteral("Ж");
+    // What does not compile is the check's: it is shown as typed.
+    QTest::newRow("bare quote and unknown escape as typed") << QStringLiteral("a\"b^n") << QStringLiteral("c^qd^n")
+                                                            << "UTF-8" << QStringLiteral("a\"b^n")
+                                                            << QStringLiteral("c^qd^n");
+    QTest::newRow("caret at the end as typed") << QStringLiteral("Menu^") << QStringLiteral("^") << "UTF-8"
+                                               << QStringLiteral("Menu^") << QStringLiteral("^");
+}
+
+// The pages are built from what the compiler stores for the title and the items: every escape
+// read, the code page's bytes.
+void TestMenuPage::pagesHoldWhatTheCompilerStores()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, item);
+    QFETCH(QString, codePage);
+    QFETCH(QString, shownTitle);
+    QFETCH(QString, shownItem);
+    MenuSettings settings = MenuWithItems({item}, title);
+    settings.titleColor = "\\w";
+    settings.rows[0].color = "\\w";
+    const std::vector<std::string> pages = MenuPluginKind::Pages(settings, *FindCharacterEncoding(codePage.toStdString()));
+    QCOMPARE(pages.size(), std::size_t(1));
+    const QString expected = QStringLiteral("\\y\\w") + shownTitle + QStringLiteral("\n\\w\n\\r1.\\w \\w") + shownItem
+                             + QStringLiteral("\n") + Breaks(7) + QStringLiteral("\\r0. \\wExit\n");
+    QCOMPARE(QString::fromStdString(pages[0]), expected);
+}
+
+void TestMenuPage::clientShowsTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("shown");
+    const QChar mark(0xFFFD);
+    QTest::newRow("UTF-8 letters") << QByteArray("\xD0\x96\xE2\x82\xAC") << "UTF-8" << QStringLiteral("Ж€");
+    QTest::newRow("first byte of a letter") << QByteArray("ab\xD0") << "UTF-8" << QStringLiteral("ab") + mark;
+    QTest::newRow("two bytes of three: one mark") << QByteArray("\xE2\x82!") << "UTF-8" << mark + QStringLiteral("!");
+    QTest::newRow("three bytes of four: one mark") << QByteArray("\xF0\x9F\x98") << "UTF-8" << QString(mark);
+    QTest::newRow("stray continuation bytes") << QByteArray("\x96\x96") << "UTF-8" << QString(2, mark);
+    QTest::newRow("windows-1251 letters") << QByteArray("\xC6\xE6\xA8\xB9") << "windows-1251"
+                                          << QStringLiteral("ЖжЁ№");
+    QTest::newRow("windows-1251 byte without a character") << QByteArray("a\x98") << "windows-1251"
+                                                           << QStringLiteral("a") + mark;
+}
+
+void TestMenuPage::clientShowsTheBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, codePage);
+    QFETCH(QString, shown);
+    const std::string text = ShownText(bytes.toStdString(), *FindCharacterEncoding(codePage.toStdString()));
+    QCOMPARE(QString::fromStdString(text), shown);
+}
+
+void TestMenuPage::pageCutHidesKeysThatStillWork_data()
+{
+    QTest::addColumn<int>("titleLength");
+    QTest::addColumn<int>("itemLength");
+    QTest::addColumn<int>("firstHidden");
+    QTest::addColumn<int>("lastHidden");
+    // "\y\w" + title + "\n\w\n" is 8 bytes more than the title, an item line 10 more than its
+    // text, and the page ends in 12 bytes: a line break for the empty slots and "\r0. \wExit\n".
+    QTest::newRow("every line fits") << 10 << 50 << 0 << 0;
+    QTest::newRow("only Exit cut off: no item hidden") << 10 << 60 << 0 << 0;
+    // Items of 80 letters: item 6 starts at byte 18 + 5 * 90 = 468, item 7 at 558.
+    QTest::newRow("the last item cut off") << 10 << 80 << 7 << 7;
+    // A title of 200 bytes: item 4 starts at 478 and shows its number, item 5 at 568.
+    QTest::newRow("three items cut off") << 200 << 80 << 5 << 7;
+    // Item 6 starts at 509: "\r6" ends at byte 512, one past the cut.
+    QTest::newRow("a number cut in the middle") << 51 << 80 << 6 << 7;
+    // Item 6 starts at 508: its number is the page's last byte.
+    QTest::newRow("a number that just shows") << 50 << 80 << 7 << 7;
+}
+
+// The game answers every key of the page's items, whatever the client shows of them.
+void TestMenuPage::pageCutHidesKeysThatStillWork()
+{
+    QFETCH(int, titleLength);
+    QFETCH(int, itemLength);
+    QFETCH(int, firstHidden);
+    QFETCH(int, lastHidden);
+    QStringList items;
+    for (int index = 0; index < 7; ++index)
+        items.append(QString(itemLength, QChar('a' + index)));
+    MenuSettings settings = MenuWithItems(items, QString(titleLength, QLatin1Char('T')));
+    settings.titleColor = "\\w";
+    const MenuContent content = MenuPluginContent(settings);
+    const std::vector<MenuPageText> pages = LayOutMenuPages(content, Utf8Encoding());
+    QCOMPARE(pages.size(), std::size_t(1));
+    QCOMPARE(pages[0].hiddenKeys, (MenuKeyRange{firstHidden, lastHidden}));
+    for (int key = 1; key <= 7; ++key)
+        QCOMPARE(int(MenuKey(content, 0, key).kind), int(MenuKeyAction::Kind::Item));
+}
+
+void TestMenuPage::statusLineSaysWhatThePlayerSees()
+{
+    QCOMPARE(HiddenKeysNote({5, 7}), std::string("клавиши 5–7 работают, но их пунктов не видно"));
+    QCOMPARE(HiddenKeysNote({7, 7}), std::string("клавиша 7 работает, но её пункта не видно"));
+    QCOMPARE(HiddenKeysNoteInEnglish({5, 7}), std::string("keys 5-7 answer in game but their items are cut off"));
+    QCOMPARE(HiddenKeysNoteInEnglish({7, 7}), std::string("key 7 answers in game but its item is cut off"));
+
+    QStringList items;
+    for (int index = 0; index < 7; ++index)
+        items.append(QString(80, QChar('a' + index)));
+    MenuSettings settings = MenuWithItems(items, QString(200, QLatin1Char('T')));
+    MenuSession session;
+    session.Show(MenuPluginContent(settings), Utf8Encoding());
+    QCOMPARE(session.Status("UTF-8"), std::string("Страница 1 из 1 · 511 из 511 байт (UTF-8) · клавиши 1–9 и 0 или "
+                                                  "щелчок по строке\nКонец страницы обрезан: клавиши 5–7 работают, "
+                                                  "но их пунктов не видно."));
+    QVERIFY(session.PressKey(2));
+    QCOMPARE(session.Status("UTF-8"), "Выбран пункт «" + std::string(80, 'b') +
+                                          "», меню закрыто. Любая клавиша или щелчок откроет его снова.");
+    QVERIFY(session.PressKey(5));
+    QVERIFY(session.PressKey(0));
+    QCOMPARE(session.Status("UTF-8"), std::string("Меню закрыто. Любая клавиша или щелчок откроет его снова."));
+
+    // The VIP menu: the chat line for players without the flag, read as the compiler reads it;
+    // no row, no menu.
+    VipMenuSettings vip;
+    vip.deniedMessage = "Только 100% VIP^nи ^\"друзья^\"";
+    vip.rows[0].enabled = true;
+    session = MenuSession();
+    session.Show(VipMenuPluginContent(vip), Windows1251Encoding());
+    QCOMPARE(session.ChatText(), std::optional<std::string>("Только 100% VIP\nи \"друзья\""));
+    QVERIFY(session.Status("windows-1251").ends_with("\nСтрока чата: что видит игрок без флага доступа."));
+    session.Show(VipMenuPluginContent(VipMenuSettings{}), Utf8Encoding());
+    QCOMPARE(session.Status("UTF-8"), std::string("В меню нет ни одного пункта: игра его не покажет."));
+
+    MenuSettings hud;
+    hud.hudMessage = true;
+    hud.hudText = "Скидка 50% на всё^n^x41;";
+    session = MenuSession();
+    session.Show(MenuPluginContent(hud), Utf8Encoding());
+    QCOMPARE(session.HudText(), std::optional<std::string>("Скидка 50% на всё\nA"));
 }
 
 QTEST_APPLESS_MAIN(TestMenuPage)

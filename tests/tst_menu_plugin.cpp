@@ -94,6 +94,13 @@ MenuSettings AdminOnlyRow()
     return s;
 }
 
+MenuSettings WithBind(MenuSettings s)
+{
+    s.autoBind = true;
+    s.bindKey = "F3";
+    return s;
+}
+
 MenuSettings WithFlag(MenuSettings s, const char* flag)
 {
     s.accessFlag = flag;
@@ -125,6 +132,38 @@ MenuSettings Row1FlagOff()
     MenuSettings s;
     s.rows[0].enabled = false;
     s.rows[0].itemText = "First";
+    return s;
+}
+
+// Every field that the plugin hands to a formatting native holds a "%", and so do texts that
+// reach natives that format nothing.
+MenuSettings PercentEverywhere(bool hud)
+{
+    MenuSettings s;
+    s.command = "say /m%";
+    s.menuTitle = "100% меню";
+    s.autoBind = true;
+    s.bindKey = "%";
+    s.hudMessage = hud;
+    s.hudText = "Скидка 50% на всё";
+    s.rows[0].itemText = "50%";
+    s.rows[0].itemCommand = "say 100% sure";
+    s.rows[1].enabled = true;
+    s.rows[1].toggle = true;
+    s.rows[1].itemCommand = "say %s";
+    s.rows[1].offCommand = "say %%";
+    s.rows[2].enabled = true;
+    s.rows[2].adminOnly = true;
+    s.rows[2].itemCommand = "amx_say ^%1";
+    return s;
+}
+
+MenuSettings SwitchesWithHud()
+{
+    MenuSettings s = WithHudAndBind(true, false);
+    s.rows[2].toggle = true;  // declared, not enabled
+    s.rows[6].enabled = true;
+    s.rows[6].toggle = true;
     return s;
 }
 
@@ -194,12 +233,24 @@ void TestMenuPlugin::structure_data()
         << QStringList{"switch(i_Key)", "{", "case 1:", "{", "client_cmd(id, \"\" )", "}", "}", "", "menu_destroy(menu)"}
         << QStringList{"get_user_flags", "case 2:"};
 
-    QTest::newRow("switches on rows 2 and 5, rows not enabled") << SwitchesOnRows2And5(false) << 46 << 1
+    QTest::newRow("switches on rows 2 and 5, rows not enabled") << SwitchesOnRows2And5(false) << 52 << 1
         << QStringList{"#include amxmodx", "new punkt2[33]", "new punkt5[33]", "", "#define PLUGIN \"MyMenu\""}
-        << QStringList{"punkt2[id]", "punkt5[id]", "case 2:", "case 5:"};
-    QTest::newRow("switches on rows 2 and 5, rows enabled") << SwitchesOnRows2And5(true) << 92 << 1
+        << QStringList{"punkt2[id] = 1", "if(punkt2[id])", "case 2:", "case 5:"};
+    QTest::newRow("switches on rows 2 and 5, rows enabled") << SwitchesOnRows2And5(true) << 98 << 1
         << QStringList{"#include amxmodx", "new punkt2[33]", "new punkt5[33]", "", "#define PLUGIN \"MyMenu\""}
         << QStringList{"punkt1", "punkt3", "punkt4"};
+    // A player who takes a slot starts with every switch off, enabled row or not.
+    QTest::newRow("switches without the HUD: reset on entering") << SwitchesOnRows2And5(false) << 52 << 12
+        << QStringList{"register_clcmd(\"\", \"server_menu\" )", "}", "", "public client_putinserver(id)", "{",
+                       "punkt2[id] = 0", "punkt5[id] = 0", "}", "", "public server_menu(id)"}
+        << QStringList{"cvar_showhudmsg"};
+    QTest::newRow("switches with the HUD: reset before the task starts") << SwitchesWithHud() << 84 << 0
+        << QStringList{"}", "", "public client_putinserver(id)", "{", "punkt3[id] = 0", "punkt7[id] = 0",
+                       "if(get_pcvar_num(cvar_showhudmsg))", "set_task(1.0, \"task_hudmsg\", id, _, _, \"b\")", "}", ""}
+        << QStringList{};
+    QTest::newRow("switch and key bind: reset, then client_authorized") << WithBind(SwitchOnRow9()) << 78 << 0
+        << QStringList{"punkt9[id] = 0", "}", "", "public client_authorized(id)"}
+        << QStringList{"cvar_showhudmsg"};
 
     QTest::newRow("hud on: declaration and cvar") << WithHudAndBind(true, false) << 57 << 1
         << QStringList{"#include amxmodx", "new cvar_showhudmsg", "", "#define PLUGIN \"MyMenu\""}
@@ -227,19 +278,19 @@ void TestMenuPlugin::structure_data()
         << QStringList{"{", "case 1:", "{", "client_cmd(id, \"\" )", "}", "case 3:", "{", "client_cmd(id, \"third\" )", "}", "}"}
         << QStringList{};
 
-    QTest::newRow("switch and admin-only: switch item") << SwitchThatIsAlsoAdminOnly() << 70 << 0
+    QTest::newRow("switch and admin-only: switch item") << SwitchThatIsAlsoAdminOnly() << 75 << 0
         << QStringList{"new i_Menu = menu_create(\"\\w\", \"MMENU\" )", "if(!punkt1[id])", "{",
                        "menu_additem(i_Menu, \"\\wLights\\r[Выкл]\", \"1\", 0)", "}", "else", "{",
                        "menu_additem(i_Menu, \"\\wLights\\r[Вкл]\", \"1\", 0)", "}", ""}
         << QStringList{};
     // Both commands run for holders of the flag only; everyone else gets the menu again.
-    QTest::newRow("switch and admin-only: switch case tests the flag") << SwitchThatIsAlsoAdminOnly() << 70 << 0
+    QTest::newRow("switch and admin-only: switch case tests the flag") << SwitchThatIsAlsoAdminOnly() << 75 << 0
         << QStringList{"case 1:", "{", "if(get_user_flags(id) & ADMIN_LEVEL_H)", "{", "if(punkt1[id])", "{",
                        "client_cmd(id, \"on\" )", "punkt1[id] = 0", "server_menu(id)", "}", "else", "{",
                        "client_cmd(id, \"off\" )", "punkt1[id] = 1", "server_menu(id)", "}", "}", "else", "{",
                        "server_menu(id)", "}", "}", "}"}
         << QStringList{};
-    QTest::newRow("switch and admin-only: combined flag in brackets") << WithFlag(SwitchThatIsAlsoAdminOnly(), "ADMIN_KICK|ADMIN_BAN") << 70 << 0
+    QTest::newRow("switch and admin-only: combined flag in brackets") << WithFlag(SwitchThatIsAlsoAdminOnly(), "ADMIN_KICK|ADMIN_BAN") << 75 << 0
         << QStringList{"case 1:", "{", "if(get_user_flags(id) & (ADMIN_KICK|ADMIN_BAN))", "{", "if(punkt1[id])"}
         << QStringList{};
 
@@ -264,15 +315,15 @@ void TestMenuPlugin::structure_data()
     QTest::newRow("nine plain rows: items") << NinePlainRows() << 84 << 16 << NinePlainItems() << QStringList{"punkt"};
     QTest::newRow("nine plain rows: cases") << NinePlainRows() << 84 << 43 << NinePlainCases() << QStringList{};
 
-    QTest::newRow("switch on row 9: declaration") << SwitchOnRow9() << 68 << 1
+    QTest::newRow("switch on row 9: declaration") << SwitchOnRow9() << 73 << 1
         << QStringList{"#include amxmodx", "new punkt9[33]", ""}
         << QStringList{"punkt1"};
-    QTest::newRow("switch on row 9: item") << SwitchOnRow9() << 68 << 0
+    QTest::newRow("switch on row 9: item") << SwitchOnRow9() << 73 << 0
         << QStringList{"menu_additem(i_Menu, \"\\w\", \"1\", 0)", "if(!punkt9[id])", "{",
                        "menu_additem(i_Menu, \"\\wNine\\r[Выкл]\", \"9\", 0)", "}", "else", "{",
                        "menu_additem(i_Menu, \"\\wNine\\r[Вкл]\", \"9\", 0)", "}"}
         << QStringList{};
-    QTest::newRow("switch on row 9: case") << SwitchOnRow9() << 68 << 0
+    QTest::newRow("switch on row 9: case") << SwitchOnRow9() << 73 << 0
         << QStringList{"case 9:", "{", "if(punkt9[id])", "{", "client_cmd(id, \"\" )", "punkt9[id] = 0", "server_menu(id)",
                        "}", "else", "{", "client_cmd(id, \"\" )", "punkt9[id] = 1", "server_menu(id)", "}", "}"}
         << QStringList{};
@@ -282,6 +333,25 @@ void TestMenuPlugin::structure_data()
         << QStringList{};
     QTest::newRow("typed colour kept as typed") << TypedColour() << 44 << 16
         << QStringList{"menu_additem(i_Menu, \"\\y Text\", \"1\", 0)"}
+        << QStringList{};
+
+    // client_cmd and show_hudmessage format their text: each "%" is written twice there and
+    // nowhere else (register_clcmd, menu_create and menu_additem take the text as it is).
+    QTest::newRow("percent: register_clcmd takes the command as typed") << PercentEverywhere(true) << 97 << 12
+        << QStringList{"register_clcmd(\"say /m%\", \"server_menu\" )"}
+        << QStringList{};
+    QTest::newRow("percent: HUD text and key bind") << PercentEverywhere(true) << 97 << 0
+        << QStringList{"show_hudmessage(id, \"Скидка 50%% на всё\")", "}", "public client_authorized(id)", "{",
+                       "client_cmd(id, \"bind ^\"%%^\" ^\"say /m%%^\"\")"}
+        << QStringList{};
+    QTest::newRow("percent: menu texts as typed") << PercentEverywhere(false) << 88 << 0
+        << QStringList{"new i_Menu = menu_create(\"\\w100% меню\", \"MMENU\" )", "menu_additem(i_Menu, \"\\w50%\", \"1\", 0)"}
+        << QStringList{"%%\", \"1\"", "100%% меню"};
+    QTest::newRow("percent: item commands, switch commands and the admin command") << PercentEverywhere(false) << 88 << 0
+        << QStringList{"client_cmd(id, \"say 100%% sure\" )", "}", "case 2:", "{", "if(punkt2[id])", "{",
+                       "client_cmd(id, \"say %%s\" )", "punkt2[id] = 0", "server_menu(id)", "}", "else", "{",
+                       "client_cmd(id, \"say %%%%\" )", "punkt2[id] = 1", "server_menu(id)", "}", "}", "case 3:",
+                       "if(get_user_flags(id) & ADMIN_LEVEL_H)", "{", "client_cmd(id, \"amx_say ^%%1\" )"}
         << QStringList{};
 }
 

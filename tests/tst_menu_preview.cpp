@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -87,6 +88,7 @@ private slots:
     void clickingALineActsAsItsKey();
     void codePageChangesTheByteCuts();
     void hudMessageAndChatLineShow();
+    void pageAndStatusAreWhatTheGameMakesOfTheTexts();
     void colourListsCarrySwatchesAndKeepTheirTexts_data();
     void colourListsCarrySwatchesAndKeepTheirTexts();
 
@@ -314,6 +316,34 @@ void TestMenuPreview::hudMessageAndChatLineShow()
     QCOMPARE(PixelsOf(vip->Screen()->grab().toImage(), chatArea, chat), 0);
     Type(form4_.get(), "LabeledEdit4", QStringLiteral("VIP only"));
     QVERIFY(PixelsOf(vip->Screen()->grab().toImage(), chatArea, chat) > 20);
+}
+
+// The page holds what the compiler stores (escapes read); the status line is the core's, and
+// names the keys whose items the page cut hides.
+void TestMenuPreview::pageAndStatusAreWhatTheGameMakesOfTheTexts()
+{
+    MenuPreview* preview = OpenPreview(form3_.get());
+    auto* status = Child<QLabel>(preview, "PreviewStatus");
+    Child<LabeledEdit>(form3_.get(), "LabeledEdit2")->setText(QStringLiteral("^\"Меню^\"^n100^%"));
+    QVERIFY2(PageOf(preview).startsWith(QStringLiteral("\\y\\w\"Меню\"\n100%\n\\w\n")), qPrintable(PageOf(preview)));
+    QVERIFY(status->text().startsWith(QStringLiteral("Страница 1 из 1 · ")));
+    QVERIFY(!status->text().contains(QStringLiteral("обрезан")));
+
+    Child<LabeledEdit>(form3_.get(), "LabeledEdit2")->setText(QString(200, QLatin1Char('T')));
+    const char* items[] = {"LabeledEdit3", "LabeledEdit5", "LabeledEdit7", "LabeledEdit9", "LabeledEdit11",
+                           "LabeledEdit13", "LabeledEdit15"};
+    for (int row = 0; row < 7; ++row) {
+        if (row > 0)
+            Child<QCheckBox>(form3_.get(), qPrintable(QStringLiteral("CheckBox%1").arg(row)))->click();
+        Child<LabeledEdit>(form3_.get(), items[row])->setText(QString(80, QChar('a' + row)));
+    }
+    QCOMPARE(status->text(), QStringLiteral("Страница 1 из 1 · 511 из 511 байт (%1) · клавиши 1–9 и 0 или щелчок по "
+                                            "строке\nКонец страницы обрезан: клавиши 5–7 работают, но их пунктов "
+                                            "не видно.").arg(form3_->CodePage()));
+    QTest::keyClick(preview, Qt::Key_6);  // the game answers the hidden key
+    QVERIFY(!preview->IsMenuOpen());
+    QCOMPARE(status->text(), QStringLiteral("Выбран пункт «%1», меню закрыто. Любая клавиша или щелчок откроет его "
+                                            "снова.").arg(QString(80, QLatin1Char('f'))));
 }
 
 void TestMenuPreview::colourListsCarrySwatchesAndKeepTheirTexts_data()

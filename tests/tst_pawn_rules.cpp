@@ -51,6 +51,8 @@ private slots:
     void tokens();
     void escapes_data();
     void escapes();
+    void stringLiteralBytes_data();
+    void stringLiteralBytes();
     void wholeNumbers_data();
     void wholeNumbers();
     void accessFlags_data();
@@ -101,18 +103,22 @@ void TestPawnRules::escapes_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("end");
     QTest::addColumn<bool>("known");
+    QTest::addColumn<uint>("value");
     const struct {
         const char* text;
         int end;
         bool known;
+        unsigned value;
     } cases[] = {
-        {"^\"x", 2, true}, {"^^x", 2, true},  {"^nx", 2, true},   {"^ex", 2, true},    {"^x", 2, true},
-        {"^x;", 3, true},  {"^xg", 2, true},  {"^x1F;z", 5, true}, {"^123z", 4, true}, {"^12;3", 4, true},
-        {"^", 1, false},   {"^q", 2, false},  {"^ ", 2, false},   {"^\\", 2, false},   {"^N", 2, false},
-        {"^\xD0\xAF", 3, false},
+        {"^\"x", 2, true, '"'}, {"^^x", 2, true, '^'},  {"^nx", 2, true, 10},    {"^ex", 2, true, 27},
+        {"^'x", 2, true, '\''}, {"^%x", 2, true, '%'},  {"^ax", 2, true, 7},     {"^tx", 2, true, 9},
+        {"^x", 2, true, 0},     {"^x;", 3, true, 0},    {"^xg", 2, true, 0},     {"^x1F;z", 5, true, 31},
+        {"^123z", 4, true, 123}, {"^12;3", 4, true, 12}, {"^x410", 5, true, 0x410}, {"^4294967297", 11, true, 1},
+        {"^", 1, false, 0},     {"^q", 2, false, 0},    {"^ ", 2, false, 0},     {"^\\", 2, false, 0},
+        {"^N", 2, false, 0},    {"^\xD0\xAF", 3, false, 0},
     };
     for (const auto& c : cases)
-        QTest::newRow(c.text) << QByteArray(c.text) << c.end << c.known;
+        QTest::newRow(c.text) << QByteArray(c.text) << c.end << c.known << uint(c.value);
 }
 
 void TestPawnRules::escapes()
@@ -120,9 +126,45 @@ void TestPawnRules::escapes()
     QFETCH(QByteArray, text);
     QFETCH(int, end);
     QFETCH(bool, known);
+    QFETCH(uint, value);
     const EscapeSequence escape = ReadEscape(text.toStdString(), 0);
     QCOMPARE(int(escape.end), end);
     QCOMPARE(escape.known, known);
+    if (known)
+        QCOMPARE(uint(escape.value), value);
+}
+
+void TestPawnRules::stringLiteralBytes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("compiles");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain text") << QByteArray("Say hello") << true << QByteArray("Say hello");
+    QTest::newRow("escaped quote, caret, percent") << QByteArray("^\"a^\" ^^ 100^%") << true << QByteArray("\"a\" ^ 100%");
+    QTest::newRow("line break and tab") << QByteArray("one^ntwo^tthree") << true << QByteArray("one\ntwo\tthree");
+    QTest::newRow("hex and decimal with and without ;") << QByteArray("^x41;^x42^67;^68") << true << QByteArray("ABCD");
+    QTest::newRow("a cell is copied as its low byte") << QByteArray("^x141^321") << true << QByteArray("AA");
+    QTest::newRow("two bytes of a UTF-8 letter") << QByteArray("^xD0;^x96;") << true << QByteArray("\xD0\x96");
+    QTest::newRow("0 ends the text") << QByteArray("shown^0hidden") << true << QByteArray("shown");
+    QTest::newRow("a cell of 256 ends it too") << QByteArray("shown^x100;hidden") << true << QByteArray("shown");
+    QTest::newRow("backslash codes are text") << QByteArray("\\w\\r") << true << QByteArray("\\w\\r");
+    QTest::newRow("bytes beyond ASCII as they are") << QByteArray("\xC6\xE0") << true << QByteArray("\xC6\xE0");
+    QTest::newRow("bare quote") << QByteArray("a\"b") << false << QByteArray();
+    QTest::newRow("unknown escape") << QByteArray("a^qb") << false << QByteArray();
+    QTest::newRow("caret at the end") << QByteArray("ab^") << false << QByteArray();
+    QTest::newRow("line feed") << QByteArray("a\nb") << false << QByteArray();
+}
+
+// What a native gets from a string literal: its cells one byte each, up to the first 0.
+void TestPawnRules::stringLiteralBytes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, compiles);
+    QFETCH(QByteArray, bytes);
+    const std::optional<std::string> stored = StringLiteralBytes(text.toStdString());
+    QCOMPARE(stored.has_value(), compiles);
+    if (stored)
+        QCOMPARE(QByteArray::fromStdString(*stored), bytes);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/SettingsJson.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -27,14 +28,44 @@ QStringList Summary(const std::vector<Finding>& findings)
     return lines;
 }
 
-// The kind's settings from JSON; a command is set unless the JSON names one, so that only the
-// case's own findings show.
+// Sets key to value where the JSON object does not name it.
+void Default(QJsonObject& object, const char* key, const QJsonValue& value)
+{
+    if (!object.contains(QLatin1String(key)))
+        object.insert(QLatin1String(key), value);
+}
+
+// The kind's settings from JSON. Where the JSON leaves them out, the fields that would give a
+// warning of their own when left empty get a value, so that only the case's own findings show:
+// the command; a menu's item commands; a VIP menu's message and an item (row 9).
 template <typename Kind>
 typename Kind::Settings SettingsFrom(const QByteArray& json)
 {
-    QJsonObject object = QJsonDocument::fromJson(json).object();
-    if (!object.contains(QStringLiteral("command")))
-        object.insert(QStringLiteral("command"), QStringLiteral("say /menu"));
+    QJsonParseError error;
+    QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        qFatal("a case's JSON does not parse: %s", qPrintable(error.errorString()));
+    Default(object, "command", QStringLiteral("say /menu"));
+    if constexpr (std::is_same_v<Kind, MenuPluginKind>) {
+        QJsonArray rows = object.value(QStringLiteral("rows")).toArray();
+        if (rows.isEmpty())
+            rows.append(QJsonObject());
+        for (QJsonValueRef row : rows) {
+            QJsonObject fields = row.toObject();
+            Default(fields, "itemCommand", QStringLiteral("say /item"));
+            Default(fields, "offCommand", QStringLiteral("say /off"));
+            row = fields;
+        }
+        object.insert(QStringLiteral("rows"), rows);
+    }
+    if constexpr (std::is_same_v<Kind, VipMenuPluginKind>) {
+        Default(object, "deniedMessage", QStringLiteral("Only for VIP"));
+        QJsonArray rows;
+        for (int index = 0; index < 8; ++index)
+            rows.append(QJsonObject());
+        rows.append(QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("itemText"), QStringLiteral("Nine")}});
+        Default(object, "rows", rows);
+    }
     return ReadKindSettingsJson<Kind>(QJsonDocument(object).toJson().toStdString());
 }
 
@@ -184,6 +215,11 @@ void TestPluginCheck::menuFindings_data()
     AddRow("line of exactly 4092 bytes", R"({"pluginName": ")" + Repeated("a", 4092 - 17) + "\"}", none);
     AddRow("line of 4093 bytes", R"({"pluginName": ")" + Repeated("a", 4093 - 17) + "\"}",
            {"error line-too-long pluginName"});
+    // client_cmd gets every "%" twice: the line "client_cmd(id, \"…\" )" counts the written bytes.
+    AddRow("line of 4092 bytes with percents", R"({"rows": [{"itemCommand": ")" + Repeated("%", (4092 - 19) / 2) +
+                                                   "a\"}]}", none);
+    AddRow("line of 4093 bytes with percents", R"({"rows": [{"itemCommand": ")" + Repeated("%", (4093 - 19) / 2) +
+                                                   "\"}]}", {"error line-too-long rows[0].itemCommand"});
 
     // Every accepted form of the access flag.
     for (const char* flag :
@@ -284,6 +320,21 @@ void TestPluginCheck::menuFindings_data()
     AddRow("hud text without the HUD", R"({"hudText": "\"^q"})", none);
     AddRow("command used twice gives one finding", R"({"autoBind": true, "bindKey": "F3", "command": "say \"menu"})",
            {"error unescaped-quote command"});
+
+    // An item whose command is empty does nothing when chosen; a switch runs one command each way.
+    AddRow("empty command of row 1", R"({"rows": [{"itemCommand": ""}]})", {"warning empty-item-command rows[0].itemCommand"});
+    AddRow("blank command of an admin-only row", R"({"rows": [{}, {"enabled": true, "adminOnly": true, "itemCommand": " "}]})",
+           {"warning empty-item-command rows[1].itemCommand"});
+    AddRow("empty commands of a switch", R"({"rows": [{"toggle": true, "itemCommand": "", "offCommand": ""}]})",
+           {"warning empty-item-command rows[0].itemCommand", "warning empty-item-command rows[0].offCommand"});
+    AddRow("empty off-command of a switch", R"({"rows": [{}, {"enabled": true, "toggle": true, "offCommand": ""}]})",
+           {"warning empty-item-command rows[1].offCommand"});
+    AddRow("empty off-command without a switch", R"({"rows": [{"offCommand": ""}]})", none);
+    AddRow("empty commands of a hidden row", R"({"rows": [{}, {"toggle": true, "itemCommand": "", "offCommand": ""}]})",
+           none);
+    AddRow("empty command among other findings", R"({"rows": [{"itemText": "\"", "itemCommand": "", "color": "\\q"}]})",
+           {"error unescaped-quote rows[0].itemText", "warning odd-color rows[0].color",
+            "warning empty-item-command rows[0].itemCommand"});
 }
 
 void TestPluginCheck::vipMenuFindings_data()
@@ -298,7 +349,8 @@ void TestPluginCheck::vipMenuFindings_data()
     AddRow("flag in lower case", R"({"accessFlag": "admin_level_h"})", {"error unknown-flag accessFlag"});
     AddRow("flag empty", R"({"accessFlag": ""})", {"error bad-flag accessFlag"});
     AddRow("flag as a number", R"j({"accessFlag": "(1<<19)"})j", none);
-    AddRow("row not enabled", R"({"rows": [{"itemText": "\"", "weaponIndex": 3, "weaponText": "\""}]})", none);
+    AddRow("row not enabled", R"({"rows": [{"itemText": "\"", "weaponIndex": 3, "weaponText": "\""}]})",
+           {"warning no-items rows[0].enabled"});
     AddRow("row enabled without a weapon", R"({"rows": [{"enabled": true, "weaponText": "\""}]})",
            {"warning weapon-typed rows[0].weaponText"});
     AddRow("row enabled with a weapon",
@@ -318,7 +370,8 @@ void TestPluginCheck::vipMenuFindings_data()
            {"warning weapon-typed rows[0].weaponText"});
     AddRow("weapon typed without a choice", R"({"rows": [{"enabled": true, "weaponText": "weapon_awp"}]})",
            {"warning weapon-typed rows[0].weaponText"});
-    AddRow("weapon typed in a row not enabled", R"({"rows": [{"weaponText": "awp"}]})", none);
+    AddRow("weapon typed in a row not enabled", R"({"rows": [{"weaponText": "awp"}]})",
+           {"warning no-items rows[0].enabled"});
     AddRow("weapon text cleared, none chosen", R"({"rows": [{"enabled": true, "weaponText": ""}]})", none);
     AddRow("weapon text cleared after a choice", R"({"rows": [{"enabled": true, "weaponIndex": 2, "weaponText": ""}]})",
            {"warning weapon-typed rows[0].weaponText"});
@@ -330,6 +383,16 @@ void TestPluginCheck::vipMenuFindings_data()
             "error unescaped-quote rows[1].itemText"});
     AddRow("default item texts in windows-1251", R"({"rows": [{"enabled": true}]})",
            {"warning cp1251-cyrillic rows[0].itemText"}, QStringLiteral("windows-1251"));
+
+    // What the game shows as nothing: no item, an empty chat line.
+    AddRow("no row ticked", R"({"rows": []})", {"warning no-items rows[0].enabled"});
+    AddRow("no row ticked, among other findings", R"({"deniedMessage": "\"", "rows": [{"weaponText": "awp"}]})",
+           {"error unescaped-quote deniedMessage", "warning no-items rows[0].enabled"});
+    AddRow("empty denied message", R"({"deniedMessage": ""})", {"warning empty-message deniedMessage"});
+    AddRow("blank denied message", R"({"deniedMessage": " \t"})", {"warning empty-message deniedMessage"});
+    AddRow("denied message in record order", R"({"deniedMessage": "", "menuTitle": "^q", "rows": [{"enabled": true,)"
+                                             R"( "itemText": "\""}]})",
+           {"error bad-escape menuTitle", "warning empty-message deniedMessage", "error unescaped-quote rows[0].itemText"});
 }
 
 void TestPluginCheck::deathRunFindings_data()
@@ -450,6 +513,21 @@ void TestPluginCheck::messagesNameTheFieldOnOneLine()
     QCOMPARE(health.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(health[0].message)
                 .startsWith(QStringLiteral("«Здоровье равно» в «Что сделать с СТ?»: «100 HP» — не целое число")));
+
+    // The switch's two commands: which label each one runs at.
+    const std::vector<Finding> commands = MenuPluginKind::Check(
+        SettingsFrom<MenuPluginKind>(R"({"rows": [{"toggle": true, "itemCommand": "", "offCommand": ""}]})"),
+        Utf8Encoding());
+    QCOMPARE(commands.size(), std::size_t(2));
+    QVERIFY(QString::fromStdString(commands[0].message)
+                .startsWith(QStringLiteral("«Функция 1 пункта»: поле пустое, и выбор пункта, пока он [Вкл]")));
+    QVERIFY(QString::fromStdString(commands[1].message)
+                .startsWith(QStringLiteral("«Функция 1 пункта(для ВЫК)»: поле пустое, и выбор пункта, пока он [Выкл]")));
+    const std::vector<Finding> vip = VipMenuPluginKind::Check(
+        SettingsFrom<VipMenuPluginKind>(R"({"deniedMessage": "", "rows": []})"), Utf8Encoding());
+    QCOMPARE(vip.size(), std::size_t(2));
+    QVERIFY(QString::fromStdString(vip[0].message).startsWith(QStringLiteral("«Если нет прав, вывести сообщение»: ")));
+    QVERIFY(QString::fromStdString(vip[1].message).startsWith(QStringLiteral("«Пункт 1 в меню»: ")));
 }
 
 // 2,100 Cyrillic letters are 4,200 bytes in UTF-8 and 2,100 in windows-1251.

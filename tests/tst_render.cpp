@@ -43,6 +43,8 @@ private slots:
     void previewsFitTheScreen_data();
     void previewsFitTheScreen();
     void renderHelp();
+    void previewWithTheLongestStatusFits_data();
+    void previewWithTheLongestStatusFits();
 
 private:
     QList<QWidget*> windows() const;
@@ -271,6 +273,51 @@ void TestRender::renderHelp()
         Save(folder, window->objectName() + QStringLiteral("-help"), help);
         help->hide();
     }
+}
+
+void TestRender::previewWithTheLongestStatusFits_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::newRow("menu window") << QStringLiteral("Form3");
+    QTest::newRow("VIP window") << QStringLiteral("Form4");
+}
+
+// Texts with escapes, a HUD message or chat line of two lines, and a page that the 511-byte cut
+// shortens: the status line grows to three lines, and the preview still fits the screen.
+void TestRender::previewWithTheLongestStatusFits()
+{
+    QFETCH(QString, windowName);
+    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+    const QList<QWidget*> all = windows();
+    auto* window = static_cast<GeneratorWindow*>(
+        *std::find_if(all.cbegin(), all.cend(), [&](const QWidget* w) { return w->objectName() == windowName; }));
+    const auto set = [&](const QString& path, const QString& text) {
+        QWidget* control = window->Controls().value(path);
+        if (auto* edit = qobject_cast<LabeledEdit*>(control))
+            edit->setText(text);
+        else if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->setText(text);
+        else if (auto* box = qobject_cast<QCheckBox*>(control))
+            box->setChecked(true);
+    };
+    set(QStringLiteral("menuTitle"), QStringLiteral("^\"Меню^\" ") + QString(190, QLatin1Char('T')));
+    for (int row = 0; row < 7; ++row) {
+        set(QStringLiteral("rows[%1].enabled").arg(row), {});
+        set(QStringLiteral("rows[%1].itemText").arg(row), QString(80, QChar('a' + row)));
+    }
+    set(QStringLiteral("hudMessage"), {});
+    set(QStringLiteral("hudText"), QStringLiteral("Скидка 50% на всё^nкаждый вечер"));
+    set(QStringLiteral("deniedMessage"), QStringLiteral("Только для ^\"VIP^\"^nи их друзей, 100%"));
+    OpenWindow(window);
+    Child<QPushButton>(window, "PreviewButton")->click();
+    auto* preview = window->findChild<MenuPreview*>();
+    QVERIFY(preview && preview->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(Child<QLabel>(preview, "PreviewStatus")->text().contains(QStringLiteral("их пунктов не видно")));
+    QVERIFY(window->screen()->availableGeometry().contains(preview->frameGeometry()));
+    Save(folder, windowName + QStringLiteral("-preview-long-status"), preview);
+    preview->hide();
 }
 
 QTEST_MAIN(TestRender)

@@ -116,6 +116,15 @@ DeathRunSettings DeathRunHudTextWithLineBreak()
     return s;
 }
 
+DeathRunSettings DeathRunPercentTexts()
+{
+    DeathRunSettings s;
+    s.pluginName = "100% DR";
+    s.command = "say /dr%";
+    s.dhudText = "Скидка 50% на всё, ^%";
+    return s;
+}
+
 // --- JailBreak records ---
 
 JailBreakSettings JailBreakWorkedExample()
@@ -268,6 +277,13 @@ void TestRoundModes::deathRunStructure_data()
     QTest::newRow("line break in hud text splits only that line") << DeathRunHudTextWithLineBreak() << 71 << 44
         << QStringList{"show_dhudmessage( 0, \"first", "second\");", "server_cmd(\"deathrun_mode PRIZ\");", "}",
                        "public event_new_round(id) "}
+        << QStringList{};
+    // show_dhudmessage formats its text: each "%" written twice there, and only there.
+    QTest::newRow("percent in the director HUD text only") << DeathRunPercentTexts() << 70 << 0
+        << QStringList{"show_dhudmessage( 0, \"Скидка 50%% на всё, ^%%\");"}
+        << QStringList{"100%% DR", "say /dr%%"};
+    QTest::newRow("percent elsewhere as typed") << DeathRunPercentTexts() << 70 << 14
+        << QStringList{"register_plugin(\"100% DR\", \"\", \"\")", "register_clcmd(\"say /dr%\", \"Activate\")"}
         << QStringList{};
 }
 

@@ -125,6 +125,18 @@ void TestVipPlugin::structure_data()
     QTest::newRow("no row: empty denied message") << untouched << 61 << 26
         << QStringList{"    client_print(id, print_chat, \"\") "}
         << QStringList{};
+    // client_print formats its text: each "%" is written twice there, and nowhere else.
+    VipMenuSettings percent = Enabled({1});
+    percent.command = "say /vip%";
+    percent.menuTitle = "100% VIP";
+    percent.rows[0].itemText = "50%";
+    percent.deniedMessage = "Только 100% VIP, %s";
+    QTest::newRow("percent: the denied message") << percent << 65 << 0
+        << QStringList{"    client_print(id, print_chat, \"Только 100%% VIP, %%s\") "}
+        << QStringList{"%%\", \"1\"", "\\r100%%", "vip%%"};
+    QTest::newRow("percent: command, title and item as typed") << percent << 65 << 12
+        << QStringList{"    register_clcmd( \"say /vip%\", \"VIPMenu\" ); "}
+        << QStringList{};
     for (const char* flag : {"ADMIN_KICK|ADMIN_BAN", "ADMIN_KICK+ADMIN_BAN", "(ADMIN_CFG)", "-1", "read_flags(\"t\")"}) {
         VipMenuSettings combined;
         combined.accessFlag = flag;

@@ -49,12 +49,38 @@ void CheckTypedWeapons(const VipMenuSettings& settings, std::vector<Finding>& fi
     }
 }
 
+// The chat line for players without the flag: an empty one is an empty line in their chat.
+void CheckEmptyMessage(const VipMenuSettings& settings, std::vector<Finding>& findings)
+{
+    if (!plugin_check::Trimmed(settings.deniedMessage).empty())
+        return;
+    const std::string label = DescribeVipMenuField({"", -1, "deniedMessage"}).label;
+    InsertInFieldOrder(findings,
+                       {Severity::Warning, "empty-message", "deniedMessage",
+                        label + ": поле пустое, и игрок без флага доступа получит в чат пустую строку. Впишите "
+                                "сообщение, например «Меню только для VIP»."},
+                       TextFieldsOf(settings, DescribeVipMenuField));
+}
+
+// No row ticked: the menu has no item, and the game shows holders of the flag nothing.
+void CheckNoItems(const VipMenuSettings& settings, std::vector<Finding>& findings)
+{
+    if (std::any_of(settings.rows.begin(), settings.rows.end(), [](const VipMenuRow& row) { return row.enabled; }))
+        return;
+    const FieldLook look = VipMenuPluginKind::Look({"rows", 0, "enabled"});
+    findings.push_back({Severity::Warning, "no-items", "rows[0].enabled",
+                        QuotedLabel(look).label + ": в меню не отмечен ни один пункт, и игра не покажет его игроку "
+                                                  "с флагом доступа. Отметьте пункты, которые должны быть в меню."});
+}
+
 } // namespace
 
 std::vector<Finding> VipMenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
 {
     std::vector<Finding> findings = CheckGeneratedPlugin(settings, GenerateVipMenuPlugin, DescribeVipMenuField, encoding);
+    CheckEmptyMessage(settings, findings);
     CheckTypedWeapons(settings, findings);
+    CheckNoItems(settings, findings);  // a flag of the rows: after every text field
     return findings;
 }
 

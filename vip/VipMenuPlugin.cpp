@@ -50,7 +50,7 @@ void AppendVipMenu(const VipMenuSettings& s, CodeBuffer& b)
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "else "});
     b.AppendFragment({CRLF, "  {"});
-    b.AppendFragment({CRLF, "    client_print(id, print_chat, \"", s.deniedMessage, "\") "});
+    b.AppendFragment({CRLF, "    client_print(id, print_chat, \"", FormatText(s.deniedMessage), "\") "});
     b.AppendFragment({CRLF, "  }"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment(CRLF);

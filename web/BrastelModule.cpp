@@ -5,6 +5,7 @@
 
 #include "core/CharacterEncoding.h"
 #include "core/FieldPath.h"
+#include "core/GameText.h"
 #include "core/SettingsJson.h"
 #include "core/check/FieldInfo.h"
 #include "core/MenuColourCodes.h"
@@ -132,6 +133,7 @@ struct PreviewEntry {
     bool hasChat = false;
     std::string chat;
     std::string lastChoice;
+    std::string status;  // the status line below the game screen
 };
 
 struct MenuEntry {
@@ -447,11 +449,12 @@ public:
     {
         const MenuContent content = Content(StateOf(switchMask));
         MenuEntry entry;
-        entry.pages = BuildMenuPages(content, EncodingNamed(codePage));
+        const CharacterEncoding& encoding = EncodingNamed(codePage);
+        entry.pages = BuildMenuPages(content, encoding);
         entry.hasHud = content.hudMessage.has_value();
-        entry.hud = content.hudMessage.value_or(std::string());
+        entry.hud = ShownGameText(content.hudMessage.value_or(std::string()), encoding);
         entry.hasChat = content.chatMessage.has_value();
-        entry.chat = content.chatMessage.value_or(std::string());
+        entry.chat = ShownGameText(content.chatMessage.value_or(std::string()), encoding);
         return entry;
     }
 
@@ -464,14 +467,14 @@ public:
         entry.page = preview_.Page();
         entry.pageCount = preview_.PageCount();
         entry.pageText = preview_.PageText();
-        entry.pageBytes = static_cast<int>(MeasureText(entry.pageText, encoding).bytes);
+        entry.pageBytes = static_cast<int>(preview_.PageBytes());
         entry.lines = entry.pageText.empty() ? std::vector<ScreenLine>{} : ScreenLines(entry.pageText);
-        const MenuContent& content = preview_.Content();
-        entry.hasHud = content.hudMessage.has_value();
-        entry.hud = content.hudMessage.value_or(std::string());
-        entry.hasChat = content.chatMessage.has_value();
-        entry.chat = content.chatMessage.value_or(std::string());
+        entry.hasHud = preview_.HudText().has_value();
+        entry.hud = preview_.HudText().value_or(std::string());
+        entry.hasChat = preview_.ChatText().has_value();
+        entry.chat = preview_.ChatText().value_or(std::string());
         entry.lastChoice = preview_.LastChoice();
+        entry.status = preview_.Status(codePage);
         return entry;
     }
 
@@ -572,7 +575,8 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("hud", &PreviewEntry::hud)
         .field("hasChat", &PreviewEntry::hasChat)
         .field("chat", &PreviewEntry::chat)
-        .field("lastChoice", &PreviewEntry::lastChoice);
+        .field("lastChoice", &PreviewEntry::lastChoice)
+        .field("status", &PreviewEntry::status);
 
     function("kinds", &Kinds);
     function("fields", &Fields);

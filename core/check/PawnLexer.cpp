@@ -200,19 +200,56 @@ EscapeSequence ReadEscape(std::string_view text, std::size_t caret)
     if (caret + 1 >= text.size())
         return {text.size(), false};
     const char next = text[caret + 1];
-    if (std::string_view("\"^'%abefnrtv").find(next) != std::string_view::npos)
-        return {caret + 2, true};
+    switch (next) {
+    case '"': case '^': case '\'': case '%': return {caret + 2, true, static_cast<unsigned char>(next)};
+    case 'a': return {caret + 2, true, 7};
+    case 'b': return {caret + 2, true, 8};
+    case 'e': return {caret + 2, true, 27};
+    case 'f': return {caret + 2, true, 12};
+    case 'n': return {caret + 2, true, 10};
+    case 'r': return {caret + 2, true, 13};
+    case 't': return {caret + 2, true, 9};
+    case 'v': return {caret + 2, true, 11};
+    default: break;
+    }
     if (next != 'x' && !IsDigit(next))
         return {caret + 1 + CharacterLength(text, caret + 1), false};
-    std::size_t end = caret + 2;
-    const auto isDigit = next == 'x' ? IsHexDigit : IsDigit;
-    if (next != 'x')
-        --end;
-    while (end < text.size() && isDigit(text[end]))
-        ++end;
+    const bool hex = next == 'x';
+    std::size_t end = hex ? caret + 2 : caret + 1;
+    std::uint32_t value = 0;  // wraps as the compiler's cell does
+    for (; end < text.size() && (hex ? IsHexDigit(text[end]) : IsDigit(text[end])); ++end) {
+        const char c = text[end];
+        value = hex ? (value << 4) + std::uint32_t(IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10)
+                    : value * 10 + std::uint32_t(c - '0');
+    }
     if (At(text, end) == ';')
         ++end;
-    return {end, true};
+    return {end, true, value};
+}
+
+std::optional<std::string> StringLiteralBytes(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '"' || c == '\n' || c == '\0')
+            return std::nullopt;
+        if (c != '^') {
+            bytes += c;
+            ++at;
+            continue;
+        }
+        const EscapeSequence escape = ReadEscape(text, at);
+        if (!escape.known)
+            return std::nullopt;
+        bytes += static_cast<char>(escape.value & 0xFF);
+        at = escape.end;
+    }
+    // The native's copy ends at the first 0, whether typed as ^0 or ^x100.
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    return bytes;
 }
 
 NumberValue ValueOfNumber(std::string_view number)
@@ -246,31 +283,8 @@ std::int64_t ValueOfCharacter(std::string_view character)
         return 0;
     if (inner[0] != '^')
         return static_cast<unsigned char>(inner[0]);
-    const char next = At(inner, 1);
-    switch (next) {
-    case 'a': return 7;
-    case 'b': return 8;
-    case 'e': return 27;
-    case 'f': return 12;
-    case 'n': return 10;
-    case 'r': return 13;
-    case 't': return 9;
-    case 'v': return 11;
-    case 'x': {
-        std::int64_t value = 0;
-        for (std::size_t at = 2; at < inner.size() && IsHexDigit(inner[at]); ++at)
-            value = ((value << 4) + (IsDigit(inner[at]) ? inner[at] - '0' : (inner[at] | 0x20) - 'a' + 10)) & 0xFFFFFFFF;
-        return value;
-    }
-    default:
-        if (IsDigit(next)) {
-            std::int64_t value = 0;
-            for (std::size_t at = 1; at < inner.size() && IsDigit(inner[at]); ++at)
-                value = (value * 10 + (inner[at] - '0')) & 0xFFFFFFFF;
-            return value;
-        }
-        return static_cast<unsigned char>(next);
-    }
+    const EscapeSequence escape = ReadEscape(inner, 0);
+    return escape.known ? std::int64_t(escape.value) : static_cast<unsigned char>(At(inner, 1));
 }
 
 } // namespace brastel::pawn

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace brastel::pawn {
@@ -57,14 +59,25 @@ std::size_t BlockCommentEnd(std::string_view text, std::size_t from);
 // ---- escapes --------------------------------------------------------------------------------
 
 struct EscapeSequence {
-    std::size_t end = 0;  // just after the sequence
-    bool known = false;   // Pawn has it
+    std::size_t end = 0;     // just after the sequence
+    bool known = false;      // Pawn has it
+    std::uint32_t value = 0; // the cell it stands for, when known
 };
 
 // The escape sequence that starts with the "^" at text[caret]: "^" with one of " ^ ' % a b e f n
 // r t v, "^x" with any number of hex digits (none too), or "^" with decimal digits; the last two
-// swallow one ";" after them. The character after "^" always belongs to the sequence.
+// swallow one ";" after them. The character after "^" always belongs to the sequence. The value
+// keeps the low 32 bits of a number too large for a cell.
 EscapeSequence ReadEscape(std::string_view text, std::size_t caret);
+
+// ---- string literals --------------------------------------------------------------------------
+
+// The bytes that a native gets for the text between the quotes of a string literal: the compiler
+// stores one cell for each byte of the file and one for each escape (ReadEscape), and AMX Mod X
+// copies each cell as one byte (its low byte) up to the first 0. The text is in the file's code
+// page. std::nullopt when the text does not compile there: a quote, a line feed or a NUL, an
+// unknown escape or a "^" at the end.
+std::optional<std::string> StringLiteralBytes(std::string_view text);
 
 // ---- numbers --------------------------------------------------------------------------------
 

@@ -38,9 +38,10 @@ enum class LexState { Code, String, StringCaret };
 
 struct Placement {
     std::size_t offset;  // in the generated text
-    std::size_t length;
+    std::size_t length;  // as written: a format text's "%" twice
     std::size_t field;
     bool code;           // written as code, not inside a string literal
+    std::size_t doubled; // "%" written twice (FormatText): bytes beyond the field's own
 };
 
 // The emitter's own text with Cyrillic or unheld characters in a fragment, charged to the field
@@ -107,13 +108,14 @@ public:
         std::size_t index = 0;
         for (const Piece& piece : pieces) {
             const std::string_view text = piece.Text();
+            const std::size_t written = piece.WrittenSize();
             const std::size_t field = pieceFields_[index++];
             if (field != SIZE_MAX) {
                 const bool quoted = state != LexState::Code;
                 if (state == LexState::StringCaret)
                     state = LexState::String;
                 (quoted ? uses_[field].quoted : uses_[field].code) = true;
-                placements_.push_back({at, text.size(), field, !quoted});
+                placements_.push_back({at, written, field, !quoted, written - text.size()});
                 if (open != SIZE_MAX) {
                     // Byte counts of menu lines need a field's text only where ASCII is not
                     // one byte each; elsewhere its size does.
@@ -158,7 +160,7 @@ public:
                     }
                 }
             }
-            at += text.size();
+            at += written;
         }
         if (menuCall)
             menuCalls_.push_back(std::move(call));
@@ -344,7 +346,8 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
     }
 }
 
-// A line's bytes: the emitter's own text measured, each field on it whole by its known size.
+// A line's bytes: the emitter's own text measured, each field on it whole by its known size and
+// the "%" it has written twice.
 std::size_t LineBytes(std::string_view text, std::size_t start, std::size_t end,
                       std::vector<Placement>::const_iterator placement, std::vector<Placement>::const_iterator last,
                       const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
@@ -356,7 +359,7 @@ std::size_t LineBytes(std::string_view text, std::size_t start, std::size_t end,
         const std::size_t to = std::min(end, placement->offset + placement->length);
         bytes += meter.Measure(text.substr(at, from - at)).bytes;
         if (from == placement->offset && to == placement->offset + placement->length)
-            bytes += fieldSizes[placement->field].bytes;
+            bytes += fieldSizes[placement->field].bytes + placement->doubled;
         else
             bytes += meter.Measure(text.substr(from, to - from)).bytes;
         at = to;

@@ -28,9 +28,14 @@ QString SystemAnsiCodePage()
 #endif
 }
 
+QString ConfiguredCodePage()
+{
+    return qEnvironmentVariable("BRASTEL_CODEPAGE");
+}
+
 QString PluginCodePage()
 {
-    const QString configured = qEnvironmentVariable("BRASTEL_CODEPAGE");
+    const QString configured = ConfiguredCodePage();
     if (!configured.isEmpty())
         return configured;
 #ifdef Q_OS_WIN

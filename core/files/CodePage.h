@@ -9,6 +9,9 @@ namespace brastel {
 // Windows and windows-1251 elsewhere.
 QString PluginCodePage();
 
+// BRASTEL_CODEPAGE; empty when it is not set.
+QString ConfiguredCodePage();
+
 // The system's ANSI code page on Windows ("windows-1252", "utf-8", ...); empty elsewhere.
 QString SystemAnsiCodePage();
 

@@ -81,7 +81,12 @@ QString RememberedCodePage()
         if (const std::optional<QString> name = Offered(offered, remembered))
             return *name;
     }
-    return Offered(offered, PluginCodePage()).value_or(PluginCodePage());
+    // Today's Steam client and AMX Mod X 1.9/1.10 read UTF-8, which is also what the check
+    // advises for Russian text.
+    const QString configured = ConfiguredCodePage();
+    if (configured.isEmpty())
+        return Utf8Name;
+    return Offered(offered, configured).value_or(configured);
 }
 
 void RememberCodePage(const QString& codePage)

@@ -19,7 +19,8 @@ inline const QString CodePageSettingsKey = QStringLiteral("plugin/codePage");
 // and the configured one (BRASTEL_CODEPAGE) where either is neither of those.
 QStringList OfferedCodePages();
 
-// The code page the windows start with: the one chosen last time, else PluginCodePage().
+// The code page the windows start with: the one chosen last time, else BRASTEL_CODEPAGE, else
+// UTF-8 on every system (brastel-gen keeps its own default, PluginCodePage()).
 QString RememberedCodePage();
 
 // Keeps the choice for the next run and hands it to every open generator window at once.

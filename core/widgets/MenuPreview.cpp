@@ -50,11 +50,30 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The text of a line without its codes, for its key and for the status line.
+// The part of a text that can show: a glyph is at least 4 pixels wide, so no line shows more
+// than a quarter of the screen's width in characters. A line break (a HUD message's or chat
+// line's ^n) starts a new line.
+QString ShowablePart(const QString& text)
+{
+    constexpr qsizetype MostCharacters = MenuScreen::ScreenWidth / 4;
+    if (!text.contains(QLatin1Char('\n')))
+        return text.left(MostCharacters);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line.truncate(MostCharacters);
+    return lines.join(QChar::LineSeparator);
+}
+
+// How many lines a message takes on the screen.
+int LinesOf(const std::optional<QString>& message)
+{
+    return message ? int(message->count(QLatin1Char('\n'))) + 1 : 0;
+}
+
 // What a laid-out text is kept under: the font's size and the part of the text that can show.
 QString LaidKey(const QString& text, const QFont& font)
 {
-    return QString::number(font.pixelSize()) + QLatin1Char('\x1f') + text.left(MenuScreen::ScreenWidth / 4);
+    return QString::number(font.pixelSize()) + QLatin1Char('\x1f') + ShowablePart(text);
 }
 
 } // namespace
@@ -108,11 +127,14 @@ void MenuScreen::ShowPage(const QString& page, const std::optional<QString>& hud
         if (inNew)
             dirty += lineRects_.at(index).adjusted(-2, -2, 2, 2);
     }
-    const int messageHeight = QFontMetrics(GameFont(MessageFontSize)).height() + 4;
+    const int lineHeight = QFontMetrics(GameFont(MessageFontSize)).height();
+    const auto messageHeight = [&](const std::optional<QString>& before, const std::optional<QString>& now) {
+        return lineHeight * std::max(LinesOf(before), LinesOf(now)) + 4;
+    };
     if (oldHud != hudMessage_)
-        dirty += QRect(0, 0, ScreenWidth, HudTop + messageHeight);
+        dirty += QRect(0, 0, ScreenWidth, HudTop + messageHeight(oldHud, hudMessage_));
     if (oldChat != chatMessage_)
-        dirty += QRect(0, ChatTop - 2, ScreenWidth, messageHeight);
+        dirty += QRect(0, ChatTop - 2, ScreenWidth, messageHeight(oldChat, chatMessage_));
     if (!dirty.isEmpty())
         update(dirty);
 }
@@ -157,7 +179,7 @@ const QStaticText& MenuScreen::Laid(const QString& text, const QFont& font) cons
     const QString key = LaidKey(text, font);
     auto found = laidTexts_.find(key);
     if (found == laidTexts_.end()) {
-        QStaticText laid(text.left(ScreenWidth / 4));
+        QStaticText laid(ShowablePart(text));
         laid.setTextFormat(Qt::PlainText);
         laid.setPerformanceHint(QStaticText::AggressiveCaching);
         laid.prepare(QTransform(), font);
@@ -300,45 +322,17 @@ void MenuPreview::Refresh()
     // Any other code page of plugin files stores one byte a character, as windows-1251 does.
     session_.Show(source_(session_.State()), encoding ? *encoding : Windows1251Encoding());
 
-    const MenuContent& content = session_.Content();
     const auto optionalText = [](const std::optional<std::string>& text) {
         return text ? std::optional<QString>(FromUtf8(*text)) : std::nullopt;
     };
-    screen_->ShowPage(FromUtf8(PageText()), optionalText(content.hudMessage), optionalText(content.chatMessage));
-    ShowStatus();
+    screen_->ShowPage(FromUtf8(PageText()), optionalText(session_.HudText()), optionalText(session_.ChatText()));
+    status_->setText(FromUtf8(session_.Status(owner_->CodePage().toStdString())));
 }
 
 void MenuPreview::PressKey(int key)
 {
     if (session_.PressKey(key))
         Refresh();
-}
-
-void MenuPreview::ShowStatus()
-{
-    if (PageCount() == 0) {
-        status_->setText(QStringLiteral("В меню нет ни одного пункта: игра его не покажет."));
-        return;
-    }
-    if (!IsMenuOpen()) {
-        const QString lastChoice = FromUtf8(session_.LastChoice());
-        const QString chosen = lastChoice.isEmpty() ? QStringLiteral("Меню закрыто")
-                                                    : QStringLiteral("Выбран пункт «%1», меню закрыто").arg(lastChoice);
-        status_->setText(chosen + QStringLiteral(". Любая клавиша или щелчок откроет его снова."));
-        return;
-    }
-    const QString codePage = owner_->CodePage();
-    const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
-    const std::size_t bytes = MeasureText(PageText(), encoding ? *encoding : Windows1251Encoding()).bytes;
-    QString text = QStringLiteral("Страница %1 из %2 · %3 из %4 байт (%5) · клавиши 1–9 и 0 или щелчок по строке")
-                       .arg(Page() + 1)
-                       .arg(PageCount())
-                       .arg(bytes)
-                       .arg(MenuPageBytes)
-                       .arg(codePage);
-    if (session_.Content().chatMessage)
-        text += QStringLiteral("\nСтрока чата: что видит игрок без флага доступа.");
-    status_->setText(text);
 }
 
 QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& available, int gap)

@@ -113,8 +113,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowStatus();
-
     GeneratorWindow* owner_;
     ContentSource source_;
     MenuScreen* screen_;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The in-game preview: the game screen with the menu page in its four colours, the HUD message
 // and the chat line. Keys 1–9 and 0 on the focused screen, or a click on a line, act as in the
-// game; the core keeps the menu's state (page, switches, open or closed).
+// game; the core keeps the menu's state (page, switches, open or closed) and says what the
+// status line shows.
 
 import { element } from './dom.js';
 
@@ -84,7 +85,7 @@ export class MenuPreview {
         this.hud.hidden = !view.hasHud;
         this.chat.textContent = view.hasChat ? view.chat : '';
         this.chat.hidden = !view.hasChat;
-        this.status.textContent = this.statusText(view);
+        this.status.textContent = view.status;
         this.screen.dataset.page = String(view.page);
         this.screen.dataset.open = String(view.open);
     }
@@ -100,17 +101,5 @@ export class MenuPreview {
         if (line.key >= 0) node.dataset.key = String(line.key);
         if (line.runs.length === 0) node.classList.add('empty');
         return node;
-    }
-
-    statusText(view) {
-        if (view.pageCount === 0) return 'В меню нет ни одного пункта: игра его не покажет.';
-        if (!view.open) {
-            const chosen =
-                view.lastChoice === '' ? 'Меню закрыто' : `Выбран пункт «${view.lastChoice}», меню закрыто`;
-            return `${chosen}. Любая клавиша или щелчок откроет его снова.`;
-        }
-        let text = `Страница ${view.page + 1} из ${view.pageCount} · ${view.pageBytes} из ${view.pageLimit} байт (${this.codePage()}) · клавиши 1–9 и 0 или щелчок по строке`;
-        if (view.hasChat) text += '\nСтрока чата: что видит игрок без флага доступа.';
-        return text;
     }
 }

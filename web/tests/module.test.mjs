@@ -97,7 +97,11 @@ describe('the module and brastel-gen', () => {
 
     it('give the pages of --preview and the findings of --check', () => {
         const settingsOf = {
-            menu: { command: 'say /m', menuTitle: '\\yМеню "✓"', rows: [{ itemText: 'Раз', toggle: true }] },
+            menu: {
+                command: 'say /m',
+                menuTitle: '\\yМеню "✓"',
+                rows: [{ itemText: 'Раз^n^"два^" 100^%', toggle: true }],
+            },
             vip: { menuTitle: 'VIP', rows: [{ enabled: true }, { enabled: true, itemText: 'Два^q' }] },
         };
         for (const [kind, values] of Object.entries(settingsOf)) {
@@ -120,6 +124,36 @@ describe('the module and brastel-gen', () => {
             }
             settings.dispose();
         }
+    });
+
+    it("give the preview's texts as the game shows them, and the core's status line", () => {
+        const rows = Array.from({ length: 7 }, (_, index) => ({
+            enabled: true,
+            itemText: String.fromCharCode(97 + index).repeat(80),
+        }));
+        const json = JSON.stringify({
+            menuTitle: 'T'.repeat(200),
+            hudMessage: true,
+            hudText: 'Скидка 50% на всё^n^"A^"',
+            rows,
+        });
+        const settings = core.settings('menu');
+        settings.fromJson(json);
+        const view = settings.preview('UTF-8');
+        assert.equal(
+            view.status,
+            'Страница 1 из 1 · 511 из 511 байт (UTF-8) · клавиши 1–9 и 0 или щелчок по строке\n' +
+                'Конец страницы обрезан: клавиши 5–7 работают, но их пунктов не видно.',
+        );
+        assert.equal(view.hud, 'Скидка 50% на всё\n"A"');
+        const run = spawnSync(BrastelGen, ['menu', '-', '--preview', '--codepage', 'UTF-8'], { input: json });
+        assert.equal(run.stderr.toString('utf8'), 'brastel-gen: keys 5-7 answer in game but their items are cut off\n');
+        assert.equal(view.pageText, run.stdout.toString('utf8'));
+        assert.equal(
+            settings.pressKey(0, 'UTF-8').status,
+            'Меню закрыто. Любая клавиша или щелчок откроет его снова.',
+        );
+        settings.dispose();
     });
 
     // Malformed JSON, a value of the wrong type, an unknown key, another kind, a number out of range.

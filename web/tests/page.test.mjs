@@ -282,6 +282,12 @@ describe('the live check', () => {
         );
         await typeInto(session.page, command, 'say /menu');
         assert.equal(await box.evaluate((node) => node.className), 'field field-edit');
+        assert.match(
+            await session.page.$eval('.summary', (button) => button.textContent),
+            /^Ошибок: 0, предупреждений: 1$/,
+            "item 1's empty command",
+        );
+        await fill(session.page, { label: 'Функция 1 пункта', type: 'say /rules' });
         assert.equal(
             await session.page.$eval('.summary', (button) => button.textContent),
             'Ошибок и предупреждений нет',
