@@ -39,7 +39,7 @@ void PaintBackground(QWidget* window, const QColor& color)
 }
 
 GeneratorWindow::GeneratorWindow(QWidget* parent, const QColor& background)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , codePage_(PluginCodePage())
 {

@@ -30,12 +30,12 @@ inline const QColor MediumGreyColour(160, 160, 164);
 // Gives a window its background colour; children without colours of their own take it.
 void PaintBackground(QWidget* window, const QColor& color);
 
-// The frame and the common work of every generator window: a fixed-size window with a close
-// box only that belongs to the main window (no task-bar button of its own), is not modal, and
-// hides on close so that its inputs and its text stay for the next opening. Creating the
-// plugin and saving it are done here once; a window supplies its form and how it reads its
-// settings (GeneratorWindowFor, core/widgets/GeneratorWindowFor.h). The shared features know
-// only this base.
+// The frame and the common work of every generator window: a fixed-size window of its own with
+// a close box only (a plain window, not a dialog, which window systems would keep above the
+// program's other windows), not modal, that hides on close so that its inputs and its text stay
+// for the next opening. Creating the plugin and saving it are done here once; a window supplies
+// its form and how it reads its settings (GeneratorWindowFor, core/widgets/GeneratorWindowFor.h).
+// The shared features know only this base.
 class GeneratorWindow : public QWidget {
     Q_OBJECT
 
@@ -152,9 +152,10 @@ struct NewGeneratorWindow {
     GeneratorWindow* base;
 };
 
-// Creates the generator window of Kind, hidden, owned by owner. Declared here once and
-// instantiated beside each window (GeneratorWindowFor.h), so that the program creates every
-// kind's window from the table of kinds without including a window's header.
+// Creates the generator window of Kind, hidden, owned by owner (the program passes none and
+// deletes the window itself). Declared here once and instantiated beside each window
+// (GeneratorWindowFor.h), so that the program creates every kind's window from the table of
+// kinds without including a window's header.
 template <HasWindow Kind>
 NewGeneratorWindow<typename Kind::Window> CreateGeneratorWindow(QWidget* owner);
 
