@@ -311,15 +311,23 @@ void TestStartup::helpButtonsOpenTheWindowsHelp_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("fields");  // captions of the window that its help explains
+    QTest::addColumn<QStringList>("buttons");  // the create and save buttons as the window names them
+    QTest::addColumn<QStringList>("otherNames");  // names of other windows' buttons, not named here
     QTest::newRow("menu") << "Form3" << "Button5"
                           << QStringList{"Команда вызова меню", "Флаг доступа админов", "Вкл/Выкл", "Автобинд",
-                                         "Включить Dhud", "Только админы"};
+                                         "Включить Dhud", "Только админы"}
+                          << QStringList{"«Создать Меню»", "«Сохранить sma»"}
+                          << QStringList{"«Создать»", "«Сохранить»"};
     QTest::newRow("VIP menu") << "Form4" << "Button4"
                               << QStringList{"Команда вызова меню", "Флаг доступа", "Возможности", "Оружие",
-                                             "Если нет прав, вывести сообщение"};
+                                             "Если нет прав, вывести сообщение"}
+                              << QStringList{"«Создать»", "«Сохранить sma»"}
+                              << QStringList{"«Создать Меню»", "«Сохранить»"};
     QTest::newRow("JailBreak") << "Form6" << "Button1"
                                << QStringList{"Команда вызова", "Команды Т", "Команды КТ", "Забрать оружие",
-                                              "Выдать оружие", "Невидемость"};
+                                              "Выдать оружие", "Невидемость"}
+                               << QStringList{"«Создать»", "«Сохранить»"}
+                               << QStringList{"«Создать Меню»", "«Сохранить sma»"};
 }
 
 // "Помощь" opens a short help beside the window: its fields, the marks, what to do with the
@@ -329,6 +337,8 @@ void TestStartup::helpButtonsOpenTheWindowsHelp()
     QFETCH(QString, name);
     QFETCH(QString, button);
     QFETCH(QStringList, fields);
+    QFETCH(QStringList, buttons);
+    QFETCH(QStringList, otherNames);
     QWidget* form = window(name);
     OpenWindow(form);
     auto* memo = Child<CodeMemo>(form, "Memo1");
@@ -345,9 +355,12 @@ void TestStartup::helpButtonsOpenTheWindowsHelp()
     QVERIFY(helpWindow && helpWindow->isVisible());
     QVERIFY(helpWindow->windowTitle().contains(form->windowTitle()));
     const QString shown = helpWindow->Text();
-    for (const QString& expected : fields + QStringList{"Красные и жёлтые поля", "plugins.ini", "plugins/", ".amxx",
-                                                        "Кодировка", "UTF-8", "windows-1251"})
+    for (const QString& expected : fields + buttons + QStringList{"Красные и жёлтые поля", "plugins.ini", "plugins/",
+                                                                  ".amxx", "Кодировка", "UTF-8", "windows-1251",
+                                                                  "Ctrl+Tab", "Ctrl+Shift+Tab"})
         QVERIFY2(shown.contains(expected), qPrintable(expected));
+    for (const QString& other : otherNames)
+        QVERIFY2(!shown.contains(other), qPrintable(other));
     QVERIFY2(!shown.contains(QStringLiteral("SPDX")), "the licence line is not for the reader");
     QVERIFY(form->screen()->availableGeometry().contains(helpWindow->frameGeometry()));
 
