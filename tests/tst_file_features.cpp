@@ -505,7 +505,7 @@ void TestFileFeatures::openDialogOffersTheFileJustSaved_data()
 }
 
 // Ctrl+S to a name without ".json" writes the name with it; Ctrl+O then offers that file, so
-// that "Открыть" opens it at once.
+// that "Открыть" opens it at once, and the strip says what the save wrote.
 void TestFileFeatures::openDialogOffersTheFileJustSaved()
 {
     QFETCH(QString, chosen);
@@ -518,6 +518,7 @@ void TestFileFeatures::openDialogOffersTheFileJustSaved()
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     const QByteArray file = FileBytes(writtenPath);
     QVERIFY(file.contains("say /menu"));
+    QCOMPARE(window.SavedNote(), SavedFileNote({writtenPath, QStringLiteral("UTF-8"), file.size()}));
 
     answer.AnswerWith(writtenPath);
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);

@@ -19,6 +19,7 @@ class QPushButton;
 namespace brastel {
 
 class CodeMemo;
+class SaveNote;
 
 // "Segoe UI" 11 pixels high, or the system's sans-serif font where it is not installed.
 QFont ProgramFont();
@@ -68,9 +69,14 @@ public:
     // the file was written; false when the user cancelled. Throws Error when writing failed.
     bool SavePlugin();
 
+    // Says in the strip what a save has just written (SavedFileNote), until the next save.
+    void ShowSavedFile(const SavedFile& file);
+    // The strip's note on the last save, whole; empty before the first save.
+    QString SavedNote() const;
+
     // Height of the strip below the form's own area: a row for the check summary, which thus
-    // has the window's whole width for its text in the narrowest window too, and a row for the
-    // other features.
+    // has the window's whole width for its text in the narrowest window too (the note on the
+    // last save takes only the room it leaves), and a row for the other features.
     static constexpr int FeatureStripHeight = 56;
 
 signals:
@@ -142,6 +148,7 @@ private:
     std::optional<std::string> createdCode_;  // what the last create generated
     bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
     QHBoxLayout* summaryRow_ = nullptr;
+    SaveNote* saveNote_ = nullptr;
 };
 
 // A kind's generator window, just created: as its own class (for the main window's buttons) and

@@ -87,6 +87,8 @@ public:
         const QByteArray fields = hooks_.save();
         SavePluginBytes(fileName, fields);
         lastFileFields_ = fields;
+        if (hooks_.saved)
+            hooks_.saved({fileName, QStringLiteral("UTF-8"), fields.size()});
         if (fields.size() > SettingsFileLimit)
             WarnAboutOversizedFile(fileName);
         return true;
