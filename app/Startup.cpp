@@ -2,7 +2,6 @@
 #include "app/Startup.h"
 
 #include "app/Unit2.h"
-#include "core/widgets/GeneratorWindow.h"
 #include "kinds/PluginKinds.h"
 
 #include <type_traits>
@@ -46,16 +45,16 @@ ProgramWindows CreateProgramWindows()
     windows.form2 = std::make_unique<TForm2>();
     windows.form2->show();
 
-    TForm2* owner = windows.form2.get();
     ButtonWindows buttons;
     ForEachPluginKind([&]<typename Kind>() {
         if constexpr (HasWindow<Kind>) {
-            const auto created = CreateGeneratorWindow<Kind>(owner);
+            const auto created = CreateGeneratorWindow<Kind>(nullptr);
+            windows.ownedGeneratorWindows.emplace_back(created.base);
             windows.generatorWindows.push_back(created.base);
             KeepForButton(windows, buttons, created);
         }
     });
-    owner->SetGeneratorWindows(buttons.form3, buttons.form4, buttons.form5, buttons.form6);
+    windows.form2->SetGeneratorWindows(buttons.form3, buttons.form4, buttons.form5, buttons.form6);
     return windows;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/widgets/GeneratorWindow.h"
+
 #include <memory>
 #include <vector>
 
@@ -11,9 +13,10 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
-class GeneratorWindow;
 
-// The windows of a run. The generator windows belong to the main window.
+// The windows of a run. The generator windows are windows of their own, not children of the
+// main window: each comes to the front when it is activated, and so does the main window.
+// Closing the main window closes them all (TForm2).
 struct ProgramWindows {
     std::unique_ptr<TForm2> form2;
     // One per kind of the table that has a window, in table order.
@@ -23,6 +26,8 @@ struct ProgramWindows {
     TForm4* form4 = nullptr;
     TForm5* form5 = nullptr;
     TForm6* form6 = nullptr;
+    // The generator windows, deleted with the set before the main window.
+    std::vector<std::unique_ptr<GeneratorWindow>> ownedGeneratorWindows;
 };
 
 // The main window is created and shown first, so its show handler runs before any generator

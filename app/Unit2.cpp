@@ -335,6 +335,11 @@ void TForm2::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // The generator windows are windows of their own: they go with the main window.
+    for (QWidget* form : {form3_, form4_, form5_, form6_}) {
+        if (form)
+            form->close();
+    }
     emit Closed();
 }
 

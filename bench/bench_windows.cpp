@@ -65,7 +65,7 @@ void BM_StartUpWindowSet(benchmark::State& state)
         const double seconds = SecondsSince(start);
         state.SetIterationTime(seconds);
         total += seconds;
-        windows.form2.reset();  // takes the generator windows with it
+        windows = {};  // the main window and the generator windows
         SettleEvents();
     }
     const double bare = BareWindowSeconds(state.iterations());

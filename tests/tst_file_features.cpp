@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
@@ -147,6 +148,8 @@ private slots:
 
     void settingsFileRoundTripsThroughWindowAndCli();
     void settingsFileRestoresMenuRowsAsTheBoxesSay();
+    void openDialogOffersTheFileJustSaved_data();
+    void openDialogOffersTheFileJustSaved();
     void droppedSettingsFileIsOpened();
     void badSettingsFileLeavesTheWindowUnchanged_data();
     void badSettingsFileLeavesTheWindowUnchanged();
@@ -495,6 +498,46 @@ void TestFileFeatures::settingsFileRestoresMenuRowsAsTheBoxesSay()
     QVERIFY(!Child<QWidget>(&copy, "vl2")->isVisible());
     QVERIFY(!Child<QCheckBox>(&copy, "ch1")->isChecked());
     QVERIFY(ReadMenuSettings(copy) == ReadMenuSettings(source));
+}
+
+void TestFileFeatures::openDialogOffersTheFileJustSaved_data()
+{
+    QTest::addColumn<QString>("chosen");  // the name typed into the save dialog
+    QTest::addColumn<QString>("written");
+    QTest::newRow("suffix added") << "menu_settings" << "menu_settings.json";
+    QTest::newRow("suffix typed") << "menu_settings.json" << "menu_settings.json";
+    QTest::newRow("another suffix kept") << "menu.txt" << "menu.txt.json";
+}
+
+// Ctrl+S to a name without ".json" writes the name with it; Ctrl+O then offers that file, so
+// that "Открыть" opens it at once, and the strip says what the save wrote.
+void TestFileFeatures::openDialogOffersTheFileJustSaved()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    TForm3 window;
+    ShowActive(window);
+    Child<LabeledEdit>(&window, "LabeledEdit1")->setText(QStringLiteral("say /menu"));
+    const QString writtenPath = folder_->filePath(written);
+    SaveDialogAnswer answer(folder_->filePath(chosen));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    const QByteArray file = FileBytes(writtenPath);
+    QVERIFY(file.contains("say /menu"));
+    QCOMPARE(window.SavedNote(), SavedFileNote({writtenPath, QStringLiteral("UTF-8"), file.size()}));
+
+    answer.AnswerWith(writtenPath);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answer.requests.size(), 2);
+    QVERIFY(answer.requests[1].mode == FileDialogMode::Open);
+    QCOMPARE(answer.requests[1].startPath, writtenPath);
+    QVERIFY(QFileInfo::exists(answer.requests[1].startPath));
+    QCOMPARE(Child<LabeledEdit>(&window, "LabeledEdit1")->text(), QStringLiteral("say /menu"));
+
+    // The next save offers it too.
+    MessageBoxRecorder replace(QMessageBox::Yes);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answer.requests.size(), 3);
+    QCOMPARE(answer.requests[2].startPath, writtenPath);
 }
 
 void TestFileFeatures::droppedSettingsFileIsOpened()

@@ -3,6 +3,7 @@
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuColours.h"
 #include "core/widgets/MenuPreview.h"
+#include "core/widgets/PreviewPlacement.h"
 #include "kinds/PluginKinds.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
@@ -82,6 +83,9 @@ private slots:
     void buttonOpensAToolWindowBesideTheWindow();
     void placementStaysInsideTheScreen_data();
     void placementStaysInsideTheScreen();
+    void previewAndWindowSideBySide_data();
+    void previewAndWindowSideBySide();
+    void scaledScreenKeepsItsLinesAndText();
     void previewClosesWithItsWindow();
     void typingUpdatesThePage();
     void keysTurnPagesToggleSwitchesAndClose();
@@ -183,6 +187,114 @@ void TestMenuPreview::placementStaysInsideTheScreen()
     QCOMPARE(place, expected);
     if (available.width() >= size.width() && available.height() >= size.height())
         QVERIFY(available.contains(QRect(place, size)));
+}
+
+void TestMenuPreview::previewAndWindowSideBySide_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("window");  // the generator window's frame where it stands
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::addColumn<QPoint>("previewAt");
+    QTest::addColumn<qreal>("scale");
+
+    // Frames with a title bar of 30 and borders of 5: the menu window 779 x 702, the VIP window
+    // 597 x 625, the preview 650 x 550 at full size, whose game screen is 640 x 480. The task
+    // bar takes 30 at the bottom of the screen.
+    const QRect laptop(0, 0, 1366, 738);  // 1366 x 768
+    const QRect hdPlus(0, 0, 1600, 870);  // 1600 x 900
+    const QRect fullHd(0, 0, 1920, 1050); // 1920 x 1080
+    const QSize menu(779, 702);
+    const QSize vip(597, 625);
+    const auto centred = [](const QRect& area, const QSize& size) {
+        return QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+                     size);
+    };
+
+    // The menu window centred: too wide for a full-size preview beside it on a laptop; the
+    // window goes to the left edge and the game screen is drawn 571 pixels wide.
+    QTest::newRow("1366x768, menu window centred") << laptop << centred(laptop, menu) << QPoint(0, 18)
+                                                   << QPoint(785, 18) << 571.0 / 640;
+    QTest::newRow("1366x768, menu window at the right edge")
+        << laptop << QRect(QPoint(587, 0), menu) << QPoint(587, 0) << QPoint(0, 0) << 571.0 / 640;
+    QTest::newRow("1366x768, VIP window at the top left: nothing moves")
+        << laptop << QRect(QPoint(0, 0), vip) << QPoint(0, 0) << QPoint(603, 0) << 1.0;
+    // Room for the full size once the window moves 245 pixels to the left.
+    QTest::newRow("1600x900, menu window centred") << hdPlus << centred(hdPlus, menu) << QPoint(165, 84)
+                                                   << QPoint(950, 84) << 1.0;
+    QTest::newRow("1600x900, menu window at the left edge: nothing moves")
+        << hdPlus << QRect(QPoint(0, 84), menu) << QPoint(0, 84) << QPoint(785, 84) << 1.0;
+    // The centred window moves 85 pixels to the left.
+    QTest::newRow("1920x1080, menu window centred") << fullHd << centred(fullHd, menu) << QPoint(485, 174)
+                                                    << QPoint(1270, 174) << 1.0;
+    QTest::newRow("1920x1080, room on the left only: nothing moves")
+        << fullHd << QRect(QPoint(1000, 174), menu) << QPoint(1000, 174) << QPoint(344, 174) << 1.0;
+    QTest::newRow("1920x1080, nearer the right edge: the window moves right")
+        << fullHd << QRect(QPoint(600, 174), menu) << QPoint(656, 174) << QPoint(0, 174) << 1.0;
+    QTest::newRow("1920x1080, VIP window at the top left: nothing moves")
+        << fullHd << QRect(QPoint(0, 0), vip) << QPoint(0, 0) << QPoint(603, 0) << 1.0;
+    QTest::newRow("1920x1080, window partly below the screen: brought up")
+        << fullHd << QRect(QPoint(0, 600), vip) << QPoint(0, 425) << QPoint(603, 425) << 1.0;
+    // Partly off the screen: brought inside first.
+    QTest::newRow("1920x1080, window partly off the left edge")
+        << fullHd << QRect(QPoint(-200, -10), menu) << QPoint(0, 0) << QPoint(785, 0) << 1.0;
+    // Narrower than a laptop: the preview at its smallest over the window, on its freer side.
+    QTest::newRow("1024x768: over the window at the smallest scale")
+        << QRect(0, 0, 1024, 738) << centred(QRect(0, 0, 1024, 738), menu) << QPoint(122, 18) << QPoint(534, 18)
+        << MinimumPreviewScale;
+}
+
+// When the preview opens, the generator window and the preview stand side by side inside the
+// available area from 1366 x 768 up; the window moves aside only when it must, and the game
+// screen is drawn smaller only when the screen is too narrow for both.
+void TestMenuPreview::previewAndWindowSideBySide()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, window);
+    QFETCH(QPoint, windowAt);
+    QFETCH(QPoint, previewAt);
+    QFETCH(qreal, scale);
+
+    const QSize screen(640, 480);
+    const QSize preview(650, 550);
+    const PreviewPlacement place = PlacePreview(available, window, preview, screen, 6);
+    QCOMPARE(place.window, windowAt);
+    QCOMPARE(place.preview, previewAt);
+    QCOMPARE(place.scale, scale);
+
+    const QRect windowFrame(place.window, window.size());
+    const QRect previewFrame(place.preview, preview - screen + QSize(qRound(640 * scale), qRound(480 * scale)));
+    QVERIFY(available.contains(windowFrame));
+    QVERIFY(available.contains(previewFrame));
+    if (available.width() >= 1366)
+        QVERIFY(!windowFrame.intersects(previewFrame));
+}
+
+// Drawn smaller, the game screen shows the same page: each line answers a click where it is
+// drawn, and the HUD text is still drawn in white.
+void TestMenuPreview::scaledScreenKeepsItsLinesAndText()
+{
+    Child<QCheckBox>(form3_.get(), "CheckBox12")->click();
+    MenuPreview* preview = OpenPreview(form3_.get());
+    MenuScreen* screen = preview->Screen();
+    QCOMPARE(screen->Scale(), 1.0);
+    const QPoint fullSizeLine = LineOfKey(screen, 1);
+    QVERIFY(fullSizeLine.y() > 0);
+
+    screen->SetScale(MinimumPreviewScale);
+    QCOMPARE(screen->size(), QSize(480, 360));
+    preview->adjustSize();
+    QCOMPARE(preview->width(), 480);
+    const QPoint scaledLine = LineOfKey(screen, 1);
+    QVERIFY(std::abs(scaledLine.y() - fullSizeLine.y() * 3 / 4) <= 2);
+    QCOMPARE(LineOfKey(screen, 0).y() > scaledLine.y(), true);
+    QTest::mouseClick(screen, Qt::LeftButton, {}, LineOfKey(screen, 0));
+    QVERIFY(!preview->IsMenuOpen());
+
+    const QImage picture = screen->grab().toImage();
+    QCOMPARE(picture.size(), QSize(480, 360));
+    QVERIFY(PixelsOf(picture, QRect(48, 0, 150, 18), MenuWhite) > 10);  // "Текст Dhud"
+    // The scene behind shrinks with it: the near crate, 90 pixels wide at full size.
+    QVERIFY(PixelsOf(picture, QRect(356, 172, 60, 60), QColor(74, 58, 36)) > 2000);
 }
 
 // Closing the window closes its preview; opening the window again does not bring it back.

@@ -4,6 +4,7 @@
 #include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuPreview.h"
+#include "core/widgets/PreviewPlacement.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 
 using namespace brastel;
 
@@ -174,7 +176,19 @@ void TestRender::renderWindows()
         Save(folder, window->objectName(), window);
     }
     FillMenuExample(program_.form3);
+    // Saved, so that the strip says what was written.
+    QTemporaryDir saveFolder;
+    QVERIFY(saveFolder.isValid());
+    SaveDialogAnswer answer(saveFolder.filePath(QStringLiteral("menu")));
+    QVERIFY(program_.form3->SavePlugin());
+    QVERIFY(program_.form3->SavedNote().startsWith(QStringLiteral("Сохранено: menu.sma")));
     Save(folder, QStringLiteral("Form3-example"), program_.form3);
+
+    // A VIP weapon list opened: every entry whole, the longest too.
+    auto* weapons = Child<QComboBox>(program_.form4, "or1");
+    weapons->showPopup();
+    Save(folder, QStringLiteral("Form4-weapon-list"), weapons->view()->window());
+    weapons->hidePopup();
 }
 
 // The preview of the filled-in menu window on its own, and beside the window as the user sees
@@ -189,6 +203,7 @@ void TestRender::renderMenuPreview()
     Child<QLineEdit>(form3, "Edit2")->setText(QStringLiteral("Добро пожаловать на сервер!"));
     Child<LabeledEdit>(form3, "LabeledEdit7")->setText(QStringLiteral("Админ\\R\\yVIP"));
     Child<QComboBox>(form3, "ComboBox4")->setCurrentIndex(1);
+    Child<QPushButton>(form3, "Button1")->click();  // the code as the fields now are
     OpenWindow(form3);
     Child<QPushButton>(form3, "PreviewButton")->click();
     auto* preview = form3->findChild<MenuPreview*>();
@@ -223,7 +238,8 @@ void TestRender::previewsFitTheScreen_data()
 
 // Each window with a preview, opened where it opens and its preview beside it, drawn on the
 // screen as the user sees them (the screen's size comes from the offscreen platform's
-// configuration: 1366 x 768 under ctest). Both are wholly inside the screen's available area.
+// configuration: 1366 x 768 under ctest). Both are wholly inside the screen's available area,
+// side by side: the preview covers nothing of the window.
 void TestRender::previewsFitTheScreen()
 {
     QFETCH(QString, windowName);
@@ -244,6 +260,9 @@ void TestRender::previewsFitTheScreen()
              qPrintable(QStringLiteral("preview at %1,%2 %3x%4 on %5x%6")
                             .arg(preview->x()).arg(preview->y()).arg(preview->frameGeometry().width())
                             .arg(preview->frameGeometry().height()).arg(available.width()).arg(available.height())));
+    QVERIFY(available.contains(window->frameGeometry()));
+    QVERIFY(!window->frameGeometry().intersects(preview->frameGeometry()));
+    QVERIFY(preview->Screen()->Scale() >= MinimumPreviewScale);
 
     QPixmap desktop(screen->geometry().size());
     desktop.fill(QColor(40, 70, 100));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -47,6 +48,10 @@ private slots:
     void handTypedLineBreaksAreSavedAsCrLf();
     void failedSaveShowsTheBoxAndTheWindowGoesOn();
     void fullDiskKeepsTheOldFileAndSaysWhy();
+
+    void savedFileNote_data();
+    void savedFileNote();
+    void stripSaysWhatASaveWrote();
 
 private:
     QByteArray fileBytes(const QString& name) const;
@@ -309,6 +314,7 @@ void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()
 
     Child<QPushButton>(&form, "Button2")->click();
     QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(form.SavedNote(), QString());
     QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Brastel"));
     QVERIFY2(boxes.boxes[0].text.startsWith(
@@ -354,6 +360,87 @@ void TestSaveAsSma::fullDiskKeepsTheOldFileAndSaysWhy()
 #else
     QSKIP("needs a per-process file size limit to stand in for a full disk");
 #endif
+}
+
+void TestSaveAsSma::savedFileNote_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("note");
+    // Digits in groups of three, a no-break space between them; "байта" after 2 to 4 but not
+    // after 12 to 14.
+    QTest::newRow("thousands") << "/home/admin/menu.sma" << "UTF-8" << qint64(3412)
+                               << QStringLiteral("Сохранено: menu.sma — UTF-8, 3\u00A0412 байт");
+    QTest::newRow("empty file") << "x.sma" << "windows-1251" << qint64(0)
+                                << QStringLiteral("Сохранено: x.sma — windows-1251, 0 байт");
+    QTest::newRow("one") << "x.sma" << "UTF-8" << qint64(1) << QStringLiteral("Сохранено: x.sma — UTF-8, 1 байт");
+    QTest::newRow("three digits, two") << "x.sma" << "UTF-8" << qint64(512)
+                                       << QStringLiteral("Сохранено: x.sma — UTF-8, 512 байт");
+    QTest::newRow("twelve") << "x.sma" << "UTF-8" << qint64(1012)
+                            << QStringLiteral("Сохранено: x.sma — UTF-8, 1\u00A0012 байт");
+    QTest::newRow("twenty-two") << "x.sma" << "UTF-8" << qint64(22)
+                                << QStringLiteral("Сохранено: x.sma — UTF-8, 22 байта");
+    QTest::newRow("millions, three") << "меню настроек.json" << "UTF-8" << qint64(1234563)
+                                     << QStringLiteral("Сохранено: меню настроек.json — UTF-8, 1\u00A0234\u00A0563 байта");
+    QTest::newRow("six digits") << "x.sma" << "UTF-8" << qint64(100000)
+                                << QStringLiteral("Сохранено: x.sma — UTF-8, 100\u00A0000 байт");
+}
+
+void TestSaveAsSma::savedFileNote()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, codePage);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, note);
+    QCOMPARE(SavedFileNote({fileName, codePage, bytes}), note);
+}
+
+// After a save the strip below the form says what was written, until the next save; a
+// cancelled or failed save leaves it as it was.
+void TestSaveAsSma::stripSaysWhatASaveWrote()
+{
+    TForm3 form;
+    form.show();
+    auto* shown = Child<QLabel>(&form, "SaveNote");
+    QCOMPARE(form.SavedNote(), QString());
+    QCOMPARE(shown->text(), QString());
+
+    Child<QPushButton>(&form, "Button1")->click();
+    SaveDialogAnswer answer(folder_->filePath("menu"));
+    Child<QPushButton>(&form, "Button4")->click();
+    const qint64 size = fileBytes("menu.sma").size();
+    QVERIFY(size > 100);
+    const QString note = SavedFileNote({folder_->filePath("menu.sma"), QStringLiteral("windows-1251"), size});
+    QVERIFY2(note.startsWith(QStringLiteral("Сохранено: menu.sma — windows-1251, ")), qPrintable(note));
+    QCOMPARE(form.SavedNote(), note);
+    // The menu window's strip has room for all of it; the full path is in its tool tip.
+    QCOMPARE(shown->text(), note);
+    QVERIFY(shown->isVisible());
+    QVERIFY(shown->toolTip().contains(QDir::toNativeSeparators(folder_->filePath("menu.sma"))));
+    const QWidget* summary = Child<QWidget>(&form, "CheckSummary");
+    QVERIFY(!shown->geometry().intersects(summary->geometry()));
+
+    answer.AnswerWith(std::nullopt);
+    Child<QPushButton>(&form, "Button4")->click();
+    QCOMPARE(form.SavedNote(), note);
+    answer.AnswerWith(folder_->filePath("missing-folder/menu"));
+    MessageBoxRecorder failure;
+    Child<QPushButton>(&form, "Button4")->click();
+    QCOMPARE(failure.boxes.size(), 1);
+    QCOMPARE(form.SavedNote(), note);
+
+    // A narrow window shows as much as fits and keeps the note whole in its tool tip.
+    TForm6 narrow;
+    narrow.show();
+    answer.AnswerWith(folder_->filePath(QStringLiteral("очень-длинное-имя-плагина-для-сервера-jailbreak")));
+    Child<QPushButton>(&narrow, "Button2")->click();
+    auto* narrowNote = Child<QLabel>(&narrow, "SaveNote");
+    QVERIFY(narrow.SavedNote().startsWith(QStringLiteral("Сохранено: очень-длинное-имя")));
+    QVERIFY(narrowNote->toolTip().startsWith(narrow.SavedNote()));
+    QVERIFY(narrowNote->fontMetrics().horizontalAdvance(narrowNote->text()) <= narrowNote->contentsRect().width());
+    QVERIFY(narrowNote->text().endsWith(QStringLiteral("байт")) || narrowNote->text().endsWith(QStringLiteral("байта")));
+    QVERIFY(narrow.rect().contains(QRect(narrowNote->mapTo(&narrow, QPoint(0, 0)), narrowNote->size())));
 }
 
 QTEST_MAIN(TestSaveAsSma)

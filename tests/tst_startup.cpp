@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QWindow>
 
 using namespace brastel;
 
@@ -34,8 +35,9 @@ private slots:
     void cleanup();
 
     void mainWindowIsShownBeforeAnyGeneratorWindowExists();
-    void generatorWindowsStartHiddenAndBelongToTheMainWindow_data();
-    void generatorWindowsStartHiddenAndBelongToTheMainWindow();
+    void generatorWindowsStartHiddenAsWindowsOfTheirOwn_data();
+    void generatorWindowsStartHiddenAsWindowsOfTheirOwn();
+    void mainWindowComesForwardOverGeneratorWindows();
     void mainWindowIsBorderlessAndCentred();
     void updatePanelStartsWithoutConnection();
     void longNewsWrapsInsideItsPanel();
@@ -132,7 +134,7 @@ void TestStartup::mainWindowIsShownBeforeAnyGeneratorWindowExists()
     QVERIFY(program_.form2->isVisible());
 }
 
-void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow_data()
+void TestStartup::generatorWindowsStartHiddenAsWindowsOfTheirOwn_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
@@ -143,7 +145,9 @@ void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow_data()
     QTest::newRow("JailBreak") << "Form6" << "Создать игру JailBreak" << QSize(488, 531);
 }
 
-void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow()
+// A generator window is a window of its own: not a dialog, and not kept above the main window
+// (transient for it), so that the main window comes to the front when it is activated.
+void TestStartup::generatorWindowsStartHiddenAsWindowsOfTheirOwn()
 {
     QFETCH(QString, name);
     QFETCH(QString, title);
@@ -151,7 +155,7 @@ void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow()
     QWidget* form = window(name);
     QVERIFY(form->isWindow());
     QVERIFY(!form->isVisible());
-    QCOMPARE(form->parentWidget(), program_.form2.get());
+    QCOMPARE(form->parentWidget(), nullptr);
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(form->windowModality(), Qt::NonModal);
     const QSize withStrip = size + QSize(0, GeneratorWindow::FeatureStripHeight);
@@ -160,11 +164,32 @@ void TestStartup::generatorWindowsStartHiddenAndBelongToTheMainWindow()
     const QWidget* strip = Child<QWidget>(form, "FeatureStrip");
     QCOMPARE(strip->geometry(), QRect(0, size.height(), size.width(), GeneratorWindow::FeatureStripHeight));
     const Qt::WindowFlags flags = form->windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(QFontInfo(form->font()).pixelSize(), 11);
+
+    OpenWindow(form);
+    QVERIFY(form->windowHandle());
+    QCOMPARE(form->windowHandle()->transientParent(), nullptr);
+    QCOMPARE(form->windowHandle()->type(), Qt::Window);
+}
+
+// The main window, shown by the task bar and Alt+Tab as «Brastel», is activated over an open
+// generator window; its cross says that it closes with a double-click.
+void TestStartup::mainWindowComesForwardOverGeneratorWindows()
+{
+    TForm2* form2 = program_.form2.get();
+    QCOMPARE(form2->windowTitle(), QStringLiteral("Brastel"));
+    for (const char* cross : {"Image5", "Image6"})
+        QCOMPARE(Child<QLabel>(form2, cross)->toolTip(), QStringLiteral("Двойной щелчок — выход"));
+
+    Child<QPushButton>(form2, "Button1")->click();
+    QTRY_COMPARE(QApplication::activeWindow(), program_.form3);
+    form2->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form2);
+    QVERIFY(program_.form3->isVisible());
 }
 
 void TestStartup::mainWindowIsBorderlessAndCentred()
@@ -240,7 +265,9 @@ void TestStartup::buttonsOpenOneInstanceEach()
     QTRY_COMPARE(QApplication::activeWindow(), program_.form2.get());
     open->click();
     QTRY_COMPARE(QApplication::activeWindow(), form);
-    QCOMPARE(program_.form2->findChildren<QWidget*>(form->objectName()).size(), 1);
+    QWidgetList sameName = QApplication::topLevelWidgets();
+    sameName.removeIf([form](const QWidget* widget) { return widget->objectName() != form->objectName(); });
+    QCOMPARE(sameName.size(), 1);
     for (const QString& other : QStringList{"Form3", "Form4", "Form5", "Form6"}) {
         if (other != name)
             QVERIFY(!window(other)->isVisible());
@@ -284,15 +311,23 @@ void TestStartup::helpButtonsOpenTheWindowsHelp_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("fields");  // captions of the window that its help explains
+    QTest::addColumn<QStringList>("buttons");  // the create and save buttons as the window names them
+    QTest::addColumn<QStringList>("otherNames");  // names of other windows' buttons, not named here
     QTest::newRow("menu") << "Form3" << "Button5"
                           << QStringList{"Команда вызова меню", "Флаг доступа админов", "Вкл/Выкл", "Автобинд",
-                                         "Включить Dhud", "Только админы"};
+                                         "Включить Dhud", "Только админы"}
+                          << QStringList{"«Создать Меню»", "«Сохранить sma»"}
+                          << QStringList{"«Создать»", "«Сохранить»"};
     QTest::newRow("VIP menu") << "Form4" << "Button4"
                               << QStringList{"Команда вызова меню", "Флаг доступа", "Возможности", "Оружие",
-                                             "Если нет прав, вывести сообщение"};
+                                             "Если нет прав, вывести сообщение"}
+                              << QStringList{"«Создать»", "«Сохранить sma»"}
+                              << QStringList{"«Создать Меню»", "«Сохранить»"};
     QTest::newRow("JailBreak") << "Form6" << "Button1"
                                << QStringList{"Команда вызова", "Команды Т", "Команды КТ", "Забрать оружие",
-                                              "Выдать оружие", "Невидемость"};
+                                              "Выдать оружие", "Невидемость"}
+                               << QStringList{"«Создать»", "«Сохранить»"}
+                               << QStringList{"«Создать Меню»", "«Сохранить sma»"};
 }
 
 // "Помощь" opens a short help beside the window: its fields, the marks, what to do with the
@@ -302,6 +337,8 @@ void TestStartup::helpButtonsOpenTheWindowsHelp()
     QFETCH(QString, name);
     QFETCH(QString, button);
     QFETCH(QStringList, fields);
+    QFETCH(QStringList, buttons);
+    QFETCH(QStringList, otherNames);
     QWidget* form = window(name);
     OpenWindow(form);
     auto* memo = Child<CodeMemo>(form, "Memo1");
@@ -318,9 +355,12 @@ void TestStartup::helpButtonsOpenTheWindowsHelp()
     QVERIFY(helpWindow && helpWindow->isVisible());
     QVERIFY(helpWindow->windowTitle().contains(form->windowTitle()));
     const QString shown = helpWindow->Text();
-    for (const QString& expected : fields + QStringList{"Красные и жёлтые поля", "plugins.ini", "plugins/", ".amxx",
-                                                        "Кодировка", "UTF-8", "windows-1251"})
+    for (const QString& expected : fields + buttons + QStringList{"Красные и жёлтые поля", "plugins.ini", "plugins/",
+                                                                  ".amxx", "Кодировка", "UTF-8", "windows-1251",
+                                                                  "Ctrl+Tab", "Ctrl+Shift+Tab"})
         QVERIFY2(shown.contains(expected), qPrintable(expected));
+    for (const QString& other : otherNames)
+        QVERIFY2(!shown.contains(other), qPrintable(other));
     QVERIFY2(!shown.contains(QStringLiteral("SPDX")), "the licence line is not for the reader");
     QVERIFY(form->screen()->availableGeometry().contains(helpWindow->frameGeometry()));
 
@@ -375,6 +415,8 @@ void TestStartup::doubleClickOnTheVisibleCrossCloses()
     QTest::mouseDClick(cross, Qt::LeftButton, {}, QPoint(19, 19));
     QCOMPARE(closed.size(), 1);
     QVERIFY(!form2->isVisible());
+    // The generator windows go with it.
+    QCOMPARE(VisibleWindows(), QWidgetList());
 }
 
 void TestStartup::pressingTheTitleMovesTheWindow_data()

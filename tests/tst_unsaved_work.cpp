@@ -229,6 +229,12 @@ void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins()
     }
     QCOMPARE(closed.size(), closes ? 1 : 0);
     QCOMPARE(program.form2->isVisible(), !closes);
+    // The generator windows are windows of their own; they close with the main window, the
+    // ones that came forward to be saved too.
+    if (closes) {
+        for (const GeneratorWindow* window : program.generatorWindows)
+            QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+    }
     const bool savedOnClose = answer == QMessageBox::Save && !dialogCancelled;
     QCOMPARE(QFile::exists(path + ".sma"), savedOnClose);
     if (savedOnClose)

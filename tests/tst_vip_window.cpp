@@ -8,6 +8,7 @@
 
 #include "WindowTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -42,6 +43,8 @@ private slots:
     void onlyAnEntrysExactTextChoosesIt_data();
     void onlyAnEntrysExactTextChoosesIt();
     void createGivesWhatTheEmitterGives();
+    void dropDownsShowEveryEntryWhole_data();
+    void dropDownsShowEveryEntryWhole();
 
 private:
     QComboBox* list(const QString& name) const { return Child<QComboBox>(form_.get(), qPrintable(name)); }
@@ -253,6 +256,34 @@ void TestVipWindow::createGivesWhatTheEmitterGives()
     create->click();
     QCOMPARE(question.boxes.size(), 1);
     QCOMPARE(memo->BufferText(), QString::fromStdString(expected.Text()));
+}
+
+void TestVipWindow::dropDownsShowEveryEntryWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    for (int row = 1; row <= VipMenuRowCount; ++row) {
+        QTest::newRow(qPrintable(QStringLiteral("or%1").arg(row))) << QStringLiteral("or%1").arg(row);
+        QTest::newRow(qPrintable(QStringLiteral("ComboBox%1").arg(row))) << QStringLiteral("ComboBox%1").arg(row);
+    }
+}
+
+// The drop-down of a list is wide enough for its longest entry ("weapon_smokegrenade"), however
+// narrow the list's own field: no entry is cut or shortened.
+void TestVipWindow::dropDownsShowEveryEntryWhole()
+{
+    QFETCH(QString, name);
+    QComboBox* combo = list(name);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QVERIFY(view->isVisible());
+    int widest = 0;
+    for (int index = 0; index < combo->count(); ++index) {
+        const QModelIndex entry = combo->model()->index(index, 0);
+        widest = std::max(widest, view->sizeHintForIndex(entry).width());
+    }
+    QVERIFY2(view->viewport()->width() >= widest,
+             qPrintable(QStringLiteral("%1 of %2").arg(view->viewport()->width()).arg(widest)));
+    combo->hidePopup();
 }
 
 QTEST_MAIN(TestVipWindow)

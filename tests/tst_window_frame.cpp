@@ -7,6 +7,7 @@
 
 #include "WindowTestSupport.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -17,6 +18,7 @@
 #include <QTextLayout>
 #include <QMimeData>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -43,6 +45,8 @@ private slots:
     void memoTypedSeparatorsGiveCrLf();
     void memoPastesPlainTextWithCrLf_data();
     void memoPastesPlainTextWithCrLf();
+    void memoTabTypesAndCtrlTabLeaves_data();
+    void memoTabTypesAndCtrlTabLeaves();
 
     void highlightingMarksPawnSyntax_data();
     void highlightingMarksPawnSyntax();
@@ -254,6 +258,52 @@ void TestWindowFrame::memoPastesPlainTextWithCrLf()
     memo.moveCursor(QTextCursor::End);
     memo.paste();
     QCOMPARE(memo.BufferText(), QStringLiteral("x") + readBack);
+}
+
+void TestWindowFrame::memoTabTypesAndCtrlTabLeaves_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focused");  // the control that has the focus afterwards
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Tab types a tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "Memo1";
+    QTest::newRow("Ctrl+Tab: next") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "after";
+    QTest::newRow("Ctrl+Shift+Tab: previous") << int(Qt::Key_Tab) << ctrlShift << "before";
+    // What X11 sends for Ctrl+Shift+Tab.
+    QTest::newRow("Ctrl+Shift+Backtab: previous") << int(Qt::Key_Backtab) << ctrlShift << "before";
+}
+
+// Tab in the code area types a tab, as in any code editor; Ctrl+Tab and Ctrl+Shift+Tab leave
+// it in either direction and are no hand edit. The tool tip says so.
+void TestWindowFrame::memoTabTypesAndCtrlTabLeaves()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focused);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    before->setObjectName(QStringLiteral("before"));
+    auto* memo = new CodeMemo(&window);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    auto* after = new QPushButton(QStringLiteral("after"), &window);
+    after->setObjectName(QStringLiteral("after"));
+    for (QWidget* control : {static_cast<QWidget*>(before), static_cast<QWidget*>(memo), static_cast<QWidget*>(after)})
+        layout->addWidget(control);
+    memo->SetBufferText(QStringLiteral("new x\r\n"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    memo->setFocus();
+    QCOMPARE(QApplication::focusWidget(), memo);
+
+    QTest::keyClick(memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    const bool typed = focused == QStringLiteral("Memo1");
+    QCOMPARE(memo->BufferText(), typed ? QStringLiteral("\tnew x\r\n") : QStringLiteral("new x\r\n"));
+    QCOMPARE(memo->HasHandEdits(), typed);
+    for (const QString& keys : {QStringLiteral("Ctrl+Tab"), QStringLiteral("Ctrl+Shift+Tab")})
+        QVERIFY2(memo->toolTip().contains(keys), qPrintable(memo->toolTip()));
 }
 
 namespace {

@@ -141,7 +141,7 @@ PluginFileWriteResult WritePluginFile(const QString& path, const QString& text, 
     const EncodedPluginText encoded = text.isValidUtf16() ? EncodePluginUtf8(text.toStdString(), codePage)
                                                           : EncodePluginText(text, codePage);
     SavePluginBytes(path, encoded.bytes);
-    return {encoded.replacedCharacters, codePage};
+    return {encoded.replacedCharacters, codePage, qint64(encoded.bytes.size())};
 }
 
 } // namespace brastel

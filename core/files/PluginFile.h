@@ -20,6 +20,7 @@ namespace brastel {
 struct PluginFileWriteResult {
     qsizetype replacedCharacters = 0;  // characters the code page has no byte for, written as '?'
     QString codePage;
+    qint64 bytes = 0;  // the size of the file written
 };
 
 // A file written as a whole or not at all. A regular file (or a name not taken yet) gets a

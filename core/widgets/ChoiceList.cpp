@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/ChoiceList.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -77,6 +79,14 @@ void InitChoiceList(QComboBox* list, std::span<const std::string_view> entries)
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setCurrentIndex(-1);
     list->setEditText(ChoiceListPrompt);
+
+    // The drop-down is as wide as the widest entry, with its scroll bar and a little room, even
+    // where the list's own field is narrower ("weapon_smokegrenade" in a VIP window's weapon list).
+    QAbstractItemView* view = list->view();
+    constexpr int Room = 6;
+    const int widest = view->sizeHintForColumn(0);
+    const int scrollBar = view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(widest + Room + scrollBar + 2 * view->frameWidth());
 
     // The list would otherwise take "noclip" for "Noclip" when editing ends, rewriting what
     // the user typed.

@@ -13,7 +13,8 @@ namespace brastel {
 // What an ability or weapon list shows while nothing is chosen.
 inline const QString ChoiceListPrompt = QStringLiteral("Выберите");
 
-// Fills an editable list with its entries and leaves nothing chosen, showing the prompt.
+// Fills an editable list with its entries and leaves nothing chosen, showing the prompt. Its
+// drop-down is wide enough for every entry.
 //
 // From then on the list's chosen entry always agrees with the text it shows: once that text
 // is no longer the chosen entry's text (the user typed or pasted over it), nothing is chosen,

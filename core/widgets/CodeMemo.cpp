@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <optional>
+
 namespace brastel {
 
 namespace {
@@ -28,10 +30,26 @@ bool IsEnterKey(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// Ctrl+Tab leaves the text area forwards, Ctrl+Shift+Tab (Ctrl+Backtab) backwards; nothing for
+// any other key.
+std::optional<bool> FocusStep(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier)
+        return true;
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    if (event->key() == Qt::Key_Backtab && modifiers == Qt::ControlModifier)
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 CodeMemo::CodeMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
+    setToolTip(CodeMemoToolTip);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -69,6 +87,14 @@ bool CodeMemo::HasHandEdits() const
 
 void CodeMemo::keyPressEvent(QKeyEvent* event)
 {
+    // Tab types a tab, as in any code editor; Ctrl+Tab and Ctrl+Shift+Tab move the focus out,
+    // so that the controls after the text area are reached by keyboard too. The text stays as
+    // it was: moving out is no hand edit.
+    if (const std::optional<bool> forward = FocusStep(event)) {
+        QWidget::focusNextPrevChild(*forward);
+        event->accept();
+        return;
+    }
     // Shift+Enter would insert a line separator and Ctrl+Enter nothing at all; both start a
     // new line as Enter does.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -9,6 +9,11 @@ namespace brastel {
 
 class CodeBuffer;
 
+// What the text area's tool tip says about its keys.
+inline const QString CodeMemoToolTip =
+    QStringLiteral("Код плагина, его можно править. Tab вставляет табуляцию; Ctrl+Tab — к следующему "
+                   "элементу окна, Ctrl+Shift+Tab — к предыдущему.");
+
 // The text area of a generator window, the view of its code buffer: editable, a vertical
 // scroll bar, long lines wrapped for display only, Pawn highlighting.
 //
@@ -19,6 +24,9 @@ class CodeBuffer;
 // Every line break the user puts in is such a break: Shift+Enter and Ctrl+Enter act as Enter,
 // and a typed, pasted or dropped line separator (U+2028) becomes one, so that no character
 // that merely looks like a line break reaches the text.
+//
+// Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the focus to the next or previous control
+// of the window without touching the text.
 class CodeMemo : public QPlainTextEdit {
     Q_OBJECT
 

@@ -9,7 +9,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QSet>
@@ -38,8 +41,62 @@ void PaintBackground(QWidget* window, const QColor& color)
     window->setAutoFillBackground(true);
 }
 
+// The strip's note on the last save: as much of it as fits beside the check summary, the file's
+// name shortened in the middle first, so that the code page and the size stay; the whole note
+// and the file's full path are in its tool tip.
+class SaveNote : public QLabel {
+public:
+    explicit SaveNote(QWidget* parent) : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("SaveNote"));
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void SetFile(const SavedFile& file)
+    {
+        file_ = file;
+        note_ = SavedFileNote(file);
+        setToolTip(note_ + QLatin1Char('\n') + QDir::toNativeSeparators(QFileInfo(file.fileName).absoluteFilePath()));
+        ShowFitting();
+    }
+
+    const QString& Note() const { return note_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        ShowFitting();
+    }
+
+private:
+    void ShowFitting()
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const int room = contentsRect().width();
+        if (note_.isEmpty() || metrics.horizontalAdvance(note_) <= room) {
+            setText(note_);
+            return;
+        }
+        SavedFile shortened = file_;
+        shortened.fileName = QString(QChar(0x2026));
+        const int nameRoom = room - metrics.horizontalAdvance(SavedFileNote(shortened))
+                             + metrics.horizontalAdvance(shortened.fileName);
+        const QString name = metrics.elidedText(QFileInfo(file_.fileName).fileName(), Qt::ElideMiddle, nameRoom);
+        if (!name.isEmpty())
+            shortened.fileName = name;
+        const QString shown = SavedFileNote(shortened);
+        setText(metrics.horizontalAdvance(shown) <= room ? shown : metrics.elidedText(note_, Qt::ElideRight, room));
+    }
+
+    SavedFile file_;
+    QString note_;
+};
+
 GeneratorWindow::GeneratorWindow(QWidget* parent, const QColor& background)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , codePage_(PluginCodePage())
 {
@@ -61,11 +118,15 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     AddFeatureStrip();
     WatchControls();
     AddFeatures();
+    saveNote_ = new SaveNote(this);
+    summaryRow_->addWidget(saveNote_, 1);
     if (frame.placement == Placement::ScreenTopLeft)
         PlaceAtScreenTopLeft();
     if (frame.helpButton) {
         const QString help = frame.help;
-        ConnectHandler(frame.helpButton, &QPushButton::clicked, this, [this, help] { ShowHelp(this, help); });
+        ConnectHandler(frame.helpButton, &QPushButton::clicked, this, [this, help] {
+            ShowHelp(this, help, {createButton_->text(), saveButton_->text()});
+        });
     }
 }
 
@@ -178,10 +239,22 @@ bool GeneratorWindow::SavePlugin()
     if (!MaySaveStaleCode())
         return false;
     const QString text = memo_->BufferText();
-    if (!SaveAsSma(this, SaveDialog1, text, codePage_))
+    const std::optional<SavedFile> saved = SaveAsSma(this, SaveDialog1, text, codePage_);
+    if (!saved)
         return false;
     savedCode_ = text;
+    ShowSavedFile(*saved);
     return true;
+}
+
+void GeneratorWindow::ShowSavedFile(const SavedFile& file)
+{
+    saveNote_->SetFile(file);
+}
+
+QString GeneratorWindow::SavedNote() const
+{
+    return saveNote_->Note();
 }
 
 } // namespace brastel

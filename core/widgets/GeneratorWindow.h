@@ -19,6 +19,7 @@ class QPushButton;
 namespace brastel {
 
 class CodeMemo;
+class SaveNote;
 
 // "Segoe UI" 11 pixels high, or the system's sans-serif font where it is not installed.
 QFont ProgramFont();
@@ -30,12 +31,12 @@ inline const QColor MediumGreyColour(160, 160, 164);
 // Gives a window its background colour; children without colours of their own take it.
 void PaintBackground(QWidget* window, const QColor& color);
 
-// The frame and the common work of every generator window: a fixed-size window with a close
-// box only that belongs to the main window (no task-bar button of its own), is not modal, and
-// hides on close so that its inputs and its text stay for the next opening. Creating the
-// plugin and saving it are done here once; a window supplies its form and how it reads its
-// settings (GeneratorWindowFor, core/widgets/GeneratorWindowFor.h). The shared features know
-// only this base.
+// The frame and the common work of every generator window: a fixed-size window of its own with
+// a close box only (a plain window, not a dialog, which window systems would keep above the
+// program's other windows), not modal, that hides on close so that its inputs and its text stay
+// for the next opening. Creating the plugin and saving it are done here once; a window supplies
+// its form and how it reads its settings (GeneratorWindowFor, core/widgets/GeneratorWindowFor.h).
+// The shared features know only this base.
 class GeneratorWindow : public QWidget {
     Q_OBJECT
 
@@ -68,9 +69,14 @@ public:
     // the file was written; false when the user cancelled. Throws Error when writing failed.
     bool SavePlugin();
 
+    // Says in the strip what a save has just written (SavedFileNote), until the next save.
+    void ShowSavedFile(const SavedFile& file);
+    // The strip's note on the last save, whole; empty before the first save.
+    QString SavedNote() const;
+
     // Height of the strip below the form's own area: a row for the check summary, which thus
-    // has the window's whole width for its text in the narrowest window too, and a row for the
-    // other features.
+    // has the window's whole width for its text in the narrowest window too (the note on the
+    // last save takes only the room it leaves), and a row for the other features.
     static constexpr int FeatureStripHeight = 56;
 
 signals:
@@ -142,6 +148,7 @@ private:
     std::optional<std::string> createdCode_;  // what the last create generated
     bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
     QHBoxLayout* summaryRow_ = nullptr;
+    SaveNote* saveNote_ = nullptr;
 };
 
 // A kind's generator window, just created: as its own class (for the main window's buttons) and
@@ -152,9 +159,10 @@ struct NewGeneratorWindow {
     GeneratorWindow* base;
 };
 
-// Creates the generator window of Kind, hidden, owned by owner. Declared here once and
-// instantiated beside each window (GeneratorWindowFor.h), so that the program creates every
-// kind's window from the table of kinds without including a window's header.
+// Creates the generator window of Kind, hidden, owned by owner (the program passes none and
+// deletes the window itself). Declared here once and instantiated beside each window
+// (GeneratorWindowFor.h), so that the program creates every kind's window from the table of
+// kinds without including a window's header.
 template <HasWindow Kind>
 NewGeneratorWindow<typename Kind::Window> CreateGeneratorWindow(QWidget* owner);
 

@@ -32,19 +32,22 @@ QString ResourceText(const QString& resource)
 
 } // namespace
 
-QString HelpMarkdown(const QString& windowHelpResource)
+QString HelpMarkdown(const QString& windowHelpResource, const HelpButtons& buttons)
 {
-    return ResourceText(windowHelpResource) + QStringLiteral("\n\n") + ResourceText(SharedHelp) + QLatin1Char('\n');
+    QString shared = ResourceText(SharedHelp);
+    shared.replace(QStringLiteral("«Создать»"), QStringLiteral("«%1»").arg(buttons.create));
+    shared.replace(QStringLiteral("«Сохранить»"), QStringLiteral("«%1»").arg(buttons.save));
+    return ResourceText(windowHelpResource) + QStringLiteral("\n\n") + shared + QLatin1Char('\n');
 }
 
-HelpWindow::HelpWindow(QWidget* owner, const QString& windowHelpResource)
+HelpWindow::HelpWindow(QWidget* owner, const QString& windowHelpResource, const HelpButtons& buttons)
     : QWidget(owner, Qt::Tool), owner_(owner), browser_(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Помощь: %1").arg(owner->windowTitle()));
     browser_->setObjectName(QStringLiteral("HelpText"));
     browser_->setOpenLinks(false);
-    browser_->setMarkdown(HelpMarkdown(windowHelpResource));
+    browser_->setMarkdown(HelpMarkdown(windowHelpResource, buttons));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
@@ -78,11 +81,11 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ShowHelp(QWidget* owner, const QString& windowHelpResource)
+void ShowHelp(QWidget* owner, const QString& windowHelpResource, const HelpButtons& buttons)
 {
     auto* help = owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!help)
-        help = new HelpWindow(owner, windowHelpResource);
+        help = new HelpWindow(owner, windowHelpResource, buttons);
     if (!help->isVisible())
         help->PlaceBesideOwner();
     help->show();

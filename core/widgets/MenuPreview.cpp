@@ -4,6 +4,7 @@
 #include "core/widgets/ColourSwatches.h"
 #include "core/widgets/GeneratorWindow.h"
 #include "core/widgets/MenuColours.h"
+#include "core/widgets/PreviewPlacement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -135,30 +136,47 @@ void MenuScreen::ShowPage(const QString& page, const std::optional<QString>& hud
         dirty += QRect(0, 0, ScreenWidth, HudTop + messageHeight(oldHud, hudMessage_));
     if (oldChat != chatMessage_)
         dirty += QRect(0, ChatTop - 2, ScreenWidth, messageHeight(oldChat, chatMessage_));
-    if (!dirty.isEmpty())
-        update(dirty);
+    QRegion scaled;  // on the widget, as drawn
+    for (const QRect& rect : dirty)
+        scaled += QRectF(QPointF(rect.topLeft()) * scale_, QSizeF(rect.size()) * scale_).toAlignedRect();
+    if (!scaled.isEmpty())
+        update(scaled);
 }
 
 int MenuScreen::KeyAt(const QPoint& point) const
 {
+    const QPoint unscaled = (QPointF(point) / scale_).toPoint();
     for (qsizetype index = 0; index < lineRects_.size() && index < lines_.size(); ++index) {
-        if (lineRects_.at(index).contains(point))
+        if (lineRects_.at(index).contains(unscaled))
             return lines_.at(index).key;
     }
     return -1;
 }
 
+void MenuScreen::SetScale(qreal scale)
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    setFixedSize(qRound(ScreenWidth * scale_), qRound(ScreenHeight * scale_));
+    backdrop_ = QPixmap();
+    update();
+}
+
 void MenuScreen::paintEvent(QPaintEvent* event)
 {
-    // The backdrop never changes: drawn once, then copied.
+    // The backdrop never changes: drawn once at the screen's scale, then copied.
     if (backdrop_.isNull() || backdrop_.devicePixelRatio() != devicePixelRatioF()) {
-        backdrop_ = QPixmap(QSize(ScreenWidth, ScreenHeight) * devicePixelRatioF());
+        backdrop_ = QPixmap(size() * devicePixelRatioF());
         backdrop_.setDevicePixelRatio(devicePixelRatioF());
         QPainter backdropPainter(&backdrop_);
+        backdropPainter.scale(scale_, scale_);
         PaintBackdrop(backdropPainter);
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, backdrop_);  // clipped to the part being painted
+    // Everything else is laid out and drawn at full size, and the painter scales it.
+    painter.scale(scale_, scale_);
 
     painter.setFont(GameFont(MessageFontSize));
     if (hudMessage_) {
@@ -170,7 +188,7 @@ void MenuScreen::paintEvent(QPaintEvent* event)
         painter.setPen(ChatColour);
         painter.drawStaticText(QPoint(10, ChatTop), Laid(*chatMessage_, painter.font()));
     }
-    PaintMenu(painter, event->rect());
+    PaintMenu(painter, painter.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect());
 }
 
 const QStaticText& MenuScreen::Laid(const QString& text, const QFont& font) const
@@ -363,6 +381,27 @@ void MenuPreview::PlaceBesideOwner()
     move(PlaceBeside(owner_->frameGeometry(), size, screen->availableGeometry(), Gap));
 }
 
+void MenuPreview::PlaceOnOpening()
+{
+    const QScreen* screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before the first show the window system has not framed the preview yet: its frame is
+    // taken to be as wide as the owner's.
+    const QSize decoration = owner_->frameGeometry().size() - owner_->size();
+    const QRect available = screen->availableGeometry();
+    screen_->SetScale(1);
+    adjustSize();
+    const PreviewPlacement place =
+        PlacePreview(available, owner_->frameGeometry(), size() + decoration, screen_->size(), Gap);
+    screen_->SetScale(place.scale);
+    adjustSize();
+    owner_->move(place.window);
+    // The status line may wrap once more at the smaller width.
+    const int lowestTop = available.top() + available.height() - (height() + decoration.height());
+    move(place.preview.x(), std::max(available.top(), std::min(place.preview.y(), lowestTop)));
+}
+
 void MenuPreview::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -411,10 +450,8 @@ void AttachMenuPreview(GeneratorWindow* window, QHBoxLayout* strip, MenuPreview:
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     strip->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, preview, [preview] {
-        if (!preview->isVisible()) {
-            preview->adjustSize();
-            preview->PlaceBesideOwner();
-        }
+        if (!preview->isVisible())
+            preview->PlaceOnOpening();
         preview->show();
         preview->raise();
         preview->activateWindow();

@@ -61,6 +61,11 @@ public:
     // The number key of the menu line at a point of the screen, -1 for none.
     int KeyAt(const QPoint& point) const;
 
+    // Draws the whole screen this much smaller (1: ScreenWidth x ScreenHeight); the widget
+    // takes the scaled size. The screen is laid out at full size either way.
+    void SetScale(qreal scale);
+    qreal Scale() const { return scale_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -77,6 +82,7 @@ private:
     QList<QRect> lineRects_;  // where each line is drawn
     std::optional<QString> hudMessage_;
     std::optional<QString> chatMessage_;
+    qreal scale_ = 1;
 };
 
 // The preview window: keys 1–9 and 0 act as in the game (8 and 9 turn pages, a switch item
@@ -106,6 +112,9 @@ public:
     // Puts the window beside its generator window inside the screen's available area
     // (PlaceBeside).
     void PlaceBesideOwner();
+    // Makes room for the preview as it opens: the generator window moves aside and the game
+    // screen is drawn smaller where the screen is too narrow for both (PlacePreview).
+    void PlaceOnOpening();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -75,21 +75,49 @@ QString SmaFileName(const QString& chosenPath)
     return chosenPath + SmaSuffix;
 }
 
-bool SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text, const QString& codePage)
+namespace {
+
+// 3412 → "3 412", with a no-break space between the groups.
+QString GroupedDigits(qint64 number)
+{
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QChar::Nbsp);
+    return digits;
+}
+
+// "байт" after 1, 5 to 20, 21, 25, …; "байта" after 2 to 4, 22 to 24, …
+QString BytesWord(qint64 number)
+{
+    const qint64 lastTwo = number % 100;
+    const qint64 last = number % 10;
+    return last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? QStringLiteral("байта")
+                                                                      : QStringLiteral("байт");
+}
+
+} // namespace
+
+QString SavedFileNote(const SavedFile& file)
+{
+    return QStringLiteral("Сохранено: %1 — %2, %3 %4")
+        .arg(QFileInfo(file.fileName).fileName(), file.codePage, GroupedDigits(file.bytes), BytesWord(file.bytes));
+}
+
+std::optional<SavedFile> SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text, const QString& codePage)
 {
     const std::optional<QString> chosen = AskForFileName({window, dialog.lastPath, SmaFilter});
     if (!chosen)
-        return false;
+        return std::nullopt;
     dialog.lastPath = *chosen;
 
     const QString fileName = SmaFileName(*chosen);
     if (!MayReplaceFile(window, fileName))
-        return false;
+        return std::nullopt;
 
     const PluginFileWriteResult result = WritePluginFile(fileName, text, codePage);
     if (result.replacedCharacters > 0)
         WarnAboutReplacedCharacters(window, result);
-    return true;
+    return SavedFile{fileName, result.codePage, result.bytes};
 }
 
 } // namespace brastel

@@ -48,11 +48,22 @@ bool MayReplaceFile(QWidget* window, const QString& fileName);
 // already ends in it, in any case.
 QString SmaFileName(const QString& chosenPath);
 
+// A file that a window has just written, as its strip reports it.
+struct SavedFile {
+    QString fileName;  // as written, folder included
+    QString codePage;
+    qint64 bytes = 0;
+};
+
+// "Сохранено: menu.sma — UTF-8, 3 412 байт": the name without its folder, the code page and the
+// size, its digits grouped by threes with no-break spaces as Russian typography groups them.
+QString SavedFileNote(const SavedFile& file);
+
 // The save action of a generator window: asks for a name, asks before replacing an existing
 // file, writes text as a plugin file in the code page and warns when characters had to become "?".
-// True when the file was written; false when the user cancelled, which does nothing. Throws
-// Error when the file cannot be written.
-bool SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
-               const QString& codePage = PluginCodePage());
+// The file written; nothing when the user cancelled, which does nothing. Throws Error when the
+// file cannot be written.
+std::optional<SavedFile> SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
+                                   const QString& codePage = PluginCodePage());
 
 } // namespace brastel

@@ -78,13 +78,17 @@ public:
             AskForFileName({&window_, lastPath_, SettingsFileFilter, FileDialogMode::Save});
         if (!chosen)
             return false;
-        lastPath_ = *chosen;
+        // Both dialogs offer the file that is really written, ".json" included, so that
+        // opening it again is one keystroke.
         const QString fileName = JsonFileName(*chosen);
+        lastPath_ = fileName;
         if (!MayReplaceFile(&window_, fileName))
             return false;
         const QByteArray fields = hooks_.save();
         SavePluginBytes(fileName, fields);
         lastFileFields_ = fields;
+        if (hooks_.saved)
+            hooks_.saved({fileName, QStringLiteral("UTF-8"), fields.size()});
         if (fields.size() > SettingsFileLimit)
             WarnAboutOversizedFile(fileName);
         return true;

@@ -3,6 +3,7 @@
 
 #include "core/widgets/CodePageList.h"
 #include "core/files/FileError.h"
+#include "core/widgets/SaveAsSma.h"
 #include "core/widgets/SettingsControls.h"
 #include "core/SettingsJson.h"
 
@@ -28,6 +29,7 @@ struct SettingsFileHooks {
     // Reads and checks a file without touching the window; returns what then fills it.
     std::function<std::function<void()>(const QByteArray&)> read;
     QByteArray initial;  // the file for the window's initial fields
+    std::function<void(const SavedFile&)> saved;  // told of every file written
 };
 
 // Settings files larger than this are refused unread. A menu with every row filled to the
@@ -84,6 +86,7 @@ void AddFileFeatures(Window& window, QHBoxLayout* strip)
             return [&window, settings = std::move(settings)] { WriteControls(settings, window.Controls()); };
         },
         QByteArray::fromStdString(KindSettingsToJson<Kind>(typename Kind::Settings{})),
+        [&window](const SavedFile& file) { window.ShowSavedFile(file); },
     });
 }
 
