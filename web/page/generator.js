@@ -1,53 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One generator: its form as the core describes it, the live check on every change, the code
-// area, saving the plugin and the settings file, and the preview for kinds with a menu.
+// One generator's view: its form as the core describes it, the live check on every change, the
+// code area and the commands. The form's rules (formRules.js), the findings on the form
+// (findings.js), the files (files.js) and what the browser keeps (storage.js) are modules of
+// their own; this one builds the elements and joins them.
 
-import { element, uniqueId, download } from './dom.js';
+import { element, uniqueId } from './dom.js';
 import { MenuPreview } from './preview.js';
 import { FormStorage, codePageStore } from './storage.js';
 import { WeaponCodesPage, helpTextOf, markdownNodes } from './help.js';
+import { FindingsView } from './findings.js';
+import { readSettingsFile, savePluginFile, saveSettingsFile } from './files.js';
+import { defaultValues, followingValues, hasControl, hiddenParts, shapingPaths, untickedBy } from './formRules.js';
 
 const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жёлтый', '\\d': 'серый' };
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
-
-function safeFileName(name) {
-    const cleaned = name.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim();
-    return cleaned === '' ? 'plugin' : cleaned;
-}
-
-function rowPrefix(field) {
-    return field.path.slice(0, field.path.lastIndexOf('.') + 1);
-}
 
 export class GeneratorView {
     constructor(core, kind) {
         this.core = core;
         this.kind = kind;
         this.fields = core.fields(kind.name);
+        this.shaping = shapingPaths(this.fields);
         this.settings = core.settings(kind.name);
         this.storage = new FormStorage(kind.name);
         this.controls = new Map(); // path → { field, input, box, message }
         this.values = {};
-        this.findings = [];
         this.codeEdited = false;
         this.build();
-        this.applyValues(this.storage.loadValues(this.fields) ?? this.defaultValues());
+        this.applyValues(this.storage.loadValues(this.fields) ?? defaultValues(this.fields));
         this.code.value = this.storage.loadCode() ?? '';
     }
-
-    defaultValues() {
-        const values = {};
-        for (const field of this.fields)
-            values[field.path] =
-                field.type === 'flag'
-                    ? field.defaultFlag
-                    : field.type === 'number'
-                      ? field.defaultNumber
-                      : field.defaultText;
-        return values;
-    }
-
-    // ---- building ------------------------------------------------------------------------
 
     build() {
         this.message = element('p', {
@@ -57,14 +39,7 @@ export class GeneratorView {
         this.form = element('form', { className: 'fields', noValidate: true });
         this.form.addEventListener('submit', (event) => event.preventDefault());
         this.buildFields();
-
-        this.summary = element('button', {
-            type: 'button',
-            className: 'summary',
-            attrs: { 'aria-expanded': 'false' },
-        });
-        this.findingList = element('ul', { className: 'finding-list', hidden: true });
-        this.summary.addEventListener('click', () => this.toggleFindings());
+        this.findings = new FindingsView(this.controls, (path) => this.focusField(path));
 
         this.code = element('textarea', {
             className: 'code',
@@ -102,7 +77,7 @@ export class GeneratorView {
             element('h2', { textContent: this.kind.title }),
             help.panel,
             workArea,
-            element('div', { className: 'check' }, this.summary, this.findingList),
+            this.findings.root,
             this.buildActions(),
             this.message,
             this.code,
@@ -223,7 +198,7 @@ export class GeneratorView {
         let rowsBox = null;
 
         for (const field of this.fields) {
-            if (field.control === 'none' || field.control === 'same') continue;
+            if (!hasControl(field)) continue;
             const box = this.buildField(field);
             if (field.row >= 0) {
                 if (!rowsBox) {
@@ -335,8 +310,6 @@ export class GeneratorView {
         return element('span', { className: 'choices' }, list, swatches);
     }
 
-    // ---- values ----------------------------------------------------------------------------
-
     // Puts every value into the form and the core's settings.
     applyValues(values) {
         for (const field of this.fields) {
@@ -348,131 +321,46 @@ export class GeneratorView {
             if (field.type === 'flag') control.input.checked = value;
             else control.input.value = String(value);
         }
-        this.updateSameLists();
-        this.updateReveals();
+        this.reshape();
         this.refresh();
     }
 
     changed(field, value) {
-        this.values[field.path] = value;
-        this.settings.set(field, value);
-        if (field.clears && value === false) this.untick(rowPrefix(field) + field.clears);
-        this.updateSameLists();
-        this.updateReveals();
+        this.setValue(field, value);
+        const cleared = untickedBy(field, value);
+        if (cleared !== null && this.values[cleared] === true) {
+            const control = this.controls.get(cleared);
+            this.setValue(control.field, false);
+            control.input.checked = false;
+        }
+        if (this.shaping.has(field.path)) this.reshape();
         this.storage.saveValues(this.values);
         this.refresh();
     }
 
-    untick(path) {
-        const control = this.controls.get(path);
-        if (!control || this.values[path] === false) return;
-        this.values[path] = false;
-        this.settings.set(control.field, false);
-        control.input.checked = false;
+    setValue(field, value) {
+        this.values[field.path] = value;
+        this.settings.set(field, value);
     }
 
-    // A field read from another field's list: the index of the entry its text shows.
-    updateSameLists() {
-        for (const field of this.fields) {
-            if (field.control !== 'same') continue;
-            const text = this.values[rowPrefix(field) + field.listKey];
-            const index = field.choices.indexOf(text);
-            if (this.values[field.path] !== index) {
-                this.values[field.path] = index;
-                this.settings.set(field, index);
-            }
-        }
-    }
-
-    // Check boxes that show more once ticked: a row's show box, an item's on/off box.
-    updateReveals() {
-        const revealed = [];
-        for (const field of this.fields) {
-            if (!field.reveals) continue;
-            const on = this.values[field.path] === true;
-            if (field.reveals === '*') {
-                revealed[field.row] = on;
-                for (const [path, control] of this.controls) {
-                    if (path !== field.path && control.field.row === field.row) control.box.hidden = !on;
-                }
-            } else {
-                const target = this.controls.get(rowPrefix(field) + field.reveals);
-                if (target) target.box.hidden = !on && this.values[target.field.path] === '';
-            }
-        }
-        // A row with a show box appears once the row before it is shown, or while ticked.
+    // The values that follow from others and what is shown, after a field that shapes them.
+    reshape() {
+        const byPath = new Map(this.fields.map((field) => [field.path, field]));
+        for (const [path, index] of followingValues(this.fields, this.values)) this.setValue(byPath.get(path), index);
+        const { hiddenFields, hiddenRows } = hiddenParts(this.fields, this.values);
+        for (const [path, control] of this.controls) control.box.hidden = hiddenFields.has(path);
         this.rowBoxes.forEach((rowBox, row) => {
-            if (row > 0 && revealed[row] !== undefined)
-                rowBox.hidden = !revealed[row] && !(revealed[row - 1] ?? true);
+            rowBox.hidden = hiddenRows.has(row);
         });
     }
 
-    // ---- the check and the preview ---------------------------------------------------------
-
     refresh() {
-        this.findings = this.settings.check(this.codePage.value);
-        this.showFindings();
+        this.findings.show(this.settings.check(this.codePage.value), { codeEdited: this.codeEdited });
         this.preview?.update();
     }
 
-    showFindings() {
-        const byPath = new Map();
-        for (const finding of this.findings) {
-            if (!byPath.has(finding.path)) byPath.set(finding.path, []);
-            byPath.get(finding.path).push(finding);
-        }
-        // Only marks that change are touched: a keystroke changes one field's, mostly.
-        for (const [path, control] of this.controls) {
-            const found = byPath.get(path) ?? [];
-            const error = found.some((finding) => finding.severity === 'error');
-            const mark = error ? 'error' : found.length > 0 ? 'warning' : '';
-            const text = found.map((finding) => finding.message).join('\n');
-            if (control.mark === mark && control.message.textContent === text) continue;
-            control.mark = mark;
-            control.box.classList.toggle('has-error', mark === 'error');
-            control.box.classList.toggle('has-warning', mark === 'warning');
-            control.message.textContent = text;
-            if (mark !== '') control.input.setAttribute('aria-invalid', 'true');
-            else control.input.removeAttribute('aria-invalid');
-        }
-        this.showSummary();
-    }
-
     showSummary() {
-        const signature = JSON.stringify([this.codeEdited, this.findings]);
-        if (signature === this.shownSignature) return;
-        this.shownSignature = signature;
-        const errors = this.findings.filter((finding) => finding.severity === 'error').length;
-        const warnings = this.findings.length - errors;
-        this.summary.textContent =
-            this.findings.length === 0
-                ? 'Ошибок и предупреждений нет'
-                : `Ошибок: ${errors}, предупреждений: ${warnings}`;
-        this.summary.classList.toggle('has-error', errors > 0);
-        this.summary.classList.toggle('has-warning', errors === 0 && warnings > 0);
-        const items = this.findings.map((finding) => {
-            const go = element('button', {
-                type: 'button',
-                className: `go-${finding.severity}`,
-                textContent: finding.message,
-            });
-            go.addEventListener('click', () => this.focusField(finding.path));
-            return element('li', {}, go);
-        });
-        if (this.codeEdited)
-            items.push(
-                element('li', {
-                    className: 'note',
-                    textContent: 'Код правлен вручную: правка не проверена.',
-                }),
-            );
-        this.findingList.replaceChildren(...items);
-    }
-
-    toggleFindings() {
-        const open = this.findingList.hidden;
-        this.findingList.hidden = !open;
-        this.summary.setAttribute('aria-expanded', String(open));
+        this.findings.showSummary({ codeEdited: this.codeEdited });
     }
 
     focusField(path) {
@@ -482,8 +370,6 @@ export class GeneratorView {
         control.input.focus();
     }
 
-    // ---- plugin and settings files --------------------------------------------------------
-
     createPlugin() {
         this.code.value = this.settings.generate();
         this.codeEdited = false;
@@ -492,23 +378,16 @@ export class GeneratorView {
     }
 
     pluginName() {
-        const name = this.values.pluginName;
-        return typeof name === 'string' && name !== '' ? name : this.kind.name;
-    }
-
-    // The code area's text with the plugin's line breaks: a text area holds line feeds only.
-    pluginText() {
-        return this.code.value.replace(/\r?\n/g, '\r\n');
+        return this.values.pluginName;
     }
 
     savePlugin() {
         const codePage = this.codePage.value;
         try {
-            const { bytes, replaced } = this.settings.encode(this.pluginText(), codePage);
-            download(bytes, `${safeFileName(this.pluginName())}.sma`, 'application/octet-stream');
-            if (replaced > 0)
+            const saved = savePluginFile(this.settings, this.code.value, codePage, this.pluginName(), this.kind.name);
+            if (saved.replaced > 0)
                 this.say(
-                    `Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${replaced}.`,
+                    `Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`,
                     'warning',
                 );
             else this.say('');
@@ -519,12 +398,7 @@ export class GeneratorView {
 
     saveSettingsFile() {
         try {
-            const json = this.settings.toJson();
-            download(
-                new TextEncoder().encode(json),
-                `${safeFileName(this.pluginName())}.json`,
-                'application/json',
-            );
+            saveSettingsFile(this.settings, this.pluginName(), this.kind.name);
             this.say('');
         } catch (error) {
             this.say(error.message, 'error');
@@ -534,7 +408,7 @@ export class GeneratorView {
     async openSettingsFile(file) {
         let probe = null;
         try {
-            const text = await file.text();
+            const text = await readSettingsFile(file);
             probe = this.core.settings(this.kind.name);
             probe.fromJson(text);
             this.applyValues(probe.values());
@@ -550,7 +424,7 @@ export class GeneratorView {
     resetToDefaults() {
         if (!window.confirm('Вернуть все поля к значениям по умолчанию? Введённое в поля будет потеряно.'))
             return;
-        this.applyValues(this.defaultValues());
+        this.applyValues(defaultValues(this.fields));
         this.storage.saveValues(this.values);
         this.say('Поля возвращены к значениям по умолчанию.');
     }

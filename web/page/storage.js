@@ -2,6 +2,8 @@
 // What the page keeps in the browser's local storage: every form's fields and code, and the
 // chosen code page. A value of the wrong type or for no field (an older page) is left out.
 
+import { defaultValue, valueFits } from './formRules.js';
+
 const Prefix = 'brastel.';
 
 function read(key) {
@@ -18,13 +20,6 @@ function write(key, value) {
     } catch (error) {
         console.warn(`Не удалось сохранить ${key} в браузере: ${error.message}`);
     }
-}
-
-function typeOk(field, value) {
-    if (field.type === 'flag') return typeof value === 'boolean';
-    if (field.type === 'number')
-        return Number.isInteger(value) && value >= field.minimum && value <= field.maximum;
-    return typeof value === 'string';
 }
 
 export class FormStorage {
@@ -45,13 +40,7 @@ export class FormStorage {
         const values = {};
         for (const field of fields) {
             const value = stored?.[field.path];
-            values[field.path] = typeOk(field, value)
-                ? value
-                : field.type === 'flag'
-                  ? field.defaultFlag
-                  : field.type === 'number'
-                    ? field.defaultNumber
-                    : field.defaultText;
+            values[field.path] = valueFits(field, value) ? value : defaultValue(field);
         }
         return values;
     }
