@@ -5,6 +5,8 @@
 
 #include "web/PageSettings.h"
 
+#include "core/SettingsJson.h"
+
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -97,7 +99,14 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("create", &KindEntry::create)
         .field("save", &KindEntry::save)
         .field("hasMenu", &KindEntry::hasMenu)
-        .field("groups", &KindEntry::groups);
+        .field("groups", &KindEntry::groups)
+        .field("help", &KindEntry::help)
+        .field("linkCaption", &KindEntry::linkCaption)
+        .field("linkAddress", &KindEntry::linkAddress);
+    value_object<CheckTextsEntry>("CheckTextsEntry")
+        .field("staleNote", &CheckTextsEntry::staleNote)
+        .field("handEditedNote", &CheckTextsEntry::handEditedNote)
+        .field("staleSaveQuestion", &CheckTextsEntry::staleSaveQuestion);
     register_vector<KindEntry>("KindList");
     register_vector<std::string>("TextList");
     value_object<FieldEntry>("FieldEntry")
@@ -170,6 +179,10 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("menuColours", &MenuColours);
     function("encodePluginText", &EncodedForPage);
     function("codePages", &CodePages);
+    function("checkSummary", &CheckSummary);
+    function("checkTexts", &CheckTexts);
+    function("useRussian", &UseRussian);
+    function("settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
     class_<PageSettings>("Settings")
         .constructor(&NewSettings, allow_raw_pointers())
         .function("setText", &Passed<&PageSettings::SetText>::Call)
@@ -178,6 +191,7 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("values", &Passed<&PageSettings::Values>::Call)
         .function("toJson", &Passed<&PageSettings::ToJson>::Call)
         .function("fromJson", &Passed<&PageSettings::FromJson>::Call)
+        .function("openFile", &Passed<&PageSettings::OpenFile>::Call)
         .function("generate", &Passed<&PageSettings::Generate>::Call)
         .function("check", &Passed<&PageSettings::Check>::Call)
         .function("menu", &Passed<&PageSettings::Menu>::Call)

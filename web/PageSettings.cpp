@@ -5,8 +5,11 @@
 #include "core/Error.h"
 #include "core/FieldPath.h"
 #include "core/MenuColourCodes.h"
+#include "core/Messages.h"
 #include "core/SettingsJson.h"
+#include "core/check/CheckTexts.h"
 
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -154,6 +157,36 @@ bool AssignField(Record& record, const std::string& path, const Value& value)
     return found;
 }
 
+// Throws FieldNotShowable unless the form shows every field as the record holds it: a field
+// read from another field's list (a VIP row's weapon) must be the index of that field's text
+// among the list's entries, as the desktop window reads it back.
+template <typename Kind>
+void RequireShowable(const typename Kind::Settings& settings)
+{
+    std::map<std::string, std::string> texts;
+    std::map<std::string, int> numbers;
+    ForEachField(settings, [&](const std::string& path, const auto& field, auto...) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, std::string>)
+            texts[path] = field;
+        else if constexpr (std::is_same_v<Field, int>)
+            numbers[path] = field;
+    });
+    for (const FieldInfo& field : KindFields<Kind>()) {
+        if (field.look.control != FieldControl::SameList)
+            continue;
+        const std::string prefix = field.path.substr(0, field.path.rfind('.') + 1);
+        const std::string& text = texts[prefix + std::string(field.look.listKey)];
+        int index = -1;
+        for (std::size_t entry = 0; entry < field.look.choices.size(); ++entry) {
+            if (field.look.choices[entry] == text)
+                index = static_cast<int>(entry);
+        }
+        if (numbers[field.path] != index)
+            throw FieldNotShowable(SettingsFileFieldName<Kind>(field.path));
+    }
+}
+
 } // namespace
 
 std::vector<KindEntry> Kinds()
@@ -161,7 +194,9 @@ std::vector<KindEntry> Kinds()
     std::vector<KindEntry> kinds;
     ForEachPluginKind([&]<typename Kind>() {
         KindEntry entry{std::string(Kind::Name), std::string(Kind::Captions.button), std::string(Kind::Captions.title),
-                        std::string(Kind::Captions.create), std::string(Kind::Captions.save), HasMenu<Kind>, {}};
+                        std::string(Kind::Captions.create), std::string(Kind::Captions.save), HasMenu<Kind>, {},
+                        std::string(Kind::Captions.help), std::string(Kind::Captions.link.caption),
+                        std::string(Kind::Captions.link.address)};
         for (const FieldGroupLook& group : Kind::Captions.groups)
             entry.groups.push_back({std::string(group.key), std::string(group.title)});
         kinds.push_back(std::move(entry));
@@ -198,6 +233,21 @@ EncodedPlugin EncodePluginText(const std::string& text, const std::string& codeP
 {
     PluginBytes encoded = EncodePluginBytes(text, EncodingNamed(codePage));
     return {std::move(encoded.bytes), static_cast<int>(encoded.unheld)};
+}
+
+std::string CheckSummary(int errors, int warnings, bool handEdited, bool stale)
+{
+    return CheckSummaryLine({std::size_t(errors), std::size_t(warnings), handEdited, stale, false});
+}
+
+void UseRussian(bool russian)
+{
+    SetMessageLanguage(russian ? MessageLanguage::Russian : MessageLanguage::English);
+}
+
+CheckTextsEntry CheckTexts()
+{
+    return {std::string(StaleCodeNote), std::string(HandEditedNote), std::string(StaleSaveQuestion)};
 }
 
 // Calls run.template operator()<Kind>(settings) with the kind whose settings are held.
@@ -286,17 +336,29 @@ std::string PageSettings::ToJson() const
     });
 }
 
-void PageSettings::FromJson(const std::string& json)
+void PageSettings::FromJson(const std::string& bytes)
 {
     std::visit(
         [&](auto& settings) {
             using Settings = std::decay_t<decltype(settings)>;
             ForEachPluginKind([&]<typename Kind>() {
-                if constexpr (std::is_same_v<typename Kind::Settings, Settings>)
-                    settings = ReadKindSettingsJson<Kind>(json);
+                if constexpr (std::is_same_v<typename Kind::Settings, Settings>) {
+                    auto read = ReadKindSettingsFile<Kind>(bytes);
+                    RequireShowable<Kind>(read);
+                    settings = std::move(read);
+                }
             });
         },
         settings_);
+}
+
+void PageSettings::OpenFile(const std::string& fileName, const std::string& bytes)
+{
+    try {
+        FromJson(bytes);
+    } catch (const Error& error) {
+        throw SettingsFileNotOpened(fileName, error);
+    }
 }
 
 std::string PageSettings::Generate() const

@@ -32,6 +32,16 @@ struct KindEntry {
     std::string save;
     bool hasMenu = false;
     std::vector<GroupEntry> groups;
+    std::string help;          // its help file as the row names it ("menu/MenuHelp.md"), or ""
+    std::string linkCaption;   // its window's button that opens a web page, or ""
+    std::string linkAddress;
+};
+
+// The texts of the check's summary and of the questions about the code, from the core.
+struct CheckTextsEntry {
+    std::string staleNote;
+    std::string handEditedNote;
+    std::string staleSaveQuestion;
 };
 
 struct FieldEntry {
@@ -125,6 +135,12 @@ std::vector<std::string> CodePages();
 // The colour lists' entries with the colours the client draws them in.
 std::vector<ColourEntry> MenuColours();
 EncodedPlugin EncodePluginText(const std::string& text, const std::string& codePage);
+// The summary line of the check as the desktop's CheckSummary shows it.
+std::string CheckSummary(int errors, int warnings, bool handEdited, bool stale);
+CheckTextsEntry CheckTexts();
+// Chooses the language of the core's messages: Russian for the page, English (brastel-gen's)
+// when false.
+void UseRussian(bool russian);
 
 // One kind's settings as the page holds them, changed field by field.
 class PageSettings {
@@ -140,9 +156,12 @@ public:
 
     // The settings file's text: "kind" first, then every field.
     std::string ToJson() const;
-    // Replaces every field from a settings file's text; a bad file changes nothing and fails
-    // with the message that names the key, as brastel-gen and the desktop give it.
-    void FromJson(const std::string& json);
+    // Replaces every field from a settings file's bytes as the desktop windows read them
+    // (ReadKindSettingsFile: UTF-8, the size limit, messages naming the field), and only when
+    // the form can show every value; a bad file changes nothing and fails with the message.
+    void FromJson(const std::string& bytes);
+    // The same for a file the user opened: its failure names the file as the windows do.
+    void OpenFile(const std::string& fileName, const std::string& bytes);
 
     std::string Generate() const;
     std::vector<FindingEntry> Check(const std::string& codePage) const;

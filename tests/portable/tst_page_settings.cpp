@@ -104,6 +104,7 @@ void ABadSettingsFileChangesNothing()
         R"({"kind":"menu","rows":[{"color":5}]})",
         R"({"kind":"vip"})",
         R"({"menuTitle":"Новое","noSuchKey":1})",
+        "{\"menuTitle\":\"\xcc\xe5\xed\xfe\"}",  // windows-1251
     };
     for (const char* json : badFiles) {
         PageSettings page("menu");
@@ -114,6 +115,24 @@ void ABadSettingsFileChangesNothing()
         Expect(!message.empty(), "with a message:", json);
         Expect(page.ToJson() == before, "the settings stay as they were after", json);
     }
+}
+
+// A VIP row's weapon is read back from its list's text, as the window reads it: a file whose
+// entry and text disagree cannot be shown and is refused by the field, and the file is named.
+void AFileTheFormCannotShowIsRefused()
+{
+    PageSettings vip("vip");
+    const std::string before = vip.ToJson();
+    std::string message;
+    Expect(ThrownKind([&] { vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_awp","weaponIndex":3}]})"); },
+                      &message)
+               == ErrorKind::Settings,
+           "a weapon entry that its text is not");
+    Expect(message.find("vip.json") != std::string::npos && message.find("rows[0].weaponIndex") != std::string::npos,
+           "the file and the field are named:", message);
+    Expect(vip.ToJson() == before, "nothing changed");
+    vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_ak47","weaponIndex":24}]})");
+    Expect(vip.Values().size() > 0 && vip.ToJson() != before, "a file that agrees opens");
 }
 
 void ThePreviewTurnsPagesWithKeys()
@@ -143,6 +162,7 @@ int main()
     WhatThePageShouldNeverAskIsRefused();
     FieldsSetOneByOneMakeTheKindsPlugin();
     ABadSettingsFileChangesNothing();
+    AFileTheFormCannotShowIsRefused();
     ThePreviewTurnsPagesWithKeys();
     if (failures > 0) {
         std::fprintf(stderr, "%d failed\n", failures);
