@@ -83,10 +83,15 @@ export class KindSettings {
         return this.handle.toJson();
     }
 
-    // Replaces every field from a settings file's JSON text; on a bad file nothing changes and
-    // the error names the key.
-    fromJson(text) {
-        this.handle.fromJson(text);
+    // Replaces every field from a settings file (its bytes, or a text); on a bad file nothing
+    // changes and the error names the field as the desktop windows do.
+    fromJson(bytes) {
+        this.handle.fromJson(bytes);
+    }
+
+    // The same for a file that the user opened: the error also names the file.
+    openFile(fileName, bytes) {
+        this.handle.openFile(fileName, bytes);
     }
 
     // The plugin text as the bytes of a file in the code page, and how many characters the
@@ -103,6 +108,13 @@ export class Core {
         this.fieldLists = new Map();
         this.colourList = toArray(module.menuColours());
         this.codePageList = toArray(module.codePages());
+        this.texts = module.checkTexts();
+        this.settingsFileLimit = module.settingsFileLimit();
+    }
+
+    // The check's summary line as the desktop windows show it: notes and counts.
+    checkSummary({ errors, warnings, handEdited = false, stale = false }) {
+        return this.module.checkSummary(errors, warnings, handEdited, stale);
     }
 
     // The code pages of plugin files, the first one the default.
@@ -134,7 +146,10 @@ export class Core {
     }
 }
 
-// Loads the module; in Node, pass { wasmBinary } (its fetch does not read file paths).
-export async function loadCore(options = {}) {
-    return new Core(await LoadBrastel(options));
+// Loads the module, speaking Russian as the desktop windows do, or English (brastel-gen's) with
+// { english: true }; in Node, pass { wasmBinary } (its fetch does not read file paths).
+export async function loadCore({ english = false, ...options } = {}) {
+    const module = await LoadBrastel(options);
+    module.useRussian(!english);
+    return new Core(module);
 }

@@ -37,7 +37,8 @@ export function saveSettingsFile(settings, pluginName, kindName) {
     return name;
 }
 
-// The text of a settings file as the browser reads it.
-export async function readSettingsFile(file) {
-    return file.text();
+// The bytes of a settings file, as they are: the core requires UTF-8. At most one byte more
+// than the limit is read, so that a larger file is refused by its size without being read.
+export async function readSettingsFile(file, limit) {
+    return new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
 }

@@ -8,7 +8,8 @@ import { countFindings, findingsByPath } from './formRules.js';
 
 export class FindingsView {
     // controls: path → { input, box, message }; focusField(path) puts the cursor there.
-    constructor(controls, focusField) {
+    constructor(core, controls, focusField) {
+        this.core = core;
         this.controls = controls;
         this.focusField = focusField;
         this.findings = [];
@@ -50,16 +51,13 @@ export class FindingsView {
         else control.input.removeAttribute('aria-invalid');
     }
 
-    // notes: { codeEdited } — what the summary says besides the counts.
+    // notes: { handEdited, stale } — what the summary says besides the counts.
     showSummary(notes) {
         const signature = JSON.stringify([notes, this.findings]);
         if (signature === this.shownSignature) return;
         this.shownSignature = signature;
         const { errors, warnings } = countFindings(this.findings);
-        this.summary.textContent =
-            this.findings.length === 0
-                ? 'Ошибок и предупреждений нет'
-                : `Ошибок: ${errors}, предупреждений: ${warnings}`;
+        this.summary.textContent = this.core.checkSummary({ errors, warnings, ...notes });
         this.summary.classList.toggle('has-error', errors > 0);
         this.summary.classList.toggle('has-warning', errors === 0 && warnings > 0);
         const items = this.findings.map((finding) => {
@@ -71,13 +69,9 @@ export class FindingsView {
             go.addEventListener('click', () => this.focusField(finding.path));
             return element('li', {}, go);
         });
-        if (notes.codeEdited)
-            items.push(
-                element('li', {
-                    className: 'note',
-                    textContent: 'Код правлен вручную: правка не проверена.',
-                }),
-            );
+        const note = (text) => element('li', { className: 'note', textContent: text });
+        if (notes.stale) items.unshift(note(this.core.texts.staleNote));
+        if (notes.handEdited) items.push(note(this.core.texts.handEditedNote));
         this.list.replaceChildren(...items);
     }
 

@@ -7,13 +7,20 @@
 import { element, uniqueId } from './dom.js';
 import { MenuPreview } from './preview.js';
 import { FormStorage, codePageStore } from './storage.js';
-import { WeaponCodesPage, helpTextOf, markdownNodes } from './help.js';
+import { helpTextOf, markdownNodes } from './help.js';
 import { FindingsView } from './findings.js';
 import { readSettingsFile, savePluginFile, saveSettingsFile } from './files.js';
 import { defaultValues, followingValues, hasControl, hiddenParts, shapingPaths, untickedBy } from './formRules.js';
 
 const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жёлтый', '\\d': 'серый' };
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
+const ReplaceEditsQuestion =
+    'Код изменён вручную и не сохранён в файл. Заменить его новым кодом из полей? «Отмена» оставит правку.';
+
+// "3 412": a byte count as Russian text writes it.
+function byteCount(count) {
+    return count.toLocaleString('ru-RU');
+}
 
 export class GeneratorView {
     constructor(core, kind) {
@@ -22,13 +29,34 @@ export class GeneratorView {
         this.fields = core.fields(kind.name);
         this.shaping = shapingPaths(this.fields);
         this.settings = core.settings(kind.name);
-        this.storage = new FormStorage(kind.name);
+        this.storage = new FormStorage(kind.name, {
+            failed: (error) => this.storageFailed(error),
+            conflict: () => this.changedInAnotherTab(),
+        });
         this.controls = new Map(); // path → { field, input, box, message }
+        this.swatchMarks = []; // each colour group's update after its edit is set
         this.values = {};
-        this.codeEdited = false;
+        this.codeEdited = false; // the code was edited by hand since it was created
+        this.createdCode = null; // what the last create made, null before the first
+        this.savedCode = null; // the code as last saved to a file
+        this.staleSaveAllowed = false; // the user chose once to save code older than the fields
         this.build();
-        this.applyValues(this.storage.loadValues(this.fields) ?? defaultValues(this.fields));
+        this.load();
+    }
+
+    // The form, its code and what is known about the code, as the browser keeps them.
+    load() {
         this.code.value = this.storage.loadCode() ?? '';
+        const state = this.storage.loadState();
+        this.codeEdited = state?.edited === true;
+        this.createdCode = state?.created === true ? this.code.value : (state?.created ?? null);
+        this.applyValues(this.storage.loadValues(this.fields) ?? defaultValues(this.fields));
+    }
+
+    saveCodeState() {
+        this.storage.saveCode(this.code.value);
+        const created = this.createdCode === this.code.value ? true : this.createdCode;
+        this.storage.saveState({ edited: this.codeEdited, created });
     }
 
     build() {
@@ -36,10 +64,12 @@ export class GeneratorView {
             className: 'message',
             attrs: { role: 'status', 'aria-live': 'polite' },
         });
+        // What the browser's storage did not do: the form stays, but is not kept.
+        this.notice = element('div', { className: 'notice', hidden: true, attrs: { role: 'alert' } });
         this.form = element('form', { className: 'fields', noValidate: true });
         this.form.addEventListener('submit', (event) => event.preventDefault());
         this.buildFields();
-        this.findings = new FindingsView(this.controls, (path) => this.focusField(path));
+        this.findings = new FindingsView(this.core, this.controls, (path) => this.focusField(path));
 
         this.code = element('textarea', {
             className: 'code',
@@ -49,7 +79,7 @@ export class GeneratorView {
         });
         this.code.addEventListener('input', () => {
             this.codeEdited = true;
-            this.storage.saveCode(this.code.value);
+            this.saveCodeState();
             this.showSummary();
         });
 
@@ -74,7 +104,8 @@ export class GeneratorView {
                 element('a', { href: '#', className: 'back', textContent: '← Все генераторы' }),
                 help.control,
             ),
-            element('h2', { textContent: this.kind.title }),
+            element('h2', { textContent: this.kind.title, tabIndex: -1 }),
+            this.notice,
             help.panel,
             workArea,
             this.findings.root,
@@ -93,20 +124,21 @@ export class GeneratorView {
         });
     }
 
-    // "Помощь" and its panel for a window with a help text; the DeathRun window's link to the
-    // weapon reference page, which opens in a tab of its own as the desktop opens the browser.
+    // "Помощь" and its panel for a window with a help text; a window's link to a web page (the
+    // DeathRun window's weapon reference), which opens in a tab of its own as the desktop opens
+    // the browser. The kind's row says which it has.
     buildHelp() {
-        if (this.kind.name === 'deathrun') {
+        if (this.kind.linkAddress !== '') {
             const link = element('a', {
-                href: WeaponCodesPage,
+                href: this.kind.linkAddress,
                 target: '_blank',
                 rel: 'noopener noreferrer',
                 className: 'help-link',
-                textContent: 'Коды оружий и патронов',
+                textContent: this.kind.linkCaption,
             });
             return { control: link, panel: null };
         }
-        const text = helpTextOf(this.kind.name);
+        const text = helpTextOf(this.kind);
         if (text === null) return { control: null, panel: null };
         const panelId = uniqueId('help');
         const panel = element(
@@ -150,7 +182,11 @@ export class GeneratorView {
         );
         this.codePage.value = codePageStore.load(this.core.codePages());
         this.codePage.addEventListener('change', () => {
-            codePageStore.save(this.codePage.value);
+            try {
+                codePageStore.save(this.codePage.value);
+            } catch (error) {
+                this.storageFailed(error);
+            }
             this.refresh();
         });
 
@@ -171,12 +207,27 @@ export class GeneratorView {
         const defaults = element('button', { type: 'button', textContent: 'Поля по умолчанию' });
         defaults.addEventListener('click', () => this.resetToDefaults());
 
+        // On a phone, the preview opens over the form from the bar (style.css).
+        let previewToggle = null;
+        if (this.kind.hasMenu) {
+            previewToggle = element('button', {
+                type: 'button',
+                className: 'preview-toggle',
+                textContent: 'Предпросмотр',
+                attrs: { 'aria-pressed': 'false' },
+            });
+            previewToggle.addEventListener('click', () => {
+                const open = this.root.classList.toggle('preview-open');
+                previewToggle.setAttribute('aria-pressed', String(open));
+            });
+        }
+
         return element(
             'div',
             { className: 'actions' },
             element(
                 'div',
-                { className: 'action-group' },
+                { className: 'action-group bar' },
                 create,
                 save,
                 element(
@@ -185,6 +236,7 @@ export class GeneratorView {
                     element('label', { htmlFor: codePageId, textContent: 'Кодировка' }),
                     this.codePage,
                 ),
+                previewToggle,
             ),
             element('div', { className: 'action-group' }, saveSettings, openSettings, fileInput, defaults),
         );
@@ -290,24 +342,59 @@ export class GeneratorView {
             ...field.choices.map((choice) => element('option', { value: choice })),
         );
         if (field.role !== 'colour') return list;
-        const swatches = element('span', { className: 'swatches' });
-        for (const colour of this.core.colours()) {
-            const swatch = element('button', {
-                type: 'button',
+        return element('span', { className: 'choices' }, list, this.buildSwatches(field, input));
+    }
+
+    // The colour codes as one radio group: one tab stop, arrow keys move and choose, a click
+    // chooses; the chosen code is the edit's text.
+    buildSwatches(field, input) {
+        const group = element('span', {
+            className: 'swatches',
+            attrs: { role: 'radiogroup', 'aria-label': `Цвета: ${field.label}` },
+        });
+        const swatches = this.core.colours().map((colour) => {
+            const swatch = element('span', {
                 className: 'swatch',
                 title: colour.code,
-                attrs: {
-                    'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code}), ${field.label}`,
-                },
+                dataset: { code: colour.code },
+                attrs: { role: 'radio', 'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code})` },
             });
             swatch.style.backgroundColor = `rgb(${colour.red}, ${colour.green}, ${colour.blue})`;
-            swatch.addEventListener('click', () => {
-                input.value = colour.code;
-                this.changed(field, colour.code);
-            });
-            swatches.append(swatch);
-        }
-        return element('span', { className: 'choices' }, list, swatches);
+            swatch.addEventListener('click', () => choose(swatch));
+            return swatch;
+        });
+        // The chosen swatch takes the tab stop, else the first.
+        const mark = () => {
+            const chosen = swatches.find((swatch) => swatch.dataset.code === input.value);
+            for (const swatch of swatches) {
+                swatch.setAttribute('aria-checked', String(swatch === chosen));
+                swatch.tabIndex = swatch === (chosen ?? swatches[0]) ? 0 : -1;
+            }
+        };
+        const choose = (swatch) => {
+            input.value = swatch.dataset.code;
+            this.changed(field, input.value);
+            mark();
+        };
+        group.addEventListener('keydown', (event) => {
+            const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+            const at = swatches.indexOf(document.activeElement);
+            if (at < 0) return;
+            if (step !== undefined) {
+                event.preventDefault();
+                const next = swatches[(at + step + swatches.length) % swatches.length];
+                choose(next);
+                next.focus();
+            } else if (event.key === ' ' || event.key === 'Enter') {
+                event.preventDefault();
+                choose(swatches[at]);
+            }
+        });
+        input.addEventListener('input', mark);
+        this.swatchMarks.push(mark);
+        mark();
+        group.append(...swatches);
+        return group;
     }
 
     // Puts every value into the form and the core's settings.
@@ -321,6 +408,7 @@ export class GeneratorView {
             if (field.type === 'flag') control.input.checked = value;
             else control.input.value = String(value);
         }
+        for (const mark of this.swatchMarks) mark();
         this.reshape();
         this.refresh();
     }
@@ -355,12 +443,18 @@ export class GeneratorView {
     }
 
     refresh() {
-        this.findings.show(this.settings.check(this.codePage.value), { codeEdited: this.codeEdited });
+        this.stale = this.createdCode !== null && this.settings.generate() !== this.createdCode;
+        this.findings.show(this.settings.check(this.codePage.value), this.notes());
         this.preview?.update();
     }
 
+    // What the summary says besides the counts.
+    notes() {
+        return { handEdited: this.codeEdited, stale: this.stale };
+    }
+
     showSummary() {
-        this.findings.showSummary({ codeEdited: this.codeEdited });
+        this.findings.showSummary(this.notes());
     }
 
     focusField(path) {
@@ -370,52 +464,71 @@ export class GeneratorView {
         control.input.focus();
     }
 
+    // The create command: the code from the fields replaces the code area's text; hand edits
+    // that were not saved are replaced only after a question.
     createPlugin() {
-        this.code.value = this.settings.generate();
+        const unsavedEdits = this.codeEdited && this.code.value !== this.savedCode;
+        if (unsavedEdits && !window.confirm(ReplaceEditsQuestion)) return false;
+        this.createdCode = this.settings.generate();
+        this.code.value = this.createdCode;
         this.codeEdited = false;
-        this.storage.saveCode(this.code.value);
+        this.staleSaveAllowed = false;
+        this.stale = false;
+        this.saveCodeState();
         this.showSummary();
+        return true;
     }
 
     pluginName() {
         return this.values.pluginName;
     }
 
+    // The save command: an empty code area is created first (no empty plugin is saved), and
+    // code older than the fields is saved once the user has said so.
     savePlugin() {
+        let created = false;
+        if (this.code.value === '') {
+            if (!this.createPlugin()) return;
+            created = true;
+        }
+        if (this.stale && !this.staleSaveAllowed) {
+            if (!window.confirm(this.core.texts.staleSaveQuestion)) return;
+            this.staleSaveAllowed = true;
+        }
         const codePage = this.codePage.value;
         try {
-            const saved = savePluginFile(this.settings, this.code.value, codePage, this.pluginName(), this.kind.name);
+            const text = this.code.value;
+            const saved = savePluginFile(this.settings, text, codePage, this.pluginName(), this.kind.name);
+            this.savedCode = text;
+            let said = `${created ? 'Код создан из полей. ' : ''}Сохранено: ${saved.name} — ${codePage}, ${byteCount(saved.size)} байт.`;
             if (saved.replaced > 0)
-                this.say(
-                    `Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`,
-                    'warning',
-                );
-            else this.say('');
+                said += ` Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`;
+            this.say(said, saved.replaced > 0 ? 'warning' : '');
         } catch (error) {
-            this.say(error.message, 'error');
+            this.say(`Файл не сохранён: ${error.message}`, 'error');
         }
     }
 
     saveSettingsFile() {
         try {
-            saveSettingsFile(this.settings, this.pluginName(), this.kind.name);
-            this.say('');
+            const name = saveSettingsFile(this.settings, this.pluginName(), this.kind.name);
+            this.say(`Сохранено: ${name}.`);
         } catch (error) {
-            this.say(error.message, 'error');
+            this.say(`Файл настроек не сохранён: ${error.message}`, 'error');
         }
     }
 
     async openSettingsFile(file) {
         let probe = null;
         try {
-            const text = await readSettingsFile(file);
+            const bytes = await readSettingsFile(file, this.core.settingsFileLimit);
             probe = this.core.settings(this.kind.name);
-            probe.fromJson(text);
+            probe.openFile(file.name, bytes);
             this.applyValues(probe.values());
             this.storage.saveValues(this.values);
             this.say(`Настройки из «${file.name}» открыты.`);
         } catch (error) {
-            this.say(`Файл «${file.name}» не открыт: ${error.message}`, 'error');
+            this.say(error.message, 'error');
         } finally {
             probe?.dispose();
         }
@@ -427,6 +540,58 @@ export class GeneratorView {
         this.applyValues(defaultValues(this.fields));
         this.storage.saveValues(this.values);
         this.say('Поля возвращены к значениям по умолчанию.');
+    }
+
+    // A write to the browser's storage failed: said once on the page, until a write succeeds.
+    storageFailed(error) {
+        if (this.notice.dataset.problem === 'storage') return;
+        this.showNotice(
+            'storage',
+            `Браузер не сохраняет поля этой формы (${error.name === 'QuotaExceededError' ? 'хранилище переполнено' : error.message}): ` +
+                'после перезагрузки они пропадут. Сохраните настройки в файл кнопкой «Сохранить настройки».',
+        );
+    }
+
+    // Another tab of the page changed this form: nothing is written over it until the user
+    // chooses which form to keep.
+    changedInAnotherTab() {
+        const theirs = element('button', { type: 'button', textContent: 'Взять из другой вкладки' });
+        const mine = element('button', { type: 'button', textContent: 'Оставить эти поля' });
+        theirs.addEventListener('click', () => {
+            this.storage.takeTheirs();
+            this.hideNotice();
+            this.load();
+            this.say('Поля и код взяты из другой вкладки.');
+        });
+        mine.addEventListener('click', () => {
+            this.storage.keepMine();
+            this.storage.saveValues(this.values);
+            this.saveCodeState();
+            this.storage.flush();
+            this.hideNotice();
+            this.say('Поля этой вкладки сохранены в браузере поверх другой вкладки.');
+        });
+        this.showNotice(
+            'tabs',
+            'Эту форму изменили в другой вкладке. Чтобы не затереть те изменения, эта вкладка пока не сохраняет поля.',
+            theirs,
+            mine,
+        );
+    }
+
+    showNotice(problem, text, ...buttons) {
+        this.notice.dataset.problem = problem;
+        this.notice.replaceChildren(
+            element('p', { textContent: text }),
+            ...(buttons.length > 0 ? [element('div', { className: 'action-group' }, ...buttons)] : []),
+        );
+        this.notice.hidden = false;
+    }
+
+    hideNotice() {
+        this.notice.hidden = true;
+        delete this.notice.dataset.problem;
+        this.notice.replaceChildren();
     }
 
     // One message under the buttons, as text; kind 'error' or 'warning' makes it an alert.
