@@ -7,6 +7,8 @@
 
 #include "core/SettingsJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -46,6 +48,45 @@ val EncodedForPage(const std::string& text, const std::string& codePage)
     result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(encoded.bytes.size(), bytes)));
     result.set("replaced", encoded.replaced);
     return result;
+}
+
+// What a keystroke asks for, as one JSON text: one string crosses into JavaScript faster than
+// the same entries field by field.
+std::string FindingsJson(PageSettings& settings, const std::string& codePage)
+{
+    nlohmann::json findings = nlohmann::json::array();
+    for (const FindingEntry& finding : PassedToPage([&] { return settings.Check(codePage); }))
+        findings.push_back({{"severity", finding.severity}, {"code", finding.code}, {"path", finding.path},
+                            {"message", finding.message}});
+    return findings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string PreviewJson(const PreviewEntry& preview)
+{
+    nlohmann::json lines = nlohmann::json::array();
+    for (const ScreenLine& line : preview.lines) {
+        nlohmann::json runs = nlohmann::json::array();
+        for (const ScreenRun& run : line.runs)
+            runs.push_back({{"text", run.text}, {"colour", run.colour}, {"right", run.right}});
+        lines.push_back({{"key", line.key}, {"runs", std::move(runs)}});
+    }
+    const nlohmann::json entry = {
+        {"open", preview.open},         {"page", preview.page},       {"pageCount", preview.pageCount},
+        {"pageText", preview.pageText}, {"pageBytes", preview.pageBytes}, {"pageLimit", preview.pageLimit},
+        {"lines", std::move(lines)},    {"hasHud", preview.hasHud},   {"hud", preview.hud},
+        {"hasChat", preview.hasChat},   {"chat", preview.chat},       {"lastChoice", preview.lastChoice},
+    };
+    return entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string PreviewJsonOf(PageSettings& settings, const std::string& codePage)
+{
+    return PreviewJson(PassedToPage([&] { return settings.Preview(codePage); }));
+}
+
+std::string PressKeyJson(PageSettings& settings, int key, const std::string& codePage)
+{
+    return PreviewJson(PassedToPage([&] { return settings.PressKey(key, codePage); }));
 }
 
 PageSettings* NewSettings(const std::string& kind)
@@ -196,5 +237,8 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("check", &Passed<&PageSettings::Check>::Call)
         .function("menu", &Passed<&PageSettings::Menu>::Call)
         .function("preview", &Passed<&PageSettings::Preview>::Call)
-        .function("pressKey", &Passed<&PageSettings::PressKey>::Call);
+        .function("pressKey", &Passed<&PageSettings::PressKey>::Call)
+        .function("checkJson", &FindingsJson)
+        .function("previewJson", &PreviewJsonOf)
+        .function("pressKeyJson", &PressKeyJson);
 }

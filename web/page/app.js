@@ -60,6 +60,7 @@ async function start() {
         const views = new Map();
         window.addEventListener('hashchange', () => route(core, views, false));
         route(core, views, true);
+        await views.values().next().value?.ready;
         document.body.dataset.ready = 'true';
         performance.mark('brastel-ready');
         startOffline(document.getElementById('update'));

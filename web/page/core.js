@@ -20,11 +20,6 @@ function plainKind(kind) {
     return { ...kind, groups: toArray(kind.groups) };
 }
 
-function plainPreview(preview) {
-    const lines = toArray(preview.lines, (line) => ({ key: line.key, runs: toArray(line.runs) }));
-    return { ...preview, lines };
-}
-
 // One kind's settings inside the core, changed field by field.
 export class KindSettings {
     constructor(core, kind) {
@@ -60,7 +55,7 @@ export class KindSettings {
     }
 
     check(codePage) {
-        return toArray(this.handle.check(codePage));
+        return JSON.parse(this.handle.checkJson(codePage));
     }
 
     // The pages of the in-game menu as brastel-gen --preview builds them, in a switch state
@@ -71,11 +66,11 @@ export class KindSettings {
     }
 
     preview(codePage) {
-        return plainPreview(this.handle.preview(codePage));
+        return JSON.parse(this.handle.previewJson(codePage));
     }
 
     pressKey(key, codePage) {
-        return plainPreview(this.handle.pressKey(key, codePage));
+        return JSON.parse(this.handle.pressKeyJson(key, codePage));
     }
 
     // The settings file's JSON text, with "kind" first, as the desktop program saves it.

@@ -6,6 +6,16 @@
 import { element } from './dom.js';
 import { countFindings, findingsByPath } from './formRules.js';
 
+function sameFindings(shown, findings) {
+    if (shown === undefined || shown.length !== findings.length) return false;
+    return findings.every(
+        (finding, index) =>
+            finding.path === shown[index].path &&
+            finding.severity === shown[index].severity &&
+            finding.message === shown[index].message,
+    );
+}
+
 export class FindingsView {
     // controls: path → { input, box, message }; focusField(path) puts the cursor there.
     constructor(core, controls, focusField) {
@@ -51,15 +61,27 @@ export class FindingsView {
         else control.input.removeAttribute('aria-invalid');
     }
 
-    // notes: { handEdited, stale } — what the summary says besides the counts.
+    // notes: { handEdited, stale } — what the summary says besides the counts. The list is
+    // made only while it is open.
     showSummary(notes) {
-        const signature = JSON.stringify([notes, this.findings]);
-        if (signature === this.shownSignature) return;
-        this.shownSignature = signature;
+        const same =
+            this.shownNotes?.handEdited === notes.handEdited &&
+            this.shownNotes?.stale === notes.stale &&
+            sameFindings(this.shownFindings, this.findings);
+        if (same) return;
+        this.shownNotes = { ...notes };
+        this.shownFindings = this.findings;
         const { errors, warnings } = countFindings(this.findings);
         this.summary.textContent = this.core.checkSummary({ errors, warnings, ...notes });
         this.summary.classList.toggle('has-error', errors > 0);
         this.summary.classList.toggle('has-warning', errors === 0 && warnings > 0);
+        this.listed = false;
+        if (!this.list.hidden) this.fillList();
+    }
+
+    fillList() {
+        const notes = this.shownNotes;
+        this.listed = true;
         const items = this.findings.map((finding) => {
             const go = element('button', {
                 type: 'button',
@@ -77,6 +99,7 @@ export class FindingsView {
 
     toggle() {
         const open = this.list.hidden;
+        if (open && !this.listed) this.fillList();
         this.list.hidden = !open;
         this.summary.setAttribute('aria-expanded', String(open));
     }

@@ -17,6 +17,18 @@ const SmaPrompt = 'Здесь появится код плагина: запол
 const ReplaceEditsQuestion =
     'Код изменён вручную и не сохранён в файл. Заменить его новым кодом из полей? «Отмена» оставит правку.';
 
+// Lets the browser draw and handle input before the next step: after the next frame where the
+// page is shown, after other waiting tasks where it is hidden (it draws no frames then).
+function nextTask() {
+    return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        const post = () => channel.port2.postMessage(null);
+        if (document.visibilityState === 'visible') requestAnimationFrame(post);
+        else post();
+    });
+}
+
 // "3 412": a byte count as Russian text writes it.
 function byteCount(count) {
     return count.toLocaleString('ru-RU');
@@ -41,7 +53,12 @@ export class GeneratorView {
         this.savedCode = null; // the code as last saved to a file
         this.staleSaveAllowed = false; // the user chose once to save code older than the fields
         this.build();
-        this.load();
+        // The fields are built a row or box at a time, each in a task of its own, so that a
+        // slow phone stays responsive while the form appears; then the stored form is loaded.
+        this.ready = this.buildFields().then(() => {
+            this.load();
+            this.root.dataset.ready = 'true';
+        });
     }
 
     // The form, its code and what is known about the code, as the browser keeps them.
@@ -68,7 +85,6 @@ export class GeneratorView {
         this.notice = element('div', { className: 'notice', hidden: true, attrs: { role: 'alert' } });
         this.form = element('form', { className: 'fields', noValidate: true });
         this.form.addEventListener('submit', (event) => event.preventDefault());
-        this.buildFields();
         this.findings = new FindingsView(this.core, this.controls, (path) => this.focusField(path));
 
         this.code = element('textarea', {
@@ -242,15 +258,21 @@ export class GeneratorView {
         );
     }
 
-    buildFields() {
+    async buildFields() {
         const top = element('div', { className: 'field-grid' });
         this.form.append(top);
         const groupBoxes = new Map();
         this.rowBoxes = [];
         let rowsBox = null;
+        let place = '';
 
         for (const field of this.fields) {
             if (!hasControl(field)) continue;
+            const fieldPlace = `${field.group}/${field.row}`;
+            if (fieldPlace !== place) {
+                if (place !== '') await nextTask();
+                place = fieldPlace;
+            }
             const box = this.buildField(field);
             if (field.row >= 0) {
                 if (!rowsBox) {
@@ -603,6 +625,7 @@ export class GeneratorView {
 
     // Called when the view comes on the screen: the code page may have changed elsewhere.
     shown() {
+        if (this.root.dataset.ready !== 'true') return;
         const codePage = codePageStore.load(this.core.codePages());
         if (this.codePage.value !== codePage) {
             this.codePage.value = codePage;

@@ -44,7 +44,7 @@ export class FormStorage {
     constructor(kind, hooks = {}) {
         this.keys = { values: `form.${kind}`, code: `code.${kind}`, state: `state.${kind}` };
         this.hooks = hooks;
-        this.pending = new Map(); // key → text to write
+        this.pending = new Map(); // key → what makes the text to write
         this.written = new Map(); // key → the text this tab holds there
         this.conflicted = false;
         this.failed = false;
@@ -87,30 +87,33 @@ export class FormStorage {
         }
     }
 
+    // The values are turned into text when they are written, not on every keystroke.
     saveValues(values) {
-        this.schedule(this.keys.values, JSON.stringify(values));
+        this.schedule(this.keys.values, () => JSON.stringify(values));
     }
 
     saveCode(text) {
-        this.schedule(this.keys.code, text);
+        this.schedule(this.keys.code, () => text);
     }
 
     saveState(state) {
-        this.schedule(this.keys.state, JSON.stringify(state));
+        this.schedule(this.keys.state, () => JSON.stringify(state));
     }
 
+    // At most one write WriteDelay after the first change that waits.
     schedule(key, text) {
         this.pending.set(key, text);
-        clearTimeout(this.timer);
-        this.timer = setTimeout(() => this.flush(), WriteDelay);
+        if (this.timer === undefined) this.timer = setTimeout(() => this.flush(), WriteDelay);
     }
 
     // Writes what waits, unless another tab changed the form and the user has not said which
     // to keep.
     flush() {
         clearTimeout(this.timer);
+        this.timer = undefined;
         if (this.conflicted) return;
-        for (const [key, text] of this.pending) {
+        for (const [key, made] of this.pending) {
+            const text = made();
             if (this.written.get(key) === text) continue;
             try {
                 write(key, text);
@@ -145,6 +148,7 @@ export class FormStorage {
         this.conflicted = false;
         this.pending.clear();
         clearTimeout(this.timer);
+        this.timer = undefined;
     }
 }
 
