@@ -7,8 +7,6 @@
 
 #include "core/SettingsJson.h"
 
-#include <nlohmann/json.hpp>
-
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -51,32 +49,91 @@ val EncodedForPage(const std::string& text, const std::string& codePage)
 }
 
 // What a keystroke asks for, as one JSON text: one string crosses into JavaScript faster than
-// the same entries field by field.
+// the same entries field by field. Written here with the settings file's own string writer.
+class JsonText {
+public:
+    JsonText& Open(char bracket)
+    {
+        Separate();
+        text_ += bracket;
+        first_ = true;
+        return *this;
+    }
+    JsonText& Close(char bracket)
+    {
+        text_ += bracket;
+        first_ = false;
+        return *this;
+    }
+    JsonText& Key(std::string_view key)
+    {
+        Separate();
+        settings_json::AppendJsonString(text_, key);
+        text_ += ':';
+        first_ = true;
+        return *this;
+    }
+    JsonText& Text(std::string_view value)
+    {
+        Separate();
+        settings_json::AppendJsonString(text_, value);
+        return *this;
+    }
+    JsonText& Number(int value)
+    {
+        Separate();
+        text_ += std::to_string(value);
+        return *this;
+    }
+    JsonText& Flag(bool value)
+    {
+        Separate();
+        text_ += value ? "true" : "false";
+        return *this;
+    }
+    std::string Done() { return std::move(text_); }
+
+private:
+    void Separate()
+    {
+        if (!first_)
+            text_ += ',';
+        first_ = false;
+    }
+
+    std::string text_;
+    bool first_ = true;
+};
+
 std::string FindingsJson(PageSettings& settings, const std::string& codePage)
 {
-    nlohmann::json findings = nlohmann::json::array();
-    for (const FindingEntry& finding : PassedToPage([&] { return settings.Check(codePage); }))
-        findings.push_back({{"severity", finding.severity}, {"code", finding.code}, {"path", finding.path},
-                            {"message", finding.message}});
-    return findings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    JsonText json;
+    json.Open('[');
+    for (const FindingEntry& finding : PassedToPage([&] { return settings.Check(codePage); })) {
+        json.Open('{').Key("severity").Text(finding.severity).Key("code").Text(finding.code);
+        json.Key("path").Text(finding.path).Key("message").Text(finding.message).Close('}');
+    }
+    return json.Close(']').Done();
 }
 
 std::string PreviewJson(const PreviewEntry& preview)
 {
-    nlohmann::json lines = nlohmann::json::array();
+    JsonText json;
+    json.Open('{').Key("open").Flag(preview.open).Key("page").Number(preview.page);
+    json.Key("pageCount").Number(preview.pageCount).Key("pageText").Text(preview.pageText);
+    json.Key("pageBytes").Number(preview.pageBytes).Key("pageLimit").Number(preview.pageLimit);
+    json.Key("lines").Open('[');
     for (const ScreenLine& line : preview.lines) {
-        nlohmann::json runs = nlohmann::json::array();
+        json.Open('{').Key("key").Number(line.key).Key("runs").Open('[');
         for (const ScreenRun& run : line.runs)
-            runs.push_back({{"text", run.text}, {"colour", run.colour}, {"right", run.right}});
-        lines.push_back({{"key", line.key}, {"runs", std::move(runs)}});
+            json.Open('{').Key("text").Text(run.text).Key("colour").Text(run.colour).Key("right").Flag(run.right).Close('}');
+        json.Close(']').Close('}');
     }
-    const nlohmann::json entry = {
-        {"open", preview.open},         {"page", preview.page},       {"pageCount", preview.pageCount},
-        {"pageText", preview.pageText}, {"pageBytes", preview.pageBytes}, {"pageLimit", preview.pageLimit},
-        {"lines", std::move(lines)},    {"hasHud", preview.hasHud},   {"hud", preview.hud},
-        {"hasChat", preview.hasChat},   {"chat", preview.chat},       {"lastChoice", preview.lastChoice},
-    };
-    return entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    json.Close(']');
+    json.Key("hasHud").Flag(preview.hasHud).Key("hud").Text(preview.hud);
+    json.Key("hasChat").Flag(preview.hasChat).Key("chat").Text(preview.chat);
+    json.Key("lastChoice").Text(preview.lastChoice);
+    return json.Close('}').Done();
 }
 
 std::string PreviewJsonOf(PageSettings& settings, const std::string& codePage)
