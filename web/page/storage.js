@@ -100,10 +100,11 @@ export class FormStorage {
         this.schedule(this.keys.state, () => JSON.stringify(state));
     }
 
-    // At most one write WriteDelay after the first change that waits.
+    // One write once typing pauses for WriteDelay: a form of kilobytes is not written per key.
     schedule(key, text) {
         this.pending.set(key, text);
-        if (this.timer === undefined) this.timer = setTimeout(() => this.flush(), WriteDelay);
+        clearTimeout(this.timer);
+        this.timer = setTimeout(() => this.flush(), WriteDelay);
     }
 
     // Writes what waits, unless another tab changed the form and the user has not said which
