@@ -1,28 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page in headless Chromium: the size of its own files, the time from navigation to a usable
-// form, and from a keystroke to updated marks and preview with every field at its largest.
-// Figures only, no verdict: the README compares them with its goals.
+// The page in headless Chromium: the size of its files, the time from navigation to a usable
+// form, a keystroke from keydown to the next frame painted with every field at its largest, and
+// Lighthouse's mobile performance (total blocking time, score) of every form. Figures only, no
+// verdict: the README compares them with its goals.
 //
-//     node bench/bench_web.mjs        (after scripts/web.sh --build-only and npm ci in web/)
+//     node bench/bench_web.mjs        (after scripts/web.sh --build-only, which runs npm ci in web/)
 
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 import { openBrowser, openPage, SiteDir } from '../web/tests/browser.mjs';
 
+// Lighthouse is one of web/'s packages (pinned there), found from web/.
+const fromWeb = createRequire(new URL('../web/package.json', import.meta.url));
+const { default: lighthouse } = await import(pathToFileURL(fromWeb.resolve('lighthouse')).href);
+
 const Loads = 15;
 const Keystrokes = 60;
+const Forms = ['#menu', '#vip', '#deathrun', '#jailbreak'];
 
-function median(values) {
+function percentile(values, fraction) {
     const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
+    return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * fraction))];
 }
 
-function pageFilesGzipped() {
-    let total = 0;
-    for (const name of fs.readdirSync(SiteDir))
-        total += zlib.gzipSync(fs.readFileSync(path.join(SiteDir, name)), { level: 9 }).length;
-    return total;
+// Gzipped sizes: what the page loads to open (index.html, style sheet, script) and the rest
+// (icons, manifest, service worker), which the browser fetches for installing and offline use.
+function filesGzipped() {
+    const sizes = { page: 0, rest: 0 };
+    for (const name of fs.readdirSync(SiteDir)) {
+        const size = zlib.gzipSync(fs.readFileSync(path.join(SiteDir, name)), { level: 9 }).length;
+        sizes[/^(index\.html|style\..*\.css|brastel-page\..*\.js)$/.test(name) ? 'page' : 'rest'] += size;
+    }
+    return sizes;
 }
 
 async function timeToUsableForm(session, hash) {
@@ -36,9 +48,10 @@ async function timeToUsableForm(session, hash) {
     return times;
 }
 
-// Fills every text field of the form with a text as long as the plugin's lines allow, ticks
-// every box, then times keystrokes in the first item field: from the input event to marks and
-// preview updated and laid out (the page updates both before the event returns).
+// Fills every text field of the form with 1,000 characters and a stray quote, ticks every box,
+// then types keys into the first item field (the first field where a form has no rows): from
+// each key's keydown to the frame after it, style, layout and paint included. The browser runs
+// without a frame-rate limit, so a frame follows as soon as the work is done.
 async function keystrokeTimes(session, hash) {
     await openPage(session, hash);
     await session.page.evaluate(() => {
@@ -50,33 +63,72 @@ async function keystrokeTimes(session, hash) {
             input.value = long;
             input.dispatchEvent(new Event('input'));
         }
-    });
-    return session.page.evaluate((count) => {
         const field =
             document.querySelector('.generator .row input[type=text]') ??
             document.querySelector('.generator .fields input[type=text]');
-        const times = [];
-        for (let key = 0; key < count; key++) {
-            field.value += String(key % 10);
-            const start = performance.now();
-            field.dispatchEvent(new Event('input'));
-            document.body.getBoundingClientRect(); // style and layout of what changed
-            times.push(performance.now() - start);
-        }
-        return times;
-    }, Keystrokes);
+        window.keyTimes = [];
+        field.addEventListener(
+            'keydown',
+            (event) => {
+                const start = event.timeStamp;
+                requestAnimationFrame(() => {
+                    // A message sent in the frame arrives once the frame is painted.
+                    const channel = new MessageChannel();
+                    channel.port1.onmessage = () => window.keyTimes.push(performance.now() - start);
+                    channel.port2.postMessage(0);
+                });
+            },
+            { capture: true },
+        );
+        field.focus();
+        field.setSelectionRange(field.value.length, field.value.length);
+    });
+    for (let key = 0; key < Keystrokes; key++) {
+        await session.page.keyboard.press(String(key % 10));
+        await session.page.waitForFunction((count) => window.keyTimes.length > count, {}, key);
+    }
+    return session.page.evaluate(() => window.keyTimes);
 }
 
-const session = await openBrowser();
+// Lighthouse's mobile run (a mid-range phone, 4× slower CPU, slow 4G; simulated) of one form.
+async function mobileAudit(session, hash) {
+    const port = Number(new URL(session.browser.wsEndpoint()).port);
+    const result = await lighthouse(`${session.origin}/index.html${hash}`, {
+        port,
+        output: 'json',
+        logLevel: 'error',
+        onlyCategories: ['performance'],
+    });
+    const audits = result.lhr.audits;
+    return {
+        score: Math.round(result.lhr.categories.performance.score * 100),
+        blocking: audits['total-blocking-time'].numericValue,
+        mainThread: audits['mainthread-work-breakdown'].numericValue,
+    };
+}
+
+const sizes = filesGzipped();
+console.log(
+    `files, gzipped: ${(sizes.page / 1024).toFixed(1)} KB to open the page, ` +
+        `${(sizes.rest / 1024).toFixed(1)} KB more for installing (icons, manifest, service worker)`,
+);
+const session = await openBrowser({ args: ['--disable-frame-rate-limit', '--disable-gpu-vsync', '--remote-debugging-port=0'] });
 try {
-    console.log(`page files, gzipped: ${(pageFilesGzipped() / 1024).toFixed(1)} KB`);
-    for (const hash of ['#menu', '#vip', '#deathrun', '#jailbreak']) {
+    for (const hash of Forms) {
         const load = await timeToUsableForm(session, hash);
         const keys = await keystrokeTimes(session, hash);
         console.log(
-            `${hash.slice(1).padEnd(10)} navigation to usable form: median ${median(load).toFixed(0)} ms, ` +
-                `max ${Math.max(...load).toFixed(0)} ms; keystroke to marks and preview (maximal fields): ` +
-                `median ${median(keys).toFixed(2)} ms, max ${Math.max(...keys).toFixed(2)} ms`,
+            `${hash.slice(1).padEnd(10)} navigation to usable form: median ${percentile(load, 0.5).toFixed(0)} ms, ` +
+                `max ${Math.max(...load).toFixed(0)} ms; keydown to next frame (maximal fields): ` +
+                `median ${percentile(keys, 0.5).toFixed(1)} ms, p95 ${percentile(keys, 0.95).toFixed(1)} ms, ` +
+                `max ${Math.max(...keys).toFixed(1)} ms`,
+        );
+    }
+    for (const hash of Forms) {
+        const audit = await mobileAudit(session, hash);
+        console.log(
+            `${hash.slice(1).padEnd(10)} Lighthouse mobile: performance ${audit.score}, total blocking time ` +
+                `${audit.blocking.toFixed(0)} ms, main-thread work ${(audit.mainThread / 1000).toFixed(1)} s`,
         );
     }
     if (session.problems.length > 0) console.log(`problems: ${session.problems.join('; ')}`);

@@ -7,20 +7,36 @@ namespace brastel {
 
 namespace {
 
-std::atomic<MessageTranslator> installedTranslator{nullptr};
+std::atomic<MessageLanguage> chosenLanguage{MessageLanguage::English};
 
 } // namespace
 
-void SetMessageTranslator(MessageTranslator translator)
+void SetMessageLanguage(MessageLanguage language)
 {
-    installedTranslator.store(translator);
+    chosenLanguage.store(language);
 }
 
-std::string TranslatedMessage(const char* context, const char* text)
+MessageLanguage CurrentMessageLanguage()
 {
-    if (const MessageTranslator translator = installedTranslator.load())
-        return translator(context, text);
-    return text;
+    return chosenLanguage.load();
+}
+
+std::string_view RussianMessage(std::string_view context, std::string_view text)
+{
+    for (const CatalogueMessage& message : MessageCatalogue()) {
+        if (message.context == context && message.english == text)
+            return message.russian;
+    }
+    return {};
+}
+
+std::string TranslatedMessage(std::string_view context, std::string_view text)
+{
+    if (CurrentMessageLanguage() == MessageLanguage::Russian) {
+        if (const std::string_view russian = RussianMessage(context, text); !russian.empty())
+            return std::string(russian);
+    }
+    return std::string(text);
 }
 
 std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> arguments)

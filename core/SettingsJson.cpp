@@ -13,9 +13,8 @@ namespace brastel::settings_json {
 
 namespace {
 
-// Messages are written in English (brastel-gen's language) and translated where the program
-// installs a translator (the desktop program).
-std::string Tr(const char* text)
+// Messages are written in English (brastel-gen's language); their Russian is in the catalogue.
+std::string Tr(std::string_view text)
 {
     return TranslatedMessage("SettingsJson", text);
 }
@@ -92,8 +91,56 @@ bool IsBlank(std::string_view json)
     });
 }
 
+// The length of the well-formed UTF-8 sequence at the start of text, 0 when it is none: no
+// overlong forms, no surrogates, nothing past U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    const auto follows = [&](std::size_t index, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return index < text.size() && byte(index) >= low && byte(index) <= high;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return follows(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return follows(1, low, high) && follows(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return follows(1, low, high) && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Settings are UTF-8 text: a UTF-16 file (with its byte-order mark, or with the zero bytes of
+// its ASCII) and any ill-formed byte are refused with where they are.
+void RequireUtf8(std::string_view json)
+{
+    const bool utf16Mark = json.starts_with("\xFF\xFE") || json.starts_with("\xFE\xFF");
+    const bool utf16Zeros = json.size() >= 2 && (json[0] == '\0' || json[1] == '\0');
+    if (utf16Mark || utf16Zeros)
+        throw SettingsError(Tr("the settings are UTF-16 text; save the file as UTF-8"));
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (std::size_t index = 0; index < json.size();) {
+        const std::size_t length = Utf8SequenceLength(json.substr(index));
+        if (length == 0) {
+            const auto bad = static_cast<unsigned char>(json[index]);
+            const std::string hex{Hex[bad >> 4], Hex[bad & 0xF]};
+            throw SettingsError(FormatMessage(Tr("the settings are not UTF-8 text: byte 0x%2 at %1; save the file as UTF-8"),
+                                              {LineAndColumn(json, index), hex}));
+        }
+        index += length;
+    }
+}
+
 Json Parse(std::string_view json)
 {
+    RequireUtf8(json);
     if (IsBlank(json))
         throw SettingsError(Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
     try {
@@ -130,7 +177,7 @@ void Document::TakeKind(std::string_view kindName)
     const auto found = root_->find(KindKey);
     if (found == root_->end())
         return;
-    const std::string key(KindKey);
+    const std::string key = Tr(KindKey);
     if (!found->is_string())
         throw WrongType(key, Tr("a string"), *found);
     const std::string& name = found->get_ref<const std::string&>();
@@ -141,46 +188,46 @@ void Document::TakeKind(std::string_view kindName)
     root_->erase(found);
 }
 
-void RequireObject(const Json& value, const std::string& path)
+void RequireObject(const Json& value, const std::string& path, const FieldNamer& name)
 {
     if (!value.is_object())
-        throw WrongType(path, Tr("an object"), value);
+        throw WrongType(name(path), Tr("an object"), value);
 }
 
-bool ReadBool(const Json& value, const std::string& path)
+bool ReadBool(const Json& value, const std::string& path, const FieldNamer& name)
 {
     if (!value.is_boolean())
-        throw WrongType(path, Tr("a boolean (true or false)"), value);
+        throw WrongType(name(path), Tr("a boolean (true or false)"), value);
     return value.get<bool>();
 }
 
-std::string ReadString(const Json& value, const std::string& path)
+std::string ReadString(const Json& value, const std::string& path, const FieldNamer& name)
 {
     if (!value.is_string())
-        throw WrongType(path, Tr("a string"), value);
+        throw WrongType(name(path), Tr("a string"), value);
     return value.get<std::string>();
 }
 
-int ReadInteger(const Json& value, const std::string& path, IntRange range)
+int ReadInteger(const Json& value, const std::string& path, IntRange range, const FieldNamer& name)
 {
     const double number = value.is_number() ? value.get<double>() : 0.0;
     if (!value.is_number() || !std::isfinite(number) || number != std::floor(number))
-        throw WrongType(path, Tr("an integer"), value);
+        throw WrongType(name(path), Tr("an integer"), value);
     if (number < range.minimum || number > range.maximum) {
         throw SettingsError(FormatMessage(Tr("value out of range for %1: %2 is outside %3..%4"),
-                                          {path, NumberText(number), std::to_string(range.minimum),
+                                          {name(path), NumberText(number), std::to_string(range.minimum),
                                            std::to_string(range.maximum)}));
     }
     return int(number);
 }
 
-std::size_t RowCount(const Json& value, const std::string& path, std::size_t allowed)
+std::size_t RowCount(const Json& value, const std::string& path, std::size_t allowed, const FieldNamer& name)
 {
     if (!value.is_array())
-        throw WrongType(path, Tr("an array of row objects"), value);
+        throw WrongType(name(path), Tr("an array of row objects"), value);
     if (value.size() > allowed) {
         throw SettingsError(FormatMessage(Tr("too many rows: %1 has %2 entries, at most %3 rows are allowed"),
-                                          {path, std::to_string(value.size()), std::to_string(allowed)}));
+                                          {name(path), std::to_string(value.size()), std::to_string(allowed)}));
     }
     return value.size();
 }
@@ -194,7 +241,7 @@ void ObjectReader::RejectUnknownKeys() const
 {
     for (const auto& [key, value] : object_.items()) {
         if (std::find(known_.begin(), known_.end(), key) == known_.end())
-            throw SettingsError(FormatMessage(Tr("unknown key %1"), {FieldPath(path_, key)}));
+            throw SettingsError(FormatMessage(Tr("unknown key %1"), {name_(FieldPath(path_, key))}));
     }
 }
 
@@ -246,3 +293,36 @@ void ObjectPrinter::Key(const char* key)
 }
 
 } // namespace brastel::settings_json
+
+namespace brastel {
+
+std::string PathName(std::string_view path)
+{
+    return std::string(path);
+}
+
+Error SettingsFileTooLarge()
+{
+    return Error(ErrorKind::Settings,
+                 FormatMessage(TranslatedMessage("SettingsJson", "the file is larger than %1 MiB, the limit for "
+                                                                 "settings files (real settings files are dozens "
+                                                                 "of times smaller)"),
+                               {std::to_string(SettingsFileLimit / (1024 * 1024))}));
+}
+
+Error FieldNotShowable(std::string_view fieldName)
+{
+    return Error(ErrorKind::Settings,
+                 FormatMessage(TranslatedMessage("SettingsJson", "the value of %1 cannot be shown in the window "
+                                                                 "together with the other fields"),
+                               {fieldName}));
+}
+
+Error SettingsFileNotOpened(std::string_view fileName, const Error& error)
+{
+    return Error(error.Kind(),
+                 FormatMessage(TranslatedMessage("SettingsJson", "The settings from \"%1\" were not opened: %2"),
+                               {fileName, error.Message()}));
+}
+
+} // namespace brastel

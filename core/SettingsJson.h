@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +20,17 @@ namespace brastel {
 // Settings JSON: one object whose keys are the record's field names (its VisitFields list); a
 // key that is left out keeps its default, at every level, and a missing row is an untouched
 // row. Paths in messages count rows from 0, as JSON arrays do: "rows[3].color" is row 4.
-// Every problem throws Error of kind Settings naming the place: malformed JSON (line and
-// column), an unknown key, a value of the wrong type or out of range, too many rows.
+// Every problem throws Error of kind Settings naming the place: text that is not UTF-8 (a
+// byte-order mark is allowed), malformed JSON (line and column), an unknown key, a value of the
+// wrong type or out of range, too many rows. Messages are in the chosen language
+// (core/Messages.h); a field is named by a FieldNamer, by its path unless the caller names it
+// otherwise (ReadKindSettingsFile in core/check/FieldInfo.h names it by its window label).
+
+// How a message names the field at a path ("rows[2].itemText").
+using FieldNamer = std::function<std::string(std::string_view path)>;
+
+// The path as it stands: brastel-gen's naming.
+std::string PathName(std::string_view path);
 
 template <typename Settings>
 Settings ReadSettingsJson(std::string_view json);
@@ -37,7 +47,21 @@ inline constexpr std::string_view KindKey = "kind";
 // ReadSettingsJson, but the root object may also hold "kind", which must be Kind::Name; then
 // the kind's Normalize where it has one.
 template <typename Kind>
-typename Kind::Settings ReadKindSettingsJson(std::string_view json);
+typename Kind::Settings ReadKindSettingsJson(std::string_view json, const FieldNamer& name = PathName);
+
+// Settings files larger than this are refused unread, by the windows and the page alike. A menu
+// with every row filled to the game's limits makes a file of some 60 KB, so no real file comes
+// near it; a larger one would only fill the form with texts too long for any plugin, at a cost
+// that grows with them.
+inline constexpr std::size_t SettingsFileLimit = 1024 * 1024;
+
+// The Error for a settings file over SettingsFileLimit.
+Error SettingsFileTooLarge();
+// The Error for a field that a window cannot show with the value a file gives it (fieldName as
+// a FieldNamer gives it).
+Error FieldNotShowable(std::string_view fieldName);
+// The Error of a settings file that was not opened: its name and why.
+Error SettingsFileNotOpened(std::string_view fileName, const Error& error);
 
 // A settings file of a kind: "kind" first, then SettingsToJson of the record.
 template <typename Kind>
@@ -52,7 +76,7 @@ using Json = nlohmann::json;
 // A parsed settings document whose root is an object.
 class Document {
 public:
-    // Throws for malformed or empty JSON and for any root but an object.
+    // Throws for text that is not UTF-8, malformed or empty JSON and any root but an object.
     explicit Document(std::string_view json);
     ~Document();
 
@@ -64,39 +88,42 @@ private:
     std::unique_ptr<Json> root_;
 };
 
-void RequireObject(const Json& value, const std::string& path);
-bool ReadBool(const Json& value, const std::string& path);
-std::string ReadString(const Json& value, const std::string& path);
-int ReadInteger(const Json& value, const std::string& path, IntRange range);
+void RequireObject(const Json& value, const std::string& path, const FieldNamer& name);
+bool ReadBool(const Json& value, const std::string& path, const FieldNamer& name);
+std::string ReadString(const Json& value, const std::string& path, const FieldNamer& name);
+int ReadInteger(const Json& value, const std::string& path, IntRange range, const FieldNamer& name);
 // The rows of an array value, at most allowed of them.
-std::size_t RowCount(const Json& value, const std::string& path, std::size_t allowed);
+std::size_t RowCount(const Json& value, const std::string& path, std::size_t allowed, const FieldNamer& name);
 const Json& RowAt(const Json& value, std::size_t index);
 
 template <typename Record>
-void ReadObjectInto(const Json& value, const std::string& path, Record& record);
+void ReadObjectInto(const Json& value, const std::string& path, Record& record, const FieldNamer& name);
 
 // Reads the fields of one JSON object into a record; afterwards every key of the object must
 // have been a field.
 class ObjectReader {
 public:
-    ObjectReader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
+    ObjectReader(const Json& object, std::string path, const FieldNamer& name)
+        : object_(object), path_(std::move(path)), name_(name)
+    {
+    }
 
     void operator()(const char* key, bool& field)
     {
         if (const Json* value = Take(key))
-            field = ReadBool(*value, FieldPath(path_, key));
+            field = ReadBool(*value, FieldPath(path_, key), name_);
     }
 
     void operator()(const char* key, std::string& field)
     {
         if (const Json* value = Take(key))
-            field = ReadString(*value, FieldPath(path_, key));
+            field = ReadString(*value, FieldPath(path_, key), name_);
     }
 
     void operator()(const char* key, int& field, IntRange range)
     {
         if (const Json* value = Take(key))
-            field = ReadInteger(*value, FieldPath(path_, key), range);
+            field = ReadInteger(*value, FieldPath(path_, key), range, name_);
     }
 
     template <typename Row, std::size_t Count>
@@ -106,16 +133,16 @@ public:
         if (!value)
             return;
         const std::string path = FieldPath(path_, key);
-        const std::size_t count = RowCount(*value, path, Count);
+        const std::size_t count = RowCount(*value, path, Count, name_);
         for (std::size_t index = 0; index < count; ++index)
-            ReadObjectInto(RowAt(*value, index), RowPath(path, index), rows[index]);
+            ReadObjectInto(RowAt(*value, index), RowPath(path, index), rows[index], name_);
     }
 
     template <field_path::NestedRecord Record>
     void operator()(const char* key, Record& record)
     {
         if (const Json* value = Take(key))
-            ReadObjectInto(*value, FieldPath(path_, key), record);
+            ReadObjectInto(*value, FieldPath(path_, key), record, name_);
     }
 
     void RejectUnknownKeys() const;
@@ -125,14 +152,15 @@ private:
 
     const Json& object_;
     std::string path_;
+    const FieldNamer& name_;
     std::vector<std::string_view> known_;
 };
 
 template <typename Record>
-void ReadObjectInto(const Json& value, const std::string& path, Record& record)
+void ReadObjectInto(const Json& value, const std::string& path, Record& record, const FieldNamer& name)
 {
-    RequireObject(value, path);
-    ObjectReader reader(value, path);
+    RequireObject(value, path, name);
+    ObjectReader reader(value, path, name);
     VisitFields(record, reader);
     reader.RejectUnknownKeys();
 }
@@ -213,17 +241,17 @@ Settings ReadSettingsJson(std::string_view json)
 {
     const settings_json::Document document(json);
     Settings settings;
-    settings_json::ReadObjectInto(document.Root(), std::string(), settings);
+    settings_json::ReadObjectInto(document.Root(), std::string(), settings, FieldNamer(PathName));
     return settings;
 }
 
 template <typename Kind>
-typename Kind::Settings ReadKindSettingsJson(std::string_view json)
+typename Kind::Settings ReadKindSettingsJson(std::string_view json, const FieldNamer& name)
 {
     settings_json::Document document(json);
     document.TakeKind(Kind::Name);
     typename Kind::Settings settings;
-    settings_json::ReadObjectInto(document.Root(), std::string(), settings);
+    settings_json::ReadObjectInto(document.Root(), std::string(), settings, name);
     if constexpr (requires { Kind::Normalize(settings); })
         Kind::Normalize(settings);
     return settings;

@@ -6,7 +6,8 @@
 #                                                  # compiles these against its own CodeBuffer)
 #         CHECKS MenuCheck.cpp                     # the plugin check
 #         WINDOWS Unit3.h Unit3.cpp Unit3.ui       # the generator windows (Qt layer)
-#         HELP MenuHelp.md)                        # the windows' help pages
+#         HELP MenuHelp.md)                        # the windows' help pages (the row names
+#                                                  # its own: Captions.help = "menu/MenuHelp.md")
 #
 # gives the generation library NAME (plain C++) and, with Qt, the window library NAME_window.
 # The table (kinds/) links every folder's libraries; TEST_ONLY keeps a folder out of it.
@@ -19,6 +20,12 @@ function(brastel_kind_folder name)
     set_property(TARGET ${name} PROPERTY BRASTEL_EMITTER_SOURCES ${ARG_EMITTERS})
     if(NOT ARG_TEST_ONLY)
         set_property(GLOBAL APPEND PROPERTY BRASTEL_KIND_LIBRARIES ${name})
+        # The help files as the rows name them ("menu/MenuHelp.md"), for the page.
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+        foreach(help IN LISTS ARG_HELP)
+            set_property(GLOBAL APPEND PROPERTY BRASTEL_KIND_HELP_FILES
+                "${folder}/${help}=${CMAKE_CURRENT_SOURCE_DIR}/${help}")
+        endforeach()
     endif()
 
     if(NOT BRASTEL_WITH_QT OR NOT ARG_WINDOWS)

@@ -54,7 +54,7 @@ struct MenuPluginKind {
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{
-        "Создать меню", "Создание меню", "Создать Меню", "Сохранить sma"};
+        "Создать меню", "Создание меню", "Создать Меню", "Сохранить sma", {}, "menu/MenuHelp.md"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateMenuPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

@@ -37,7 +37,7 @@ TForm3::TForm3(QWidget* parent) : GeneratorWindowFor(parent, MediumGreyColour), 
         ExplainCommands(row.command, row.offCommand);
     ConnectHandlers();
     FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button4, BoundControls(), Placement::Default,
-                 ui_->Button5, QStringLiteral(":/help/MenuHelp.md")});
+                 ui_->Button5, HelpResource()});
 }
 
 void TForm3::CollectRows()

@@ -28,7 +28,8 @@ struct DeathRunPluginKind {
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{
-        "Создать игру(DeathRun)", "Создать игру - DeathRun", "Создать", "Сохранить sma", DeathRunGroups};
+        "Создать игру(DeathRun)", "Создать игру - DeathRun", "Создать", "Сохранить sma", DeathRunGroups,
+        {}, {"Коды оружий и патронов", "https://wiki.alliedmods.net/CS_Weapons_Information"}};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateDeathRunPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

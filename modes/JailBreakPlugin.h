@@ -28,7 +28,8 @@ struct JailBreakPluginKind {
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{
-        "Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить", JailBreakGroups};
+        "Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить", JailBreakGroups,
+        "modes/JailBreakHelp.md"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateJailBreakPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

@@ -12,7 +12,12 @@ namespace brastel {
 namespace {
 
 const QString InitialCode = QStringLiteral("Код плагина\r\n");
-const QString DefaultWeaponCodesPage = QStringLiteral("https://wiki.alliedmods.net/CS_Weapons_Information");
+// The kind's row holds the address (DeathRunPluginKind::Captions.link), for the page too.
+QString DefaultWeaponCodesPage()
+{
+    const std::string_view address = DeathRunPluginKind::Captions.link.address;
+    return QString::fromUtf8(address.data(), qsizetype(address.size()));
+}
 
 ControlMap BoundControls(const Ui::TForm5& ui)
 {
@@ -37,7 +42,7 @@ ControlMap BoundControls(const Ui::TForm5& ui)
 QUrl WeaponCodesPage()
 {
     const QString configured = qEnvironmentVariable("BRASTEL_WEAPON_CODES_PAGE");
-    return QUrl(configured.isEmpty() ? DefaultWeaponCodesPage : configured);
+    return QUrl(configured.isEmpty() ? DefaultWeaponCodesPage() : configured);
 }
 
 TForm5::TForm5(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColour), ui_(SetUpForm<Ui::TForm5>())

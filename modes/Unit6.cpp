@@ -41,7 +41,7 @@ TForm6::TForm6(QWidget* parent) : GeneratorWindowFor(parent, MediumGreyColour), 
     ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     FinishFrame({ui_->Memo1, InitialCode, ui_->Button3, ui_->Button2, BoundControls(*ui_), Placement::Default,
-                 ui_->Button1, QStringLiteral(":/help/JailBreakHelp.md")});
+                 ui_->Button1, HelpResource()});
 }
 
 JailBreakSettings ReadJailBreakSettings(const TForm6& window)

@@ -13,9 +13,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace brastel;
 
@@ -80,6 +83,15 @@ void CheckKindAgainstWindow()
     QCOMPARE(window.windowTitle(), FromView(Kind::Captions.title));
     QCOMPARE(window.CreateButton()->text(), FromView(Kind::Captions.create));
     QCOMPARE(window.SaveButton()->text(), FromView(Kind::Captions.save));
+    // The row's help file is compiled in, and the row's link is a button of the window.
+    if (!Kind::Captions.help.empty())
+        QVERIFY2(QFile::exists(Kind::Window::HelpResource()), Kind::Captions.help.data());
+    if (!Kind::Captions.link.caption.empty()) {
+        const auto buttons = window.template findChildren<QPushButton*>();
+        QVERIFY(std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+            return button->text() == FromView(Kind::Captions.link.caption);
+        }));
+    }
 
     for (const FieldInfo& field : KindFields<Kind>()) {
         QWidget* control = window.Controls().value(QString::fromStdString(field.path));

@@ -379,7 +379,8 @@ void TestFileFeatures::ownMessagesAreRussianAndQuotedOnesVerbatim()
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes.boxes[0].text,
-                 QStringLiteral("Настройки из файла \"%1\" не открыты: неизвестный ключ rows[1].colour")
+                 QStringLiteral("Настройки из файла «%1» не открыты: в файле лишний ключ «rows[1].colour»: такого поля в "
+                                "настройках нет")
                      .arg(QDir::toNativeSeparators(path)));
     }
     {
@@ -576,27 +577,35 @@ void TestFileFeatures::badSettingsFileLeavesTheWindowUnchanged_data()
     QTest::addColumn<QString>("named");  // what the box must name
 
     QTest::newRow("file of another kind") << "menu" << QByteArray(R"({"kind": "vip", "command": "/vip"})")
-                                          << "kind равен \"vip\", а эти настройки для \"menu\"";
-    QTest::newRow("kind not a text") << "deathrun" << QByteArray(R"({"kind": 4})") << "неверный тип kind";
+                                          << "это файл настроек генератора \"vip\", а не \"menu\"";
+    QTest::newRow("kind not a text") << "deathrun" << QByteArray(R"({"kind": 4})")
+                                     << "ключ «kind»: ожидается текст, а в файле число";
     QTest::newRow("malformed JSON") << "jailbreak" << QByteArray("{\"kind\": \"jailbreak\",\n \"command\": }")
-                                    << "ошибка в JSON, строка 2, столбец";
+                                    << "ошибка в записи JSON (строка 2, символ";
     QTest::newRow("empty file") << "menu" << QByteArray("\n") << "файл пуст";
-    QTest::newRow("not an object") << "menu" << QByteArray("[]") << "неверный тип настройки";
+    QTest::newRow("not an object") << "menu" << QByteArray("[]") << "файл настроек: ожидается объект JSON";
     QTest::newRow("unknown key in a row") << "menu" << QByteArray(R"({"rows": [{}, {}, {"colour": "\\r"}]})")
-                                          << "неизвестный ключ rows[2].colour";
+                                          << "лишний ключ «rows[2].colour»";
     QTest::newRow("unknown nested key") << "deathrun" << QByteArray(R"({"terrorists": {"hp": "1"}})")
-                                        << "неизвестный ключ terrorists.hp";
+                                        << "лишний ключ «terrorists.hp»";
     QTest::newRow("value out of range") << "vip" << QByteArray(R"({"rows": [{}, {"ability": 10}]})")
-                                        << "значение rows[1].ability вне допустимых пределов";
+                                        << "«Возможности, строка 2»: значение 10 вне пределов от -1 до 9";
     QTest::newRow("too many rows") << "vip" << QByteArray(R"({"rows": [{},{},{},{},{},{},{},{},{},{}]})")
-                                   << "в rows записей 10";
-    QTest::newRow("wrong type") << "menu" << QByteArray(R"({"autoBind": "yes"})") << "неверный тип autoBind";
+                                   << "в файле строк 10";
+    QTest::newRow("wrong type") << "menu" << QByteArray(R"({"autoBind": "yes"})")
+                                << "«Автобинд»: ожидается логическое значение (true или false), а в файле текст";
+    QTest::newRow("a team's field by its label and box")
+        << "deathrun" << QByteArray(R"({"terrorists": {"health": 100}})")
+        << "«Здоровье равно» в «Что сделать с Т?»: ожидается текст, а в файле число";
+    QTest::newRow("windows-1251") << "menu" << QByteArray("{\"kind\": \"menu\", \"menuTitle\": \"\xcc\xe5\xed\xfe\"}")
+                                  << "файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 32)";
+    QTest::newRow("UTF-16") << "menu" << QByteArray("\xff\xfe{\0}\0", 6) << "файл в кодировке UTF-16";
     QTest::newRow("weapon text and entry disagree")
         << "vip" << QByteArray(R"({"command": "/vip", "rows": [{"weaponIndex": 3, "weaponText": "AWP"}]})")
-        << "значение rows[0].weaponIndex не может быть показано";
+        << "«Оружие, строка 1»: значение нельзя показать в окне";
     QTest::newRow("entry text with no entry chosen")
         << "vip" << QByteArray(R"({"rows": [{}, {}, {"weaponIndex": -1, "weaponText": "weapon_awp"}]})")
-        << "значение rows[2].weaponIndex не может быть показано";
+        << "«Оружие, строка 3»: значение нельзя показать в окне";
 }
 
 // Everything is read and checked before any control is touched: one box that names the

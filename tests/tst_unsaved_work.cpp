@@ -5,6 +5,7 @@
 
 #include "app/Startup.h"
 #include "app/Unit2.h"
+#include "core/Messages.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/SettingsFile.h"
@@ -83,6 +84,8 @@ void TestUnsavedWork::initTestCase()
 {
     qputenv("BRASTEL_CODEPAGE", "UTF-8");
     qputenv("BRASTEL_UPDATE_SERVER", "");
+    // The program speaks Russian, the core's messages too (core/Messages.h).
+    SetMessageLanguage(MessageLanguage::Russian);
 }
 
 void TestUnsavedWork::init()
@@ -311,8 +314,8 @@ void TestUnsavedWork::settingsFilesAboveTheLimitAreRefusedUnread_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("opened");
 
-    QTest::newRow("at the limit") << SettingsFileLimit << true;
-    QTest::newRow("one byte over") << SettingsFileLimit + 1 << false;
+    QTest::newRow("at the limit") << qint64(SettingsFileLimit) << true;
+    QTest::newRow("one byte over") << qint64(SettingsFileLimit) + 1 << false;
     QTest::newRow("fifty megabytes") << qint64(50) * 1024 * 1024 << false;
 }
 
@@ -330,7 +333,7 @@ void TestUnsavedWork::settingsFilesAboveTheLimitAreRefusedUnread()
         QCOMPARE(file.write(json), json.size());
         QVERIFY(file.resize(size));  // a sparse tail of NULs
     }
-    if (size == SettingsFileLimit) {
+    if (size == qint64(SettingsFileLimit)) {
         json.append(QByteArray(size - json.size(), ' '));
         WriteFile(path, json);
     }
@@ -362,7 +365,7 @@ void TestUnsavedWork::savingAFileAboveTheLimitWarns()
     MessageBoxRecorder boxes;
     window.findChild<QAction*>("SaveSettingsAction")->trigger();
 
-    QVERIFY(QFileInfo(path).size() > SettingsFileLimit);
+    QVERIFY(QFileInfo(path).size() > qint64(SettingsFileLimit));
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
     QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("1 МиБ")), qPrintable(boxes.boxes[0].text));

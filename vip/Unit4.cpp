@@ -79,7 +79,7 @@ TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColour)
     ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_), Placement::ScreenTopLeft,
-                 ui_->Button4, QStringLiteral(":/help/VipMenuHelp.md")});
+                 ui_->Button4, HelpResource()});
 }
 
 VipMenuSettings ReadVipMenuSettings(const TForm4& window)

@@ -28,7 +28,7 @@ struct VipMenuPluginKind {
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{
-        "Создать випменю", "Создаем випменю", "Создать", "Сохранить sma"};
+        "Создать випменю", "Создаем випменю", "Создать", "Сохранить sma", {}, "vip/VipMenuHelp.md"};
     static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);

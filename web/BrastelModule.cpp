@@ -1,28 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The WebAssembly module of the page: the table of plugin kinds with their fields as the windows
-// show them, and for one kind's settings the plugin text, the check and the in-game menu. Every
-// failure reaches the page as a JavaScript Error with the message as it stands.
+// The WebAssembly module of the page: the bindings of the page's settings state (PageSettings.h)
+// for JavaScript. Every failure of the core reaches the page as a JavaScript Error with the
+// message as it stands.
 
-#include "core/CharacterEncoding.h"
-#include "core/FieldPath.h"
-#include "core/GameText.h"
+#include "web/PageSettings.h"
+
 #include "core/SettingsJson.h"
-#include "core/check/FieldInfo.h"
-#include "core/MenuColourCodes.h"
-#include "core/MenuSession.h"
-#include "kinds/PluginKinds.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <memory>
-#include <optional>
-#include <stdexcept>
+#include <cstdlib>
+#include <exception>
 #include <string>
-#include <variant>
-#include <vector>
 
-namespace brastel {
+namespace brastel::page {
 
 namespace {
 
@@ -46,459 +38,155 @@ auto PassedToPage(Work&& work)
 }
 
 // The bytes of a plugin file of the text in the code page, and how many characters it lacks.
-val EncodePluginText(const std::string& text, const std::string& codePage)
+val EncodedForPage(const std::string& text, const std::string& codePage)
 {
-    const CharacterEncoding* encoding = FindCharacterEncoding(codePage);
-    if (!encoding)
-        ThrowToPage("unknown code page \"" + codePage + "\"");
-    const PluginBytes encoded = EncodePluginBytes(text, *encoding);
+    const EncodedPlugin encoded = PassedToPage([&] { return EncodePluginText(text, codePage); });
     val result = val::object();
     const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.bytes.data());
     result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(encoded.bytes.size(), bytes)));
-    result.set("replaced", static_cast<double>(encoded.unheld));
+    result.set("replaced", encoded.replaced);
     return result;
 }
 
-struct GroupEntry {
-    std::string key;
-    std::string title;
-};
-
-struct KindEntry {
-    std::string name;
-    std::string button;
-    std::string title;
-    std::string create;
-    std::string save;
-    bool hasMenu = false;
-    std::vector<GroupEntry> groups;
-};
-
-struct FieldEntry {
-    std::string path;
-    std::string group;
-    int row = -1;
-    std::string type;     // "text", "flag", "number"
-    std::string label;
-    std::string control;  // "edit", "digits", "check", "list", "index", "same", "none"
-    std::string role;     // "text", "flag", "number", "colour", "command", "hud", "dhud"
-    std::vector<std::string> choices;
-    std::string listKey;
-    std::string reveals;
-    std::string clears;
-    std::string defaultText;
-    bool defaultFlag = false;
-    int defaultNumber = 0;
-    int minimum = 0;
-    int maximum = 0;
-};
-
-struct FindingEntry {
-    std::string severity;
-    std::string code;
-    std::string path;
-    std::string message;
-};
-
-struct ColourEntry {
-    std::string code;
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-};
-
-// A line of a menu page for the page's game screen.
-struct ScreenRun {
-    std::string text;
-    std::string colour;  // its colour code
-    bool right = false;
-};
-
-struct ScreenLine {
-    std::vector<ScreenRun> runs;
-    int key = -1;
-};
-
-// What the preview shows: the page as the game draws it, and what the status line says.
-struct PreviewEntry {
-    bool open = true;
-    int page = 0;
-    int pageCount = 0;
-    std::string pageText;
-    int pageBytes = 0;
-    int pageLimit = static_cast<int>(MenuPageBytes);
-    std::vector<ScreenLine> lines;
-    bool hasHud = false;
-    std::string hud;
-    bool hasChat = false;
-    std::string chat;
-    std::string lastChoice;
-    std::string status;  // the status line below the game screen
-};
-
-struct MenuEntry {
-    std::vector<std::string> pages;
-    bool hasHud = false;
-    std::string hud;
-    bool hasChat = false;
-    std::string chat;
-};
-
-std::string ControlName(FieldControl control)
-{
-    switch (control) {
-    case FieldControl::Edit: return "edit";
-    case FieldControl::DigitsEdit: return "digits";
-    case FieldControl::CheckBox: return "check";
-    case FieldControl::EditableList: return "list";
-    case FieldControl::ChoiceIndex: return "index";
-    case FieldControl::SameList: return "same";
-    case FieldControl::None: return "none";
-    }
-    return "edit";
-}
-
-std::string RoleName(FieldRole role)
-{
-    switch (role) {
-    case FieldRole::Text: return "text";
-    case FieldRole::AccessFlag: return "flag";
-    case FieldRole::WholeNumber: return "number";
-    case FieldRole::ColourCode: return "colour";
-    case FieldRole::ChatCommand: return "command";
-    case FieldRole::HudText: return "hud";
-    case FieldRole::DirectorHudText: return "dhud";
-    }
-    return "text";
-}
-
-std::string TypeName(FieldInfo::Type type)
-{
-    switch (type) {
-    case FieldInfo::Type::Text: return "text";
-    case FieldInfo::Type::Flag: return "flag";
-    case FieldInfo::Type::Number: return "number";
-    }
-    return "text";
-}
-
-FieldEntry EntryOf(const FieldInfo& field)
-{
-    FieldEntry entry;
-    entry.path = field.path;
-    entry.group = field.group;
-    entry.row = field.row;
-    entry.type = TypeName(field.type);
-    entry.label = field.look.label;
-    entry.control = ControlName(field.look.control);
-    entry.role = RoleName(field.look.role);
-    for (std::string_view choice : field.look.choices)
-        entry.choices.emplace_back(choice);
-    entry.listKey = std::string(field.look.listKey);
-    entry.reveals = std::string(field.look.reveals);
-    entry.clears = std::string(field.look.clears);
-    entry.defaultText = field.defaultText;
-    entry.defaultFlag = field.defaultFlag;
-    entry.defaultNumber = field.defaultNumber;
-    entry.minimum = field.range.minimum;
-    entry.maximum = field.range.maximum;
-    return entry;
-}
-
-std::vector<KindEntry> Kinds()
-{
-    std::vector<KindEntry> kinds;
-    ForEachPluginKind([&]<typename Kind>() {
-        KindEntry entry{std::string(Kind::Name), std::string(Kind::Captions.button), std::string(Kind::Captions.title),
-                        std::string(Kind::Captions.create), std::string(Kind::Captions.save), HasMenu<Kind>, {}};
-        for (const FieldGroupLook& group : Kind::Captions.groups)
-            entry.groups.push_back({std::string(group.key), std::string(group.title)});
-        kinds.push_back(std::move(entry));
-    });
-    return kinds;
-}
-
-// Calls visit.template operator()<Kind>() for the kind named name; an unknown name fails.
-template <typename Visitor>
-void WithKind(const std::string& name, Visitor&& visit)
-{
-    if (!VisitPluginKind(name, visit))
-        ThrowToPage("unknown kind \"" + name + "\"");
-}
-
-std::vector<FieldEntry> Fields(const std::string& kind)
-{
-    std::vector<FieldEntry> entries;
-    WithKind(kind, [&]<typename Kind>() {
-        for (const FieldInfo& field : KindFields<Kind>())
-            entries.push_back(EntryOf(field));
-    });
-    return entries;
-}
-
-// The code pages the portable core writes plugin files in, UTF-8 first.
-std::vector<std::string> CodePages()
-{
-    return {std::string(Utf8Encoding().Name()), std::string(Windows1251Encoding().Name())};
-}
-
-// The colour code ("\\w") of a colour.
-std::string CodeOf(MenuColour colour)
-{
-    for (std::string_view code : MenuColourEntries) {
-        if (MenuCodeColour(static_cast<unsigned char>(code[1])) == colour)
-            return std::string(code);
-    }
-    return "\\w";
-}
-
-// The colour lists' entries with the colours the client draws them in.
-std::vector<ColourEntry> MenuColours()
-{
-    std::vector<ColourEntry> colours;
-    for (std::string_view code : MenuColourEntries) {
-        const Rgb rgb = MenuColourRgb(*MenuCodeColour(static_cast<unsigned char>(code[1])));
-        colours.push_back({std::string(code), rgb.red, rgb.green, rgb.blue});
-    }
-    return colours;
-}
-
-std::vector<ScreenLine> ScreenLines(const std::string& page)
-{
-    std::vector<ScreenLine> lines;
-    for (const MenuLine& line : ReadMenuColours(page)) {
-        ScreenLine screenLine{{}, line.key};
-        for (const MenuRun& run : line.runs)
-            screenLine.runs.push_back({run.text, CodeOf(run.colour), run.right});
-        lines.push_back(std::move(screenLine));
-    }
-    return lines;
-}
-
-const CharacterEncoding& EncodingNamed(const std::string& codePage)
-{
-    const CharacterEncoding* encoding = FindCharacterEncoding(codePage);
-    if (!encoding)
-        ThrowToPage("unknown code page \"" + codePage + "\"");
-    return *encoding;
-}
-
-MenuState StateOf(int switchMask)
-{
-    MenuState state;
-    for (int row = 0; row < MenuSwitchRows; ++row)
-        state.switchOn[static_cast<std::size_t>(row)] = (switchMask >> row) & 1;
-    return state;
-}
-
-// One field's value as the page shows it.
-struct ValueEntry {
-    std::string path;
-    std::string text;
-    bool flag = false;
-    int number = 0;
-};
-
-// Puts value into the field at path of record; false when no field has that path.
-template <typename Record, typename Value>
-bool AssignField(Record& record, const std::string& path, const Value& value)
-{
-    bool found = false;
-    ForEachField(record, [&](const std::string& fieldPath, auto& field, auto... range) {
-        using Field = std::remove_cvref_t<decltype(field)>;
-        if (found || fieldPath != path)
-            return;
-        found = true;
-        if constexpr (!std::is_same_v<Field, Value>) {
-            ThrowToPage("the field \"" + path + "\" takes another type of value");
-        } else {
-            const Field assigned = value;
-            if constexpr (sizeof...(range) == 1) {
-                const IntRange allowed = (range, ...);
-                if (assigned < allowed.minimum || assigned > allowed.maximum)
-                    ThrowToPage(path + ": " + std::to_string(assigned) + " is out of range");
-            }
-            field = assigned;
-        }
-    });
-    return found;
-}
-
-// One kind's settings as the page holds them.
-class PageSettings {
-private:
-    template <typename List>
-    struct SettingsOf;
-    template <typename... Kinds>
-    struct SettingsOf<PluginKindList<Kinds...>> {
-        using Type = std::variant<typename Kinds::Settings...>;
-    };
-    using AnySettings = typename SettingsOf<PluginKinds>::Type;
-
-    // Calls run.template operator()<Kind>(settings) with the kind whose settings are held.
-    template <typename Run>
-    auto Visit(Run&& run) const
-    {
-        return std::visit(
-            [&](const auto& settings) {
-                using Settings = std::decay_t<decltype(settings)>;
-                std::optional<decltype(run.template operator()<MenuPluginKind>(std::declval<const MenuSettings&>()))> result;
-                ForEachPluginKind([&]<typename Kind>() {
-                    if constexpr (std::is_same_v<typename Kind::Settings, Settings>)
-                        result = run.template operator()<Kind>(settings);
-                });
-                return std::move(*result);
-            },
-            settings_);
-    }
-
-    template <typename Value>
-    void Set(const std::string& path, const Value& value)
-    {
-        std::visit(
-            [&](auto& settings) {
-                if (!AssignField(settings, path, value))
-                    ThrowToPage("unknown field \"" + path + "\"");
-            },
-            settings_);
-    }
-
-    MenuContent Content(const MenuState& state) const
-    {
-        return Visit([&]<typename Kind>(const typename Kind::Settings& settings) {
-            if constexpr (HasMenu<Kind>)
-                return Kind::Menu(settings, state);
-            else
-                return MenuContent{};
-        });
-    }
-
-
+// What a keystroke asks for, as one JSON text: one string crosses into JavaScript faster than
+// the same entries field by field. Written here with the settings file's own string writer.
+class JsonText {
 public:
-    explicit PageSettings(const std::string& kind)
+    JsonText& Open(char bracket)
     {
-        WithKind(kind, [&]<typename Kind>() { settings_ = typename Kind::Settings{}; });
+        Separate();
+        text_ += bracket;
+        first_ = true;
+        return *this;
     }
-
-    void SetText(const std::string& path, const std::string& text) { Set(path, text); }
-    void SetFlag(const std::string& path, bool flag) { Set(path, flag); }
-    void SetNumber(const std::string& path, int number) { Set(path, number); }
-
-    std::vector<ValueEntry> Values() const
+    JsonText& Close(char bracket)
     {
-        std::vector<ValueEntry> values;
-        std::visit(
-            [&](const auto& settings) {
-                ForEachField(settings, [&](const std::string& path, const auto& field, auto...) {
-                    using Field = std::remove_cvref_t<decltype(field)>;
-                    ValueEntry entry{path, {}, false, 0};
-                    if constexpr (std::is_same_v<Field, std::string>)
-                        entry.text = field;
-                    else if constexpr (std::is_same_v<Field, bool>)
-                        entry.flag = field;
-                    else
-                        entry.number = field;
-                    values.push_back(std::move(entry));
-                });
-            },
-            settings_);
-        return values;
+        text_ += bracket;
+        first_ = false;
+        return *this;
     }
-
-    // The settings file's text: "kind" first, then every field.
-    std::string ToJson() const
+    JsonText& Key(std::string_view key)
     {
-        return Visit([]<typename Kind>(const typename Kind::Settings& settings) {
-            return KindSettingsToJson<Kind>(settings);
-        });
+        Separate();
+        settings_json::AppendJsonString(text_, key);
+        text_ += ':';
+        first_ = true;
+        return *this;
     }
-
-    // Replaces every field from a settings file's text; a bad file changes nothing and fails
-    // with the message that names the key, as brastel-gen and the desktop give it.
-    void FromJson(const std::string& json)
+    JsonText& Text(std::string_view value)
     {
-        std::visit(
-            [&](auto& settings) {
-                using Settings = std::decay_t<decltype(settings)>;
-                ForEachPluginKind([&]<typename Kind>() {
-                    if constexpr (std::is_same_v<typename Kind::Settings, Settings>)
-                        settings = PassedToPage([&] { return ReadKindSettingsJson<Kind>(json); });
-                });
-            },
-            settings_);
+        Separate();
+        settings_json::AppendJsonString(text_, value);
+        return *this;
     }
-
-    std::string Generate() const
+    JsonText& Number(int value)
     {
-        return Visit([]<typename Kind>(const typename Kind::Settings& settings) { return Kind::Generate(settings); });
+        Separate();
+        text_ += std::to_string(value);
+        return *this;
     }
-
-    std::vector<FindingEntry> Check(const std::string& codePage) const
+    JsonText& Flag(bool value)
     {
-        const CharacterEncoding& encoding = EncodingNamed(codePage);
-        const std::vector<Finding> findings = Visit([&]<typename Kind>(const typename Kind::Settings& settings) {
-            return Kind::Check(settings, encoding);
-        });
-        std::vector<FindingEntry> entries;
-        for (const Finding& finding : findings)
-            entries.push_back({std::string(SeverityName(finding.severity)), finding.code, finding.path, finding.message});
-        return entries;
+        Separate();
+        text_ += value ? "true" : "false";
+        return *this;
     }
-
-    MenuEntry Menu(const std::string& codePage, int switchMask) const
-    {
-        const MenuContent content = Content(StateOf(switchMask));
-        MenuEntry entry;
-        const CharacterEncoding& encoding = EncodingNamed(codePage);
-        entry.pages = BuildMenuPages(content, encoding);
-        entry.hasHud = content.hudMessage.has_value();
-        entry.hud = ShownGameText(content.hudMessage.value_or(std::string()), encoding);
-        entry.hasChat = content.chatMessage.has_value();
-        entry.chat = ShownGameText(content.chatMessage.value_or(std::string()), encoding);
-        return entry;
-    }
-
-    PreviewEntry Preview(const std::string& codePage)
-    {
-        const CharacterEncoding& encoding = EncodingNamed(codePage);
-        preview_.Show(Content(preview_.State()), encoding);
-        PreviewEntry entry;
-        entry.open = preview_.IsOpen();
-        entry.page = preview_.Page();
-        entry.pageCount = preview_.PageCount();
-        entry.pageText = preview_.PageText();
-        entry.pageBytes = static_cast<int>(preview_.PageBytes());
-        entry.lines = entry.pageText.empty() ? std::vector<ScreenLine>{} : ScreenLines(entry.pageText);
-        entry.hasHud = preview_.HudText().has_value();
-        entry.hud = preview_.HudText().value_or(std::string());
-        entry.hasChat = preview_.ChatText().has_value();
-        entry.chat = preview_.ChatText().value_or(std::string());
-        entry.lastChoice = preview_.LastChoice();
-        entry.status = preview_.Status(codePage);
-        return entry;
-    }
-
-    PreviewEntry PressKey(int key, const std::string& codePage)
-    {
-        if (key < 0 || key > 9)
-            ThrowToPage("no number key " + std::to_string(key));
-        preview_.PressKey(key);
-        return Preview(codePage);
-    }
+    std::string Done() { return std::move(text_); }
 
 private:
-    AnySettings settings_;
-    MenuSession preview_;
+    void Separate()
+    {
+        if (!first_)
+            text_ += ',';
+        first_ = false;
+    }
+
+    std::string text_;
+    bool first_ = true;
+};
+
+std::string FindingsJson(PageSettings& settings, const std::string& codePage)
+{
+    JsonText json;
+    json.Open('[');
+    for (const FindingEntry& finding : PassedToPage([&] { return settings.Check(codePage); })) {
+        json.Open('{').Key("severity").Text(finding.severity).Key("code").Text(finding.code);
+        json.Key("path").Text(finding.path).Key("message").Text(finding.message).Close('}');
+    }
+    return json.Close(']').Done();
+}
+
+std::string PreviewJson(const PreviewEntry& preview)
+{
+    JsonText json;
+    json.Open('{').Key("open").Flag(preview.open).Key("page").Number(preview.page);
+    json.Key("pageCount").Number(preview.pageCount).Key("pageText").Text(preview.pageText);
+    json.Key("pageBytes").Number(preview.pageBytes).Key("pageLimit").Number(preview.pageLimit);
+    json.Key("lines").Open('[');
+    for (const ScreenLine& line : preview.lines) {
+        json.Open('{').Key("key").Number(line.key).Key("runs").Open('[');
+        for (const ScreenRun& run : line.runs)
+            json.Open('{').Key("text").Text(run.text).Key("colour").Text(run.colour).Key("right").Flag(run.right).Close('}');
+        json.Close(']').Close('}');
+    }
+    json.Close(']');
+    json.Key("hasHud").Flag(preview.hasHud).Key("hud").Text(preview.hud);
+    json.Key("hasChat").Flag(preview.hasChat).Key("chat").Text(preview.chat);
+    json.Key("lastChoice").Text(preview.lastChoice).Key("status").Text(preview.status);
+    return json.Close('}').Done();
+}
+
+std::string PreviewJsonOf(PageSettings& settings, const std::string& codePage)
+{
+    return PreviewJson(PassedToPage([&] { return settings.Preview(codePage); }));
+}
+
+std::string PressKeyJson(PageSettings& settings, int key, const std::string& codePage)
+{
+    return PreviewJson(PassedToPage([&] { return settings.PressKey(key, codePage); }));
+}
+
+PageSettings* NewSettings(const std::string& kind)
+{
+    return PassedToPage([&] { return new PageSettings(kind); });
+}
+
+// A member function of PageSettings whose failures reach the page as Errors.
+template <auto Method>
+struct Passed;
+template <typename Result, typename... Args, Result (PageSettings::*Method)(Args...)>
+struct Passed<Method> {
+    static Result Call(PageSettings& settings, Args... args)
+    {
+        return PassedToPage([&]() -> Result { return (settings.*Method)(args...); });
+    }
+};
+template <typename Result, typename... Args, Result (PageSettings::*Method)(Args...) const>
+struct Passed<Method> {
+    static Result Call(PageSettings& settings, Args... args)
+    {
+        return PassedToPage([&]() -> Result { return (settings.*Method)(args...); });
+    }
+};
+
+template <auto Function>
+struct PassedFree;
+template <typename Result, typename... Args, Result (*Function)(Args...)>
+struct PassedFree<Function> {
+    static Result Call(Args... args)
+    {
+        return PassedToPage([&]() -> Result { return Function(args...); });
+    }
 };
 
 } // namespace
 
-} // namespace brastel
+} // namespace brastel::page
 
 EMSCRIPTEN_BINDINGS(brastel)
 {
     using namespace emscripten;
-    using namespace brastel;
+    using namespace brastel::page;
 
     value_object<GroupEntry>("GroupEntry").field("key", &GroupEntry::key).field("title", &GroupEntry::title);
     register_vector<GroupEntry>("GroupList");
@@ -509,7 +197,14 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("create", &KindEntry::create)
         .field("save", &KindEntry::save)
         .field("hasMenu", &KindEntry::hasMenu)
-        .field("groups", &KindEntry::groups);
+        .field("groups", &KindEntry::groups)
+        .field("help", &KindEntry::help)
+        .field("linkCaption", &KindEntry::linkCaption)
+        .field("linkAddress", &KindEntry::linkAddress);
+    value_object<CheckTextsEntry>("CheckTextsEntry")
+        .field("staleNote", &CheckTextsEntry::staleNote)
+        .field("handEditedNote", &CheckTextsEntry::handEditedNote)
+        .field("staleSaveQuestion", &CheckTextsEntry::staleSaveQuestion);
     register_vector<KindEntry>("KindList");
     register_vector<std::string>("TextList");
     value_object<FieldEntry>("FieldEntry")
@@ -579,21 +274,29 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("status", &PreviewEntry::status);
 
     function("kinds", &Kinds);
-    function("fields", &Fields);
+    function("fields", &PassedFree<&Fields>::Call);
     function("menuColours", &MenuColours);
-    function("encodePluginText", &EncodePluginText);
+    function("encodePluginText", &EncodedForPage);
     function("codePages", &CodePages);
+    function("checkSummary", &CheckSummary);
+    function("checkTexts", &CheckTexts);
+    function("useRussian", &UseRussian);
+    function("settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
     class_<PageSettings>("Settings")
-        .constructor<std::string>()
-        .function("setText", &PageSettings::SetText)
-        .function("setFlag", &PageSettings::SetFlag)
-        .function("setNumber", &PageSettings::SetNumber)
-        .function("values", &PageSettings::Values)
-        .function("toJson", &PageSettings::ToJson)
-        .function("fromJson", &PageSettings::FromJson)
-        .function("generate", &PageSettings::Generate)
-        .function("check", &PageSettings::Check)
-        .function("menu", &PageSettings::Menu)
-        .function("preview", &PageSettings::Preview)
-        .function("pressKey", &PageSettings::PressKey);
+        .constructor(&NewSettings, allow_raw_pointers())
+        .function("setText", &Passed<&PageSettings::SetText>::Call)
+        .function("setFlag", &Passed<&PageSettings::SetFlag>::Call)
+        .function("setNumber", &Passed<&PageSettings::SetNumber>::Call)
+        .function("values", &Passed<&PageSettings::Values>::Call)
+        .function("toJson", &Passed<&PageSettings::ToJson>::Call)
+        .function("fromJson", &Passed<&PageSettings::FromJson>::Call)
+        .function("openFile", &Passed<&PageSettings::OpenFile>::Call)
+        .function("generate", &Passed<&PageSettings::Generate>::Call)
+        .function("check", &Passed<&PageSettings::Check>::Call)
+        .function("menu", &Passed<&PageSettings::Menu>::Call)
+        .function("preview", &Passed<&PageSettings::Preview>::Call)
+        .function("pressKey", &Passed<&PageSettings::PressKey>::Call)
+        .function("checkJson", &FindingsJson)
+        .function("previewJson", &PreviewJsonOf)
+        .function("pressKeyJson", &PressKeyJson);
 }

@@ -42,7 +42,10 @@ function coreModule() {
         `import loadCore from '${CoreScript}';`,
         `import packed from '${PackedWasm}';`,
         'async function unpacked() {',
-        '    const bytes = Uint8Array.from(atob(packed), (character) => character.charCodeAt(0));',
+        // A plain loop: a callback per byte would cost a phone a long task.
+        '    const text = atob(packed);',
+        '    const bytes = new Uint8Array(text.length);',
+        '    for (let index = 0; index < text.length; index++) bytes[index] = text.charCodeAt(index);',
         "    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));",
         '    return new Response(stream).arrayBuffer();',
         '}',

@@ -7,7 +7,9 @@
 // window's labels from here instead of a copy of its own.
 
 #include "core/check/PluginCheck.h"
+#include "core/Messages.h"
 #include "core/PluginKind.h"
+#include "core/SettingsJson.h"
 
 #include <array>
 #include <span>
@@ -60,14 +62,25 @@ struct FieldGroupLook {
     std::string_view title;
 };
 
+// A button of a kind's window that opens a web page in the browser: its caption and address.
+struct KindLink {
+    std::string_view caption;
+    std::string_view address;
+};
+
 // The captions of a kind's window: its button in the main window, its title, its create and
-// save buttons, and the titles of the boxes of its nested records.
+// save buttons, and the titles of the boxes of its nested records; its help file, from the
+// source folder ("menu/MenuHelp.md", which the kind's folder lists as HELP; empty: no help),
+// and its link to a web page (empty: none). The windows, the page and their tests take these
+// from here.
 struct KindCaptions {
     std::string_view button;
     std::string_view title;
     std::string_view create;
     std::string_view save;
     std::span<const FieldGroupLook> groups = {};
+    std::string_view help = {};
+    KindLink link = {};
 };
 
 // One field of a kind: its path as brastel-gen spells it, its look and its default value.
@@ -95,6 +108,23 @@ concept DescribedKind = PluginKind<Kind> && requires(const FieldName& name) {
 // Every field of the kind's settings in record order, with its look and default.
 template <DescribedKind Kind>
 std::vector<FieldInfo> KindFields();
+
+// How a settings file's message names the field at path in Russian: by the window's label in
+// «» (with its box's title when the label is that of a team's box: «Здоровье равно» в «Что
+// сделать с Т?»), a row as "строка 3", a box by its title; a key of no field as it stands, in «».
+template <DescribedKind Kind>
+std::string SettingsFieldLabel(std::string_view path);
+
+// How a settings file's message names the field at path in the chosen language: by its label
+// (SettingsFieldLabel) in Russian, by its path in English.
+template <DescribedKind Kind>
+std::string SettingsFileFieldName(std::string_view path);
+
+// A settings file as the windows and the page read it: at most SettingsFileLimit bytes, UTF-8,
+// by brastel-gen's reader (ReadKindSettingsJson), its messages in the chosen language, naming a
+// field by its window label in Russian and by its path in English.
+template <DescribedKind Kind>
+typename Kind::Settings ReadKindSettingsFile(std::string_view bytes);
 
 // ---- implementation ------------------------------------------------------------------------
 
@@ -161,6 +191,17 @@ private:
     int row_;
 };
 
+// The title of the box of a nested record, or nothing.
+template <typename Kind>
+std::string_view GroupTitle(std::string_view key)
+{
+    for (const FieldGroupLook& group : KindCaptions(Kind::Captions).groups) {
+        if (group.key == key)
+            return group.title;
+    }
+    return {};
+}
+
 } // namespace field_info
 
 template <DescribedKind Kind>
@@ -171,6 +212,42 @@ std::vector<FieldInfo> KindFields()
     field_info::Collector<Kind> collector(fields, std::string(), std::string_view(), -1);
     VisitFields(defaults, collector);
     return fields;
+}
+
+template <DescribedKind Kind>
+std::string SettingsFieldLabel(std::string_view path)
+{
+    for (const FieldInfo& field : KindFields<Kind>()) {
+        if (field.path != path)
+            continue;
+        std::string name = "«" + field.look.label + "»";
+        if (const std::string_view title = field_info::GroupTitle<Kind>(field.group); field.row < 0 && !title.empty())
+            name += " в «" + std::string(title) + "»";
+        return name;
+    }
+    if (const std::string_view title = field_info::GroupTitle<Kind>(path); !title.empty())
+        return "«" + std::string(title) + "»";
+    // A row: "rows[2]" is row 3.
+    if (const std::size_t open = path.rfind('['); open != std::string_view::npos && path.ends_with(']')) {
+        const std::string_view digits = path.substr(open + 1, path.size() - open - 2);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+            return FormatMessage(RussianMessage("SettingsJson", "row %1"), {std::to_string(std::stoi(std::string(digits)) + 1)});
+    }
+    return "«" + std::string(path) + "»";
+}
+
+template <DescribedKind Kind>
+std::string SettingsFileFieldName(std::string_view path)
+{
+    return CurrentMessageLanguage() == MessageLanguage::Russian ? SettingsFieldLabel<Kind>(path) : std::string(path);
+}
+
+template <DescribedKind Kind>
+typename Kind::Settings ReadKindSettingsFile(std::string_view bytes)
+{
+    if (bytes.size() > SettingsFileLimit)
+        throw SettingsFileTooLarge();
+    return ReadKindSettingsJson<Kind>(bytes, [](std::string_view path) { return SettingsFileFieldName<Kind>(path); });
 }
 
 } // namespace brastel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/CheckSummary.h"
 
+#include "core/check/CheckTexts.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/files/CodePageEncoding.h"
 #include "core/files/CodePage.h"
@@ -21,9 +22,7 @@ namespace {
 
 constexpr int MinimumWidth = 120;
 constexpr int MenuTextWidth = 520;
-const QString StaleCodeNote = QStringLiteral("Код не совпадает с полями — нажмите «Создать»");
-
-QString FromUtf8(const std::string& text)
+QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -128,20 +127,13 @@ void CheckSummary::ShowSummary()
     const auto errors = std::count_if(findings_.begin(), findings_.end(),
                                       [](const Finding& finding) { return finding.severity == Severity::Error; });
     const auto warnings = qsizetype(findings_.size()) - errors;
-    QString counts;
     QStyle::StandardPixmap icon = QStyle::SP_DialogApplyButton;
-    if (failure_) {
-        counts = QStringLiteral("Проверка не сделана");
+    if (failure_)
         icon = QStyle::SP_MessageBoxWarning;
-    } else if (errors == 0 && warnings == 0) {
-        counts = QStringLiteral("Ошибок и предупреждений нет");
-    } else {
-        counts = QStringLiteral("Ошибок: %1, предупреждений: %2").arg(errors).arg(warnings);
+    else if (errors > 0 || warnings > 0)
         icon = errors > 0 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
-    }
-    summary_ = handEdited_ ? QStringLiteral("Правка кода не проверена · ") + counts : counts;
-    if (stale_)
-        summary_ = StaleCodeNote + QStringLiteral(" · ") + summary_;
+    summary_ = FromUtf8(CheckSummaryLine({std::size_t(errors), std::size_t(warnings), handEdited_, stale_,
+                                          failure_.has_value()}));
     setIcon(style()->standardIcon(icon));
 
     QString tip = summary_;
@@ -182,13 +174,13 @@ void CheckSummary::FillMenu()
     menu_->clear();
     const QFontMetrics metrics(menu_->font());
     if (stale_)
-        menu_->addAction(StaleCodeNote)->setEnabled(false);
+        menu_->addAction(FromUtf8(StaleCodeNote))->setEnabled(false);
     if (handEdited_)
-        menu_->addAction(QStringLiteral("Код в окне правлен вручную: правка не проверена"))->setEnabled(false);
+        menu_->addAction(FromUtf8(HandEditedNote))->setEnabled(false);
     if (failure_)
         menu_->addAction(metrics.elidedText(*failure_, Qt::ElideRight, MenuTextWidth))->setEnabled(false);
     else if (findings_.empty())
-        menu_->addAction(QStringLiteral("Ошибок и предупреждений нет"))->setEnabled(false);
+        menu_->addAction(FromUtf8(CheckCountsText(0, 0)))->setEnabled(false);
     for (const Finding& finding : findings_) {
         const QString path = FromUtf8(finding.path);
         const QString message = FromUtf8(finding.message);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/GeneratorWindow.h"
 
+#include "core/check/CheckTexts.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/FailureReport.h"
 #include "core/widgets/HelpWindow.h"
@@ -225,8 +226,7 @@ bool GeneratorWindow::MaySaveStaleCode()
         return true;
     const MessageBoxRequest question{
         QMessageBox::Question, ProgramTitle,
-        QStringLiteral("Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний "
-                       "код. Сохранить его всё равно?"),
+        QString::fromUtf8(StaleSaveQuestion.data(), qsizetype(StaleSaveQuestion.size())),
         QMessageBox::Yes | QMessageBox::No};
     if (ShowMessageBox(this, question, QMessageBox::No) != QMessageBox::Yes)
         return false;

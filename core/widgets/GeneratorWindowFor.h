@@ -26,6 +26,16 @@ public:
 
     std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
 
+    // The kind's help file as compiled in (":/help/MenuHelp.md"); empty for a kind without help.
+    static QString HelpResource()
+    {
+        const std::string_view file = Kind::Captions.help;
+        if (file.empty())
+            return QString();
+        const std::string_view name = file.substr(file.rfind('/') + 1);
+        return QStringLiteral(":/help/") + QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+
 protected:
     using GeneratorWindow::GeneratorWindow;
 

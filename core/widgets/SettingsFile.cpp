@@ -36,10 +36,11 @@ QString AbsoluteName(const QString& fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
+constexpr qint64 FileLimit = qint64(SettingsFileLimit);
+
 Error NotOpened(const QString& fileName, const Error& error)
 {
-    return Error(error.Kind(), QStringLiteral("Настройки из файла \"%1\" не открыты: %2")
-                                   .arg(AbsoluteName(fileName), ErrorMessage(error)));
+    return SettingsFileNotOpened(AbsoluteName(fileName).toStdString(), error);
 }
 
 // The whole file, unless it is larger than SettingsFileLimit. At most one byte more than the
@@ -49,19 +50,13 @@ QByteArray ReadSettingsFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(FileAction::Open, fileName, file.errorString());
-    const auto tooLarge = [&fileName] {
-        return NotOpened(fileName, Error(ErrorKind::Settings,
-                                         QStringLiteral("файл больше %1 МиБ — предела для файлов настроек "
-                                                        "(настоящие файлы настроек в десятки раз меньше)")
-                                             .arg(SettingsFileLimit / (1024 * 1024))));
-    };
-    if (file.size() > SettingsFileLimit)
-        throw tooLarge();
-    QByteArray content = file.read(SettingsFileLimit + 1);
+    if (file.size() > FileLimit)
+        throw NotOpened(fileName, SettingsFileTooLarge());
+    QByteArray content = file.read(FileLimit + 1);
     if (file.error() != QFileDevice::NoError)
         throw FileError(FileAction::Read, fileName, file.errorString());
-    if (content.size() > SettingsFileLimit)
-        throw tooLarge();
+    if (content.size() > FileLimit)
+        throw NotOpened(fileName, SettingsFileTooLarge());
     return content;
 }
 
@@ -89,7 +84,7 @@ public:
         lastFileFields_ = fields;
         if (hooks_.saved)
             hooks_.saved({fileName, QStringLiteral("UTF-8"), fields.size()});
-        if (fields.size() > SettingsFileLimit)
+        if (fields.size() > FileLimit)
             WarnAboutOversizedFile(fileName);
         return true;
     }
@@ -154,7 +149,7 @@ private:
                                             "настроек, и окно его не откроет (brastel-gen прочтёт). В полях "
                                             "тексты длиннее, чем примет игра.")
                                  .arg(AbsoluteName(fileName))
-                                 .arg(SettingsFileLimit / (1024 * 1024));
+                                 .arg(FileLimit / (1024 * 1024));
         ShowMessageBox(&window_, {QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok});
     }
 
@@ -198,13 +193,6 @@ QString JsonFileName(const QString& chosenPath)
     if (chosenPath.endsWith(JsonSuffix, Qt::CaseInsensitive))
         return chosenPath;
     return chosenPath + JsonSuffix;
-}
-
-Error FieldNotShowable(const std::string& path)
-{
-    return Error(ErrorKind::Settings, QStringLiteral("значение %1 не может быть показано в окне вместе с "
-                                                     "остальными полями")
-                                          .arg(QString::fromStdString(path)));
 }
 
 void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHooks hooks)

@@ -6,6 +6,7 @@
 #include "core/widgets/SaveAsSma.h"
 #include "core/widgets/SettingsControls.h"
 #include "core/SettingsJson.h"
+#include "core/check/FieldInfo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,11 +33,6 @@ struct SettingsFileHooks {
     std::function<void(const SavedFile&)> saved;  // told of every file written
 };
 
-// Settings files larger than this are refused unread. A menu with every row filled to the
-// game's limits makes a file of some 60 KB, so no real file comes near it; a larger one would
-// only fill the window with texts too long for any plugin, at a cost that grows with them.
-inline constexpr qint64 SettingsFileLimit = 1024 * 1024;
-
 // Adds the "Настройки" button with its two commands to the strip and the shortcuts and the
 // drop target to the window. Opening a file asks first when the fields were changed since
 // they were last saved to or opened from a file (or since the window opened).
@@ -46,10 +42,7 @@ void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHo
 // already ends in it, in any case.
 QString JsonFileName(const QString& chosenPath);
 
-// The Error for a field that the window's controls cannot hold with the value a file gives it.
-Error FieldNotShowable(const std::string& path);
-
-// Throws FieldNotShowable unless a window of the kind can show every field of the settings:
+// Throws FieldNotShowable (core/SettingsJson.h, naming the field by its label) unless a window of the kind can show every field of the settings:
 // the record is written into a fresh window of the kind and read back.
 template <typename Window>
 void CheckSettingsShowable(const typename Window::Settings& settings)
@@ -59,7 +52,7 @@ void CheckSettingsShowable(const typename Window::Settings& settings)
     WriteControls(settings, scratch->Controls());
     const auto shown = scratch->ReadSettings();
     if (shown != settings)
-        throw FieldNotShowable(FirstDifferentField(settings, shown));
+        throw FieldNotShowable(SettingsFileFieldName<Kind>(FirstDifferentField(settings, shown)));
 }
 
 // Puts settings read from a file into a window of the kind. Nothing is touched unless every
@@ -81,7 +74,7 @@ void AddFileFeatures(Window& window, QHBoxLayout* strip)
     AddSettingsFileCommands(window, strip, {
         [&window] { return QByteArray::fromStdString(KindSettingsToJson<Kind>(window.ReadSettings())); },
         [&window](const QByteArray& json) -> std::function<void()> {
-            auto settings = ReadKindSettingsJson<Kind>(std::string_view(json.constData(), json.size()));
+            auto settings = ReadKindSettingsFile<Kind>(std::string_view(json.constData(), json.size()));
             CheckSettingsShowable<Window>(settings);
             return [&window, settings = std::move(settings)] { WriteControls(settings, window.Controls()); };
         },

@@ -21,12 +21,6 @@ QTranslator* LoadedTranslator(const QString& name, const QString& folder)
     return nullptr;
 }
 
-// The portable core's messages through the installed translators.
-std::string QtTranslated(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text).toStdString();
-}
-
 } // namespace
 
 bool InstallRussianTranslations()
@@ -43,7 +37,7 @@ bool InstallRussianTranslations()
             withQt = LoadedTranslator(QStringLiteral("qtbase_ru"), folder) != nullptr;
     }
     LoadedTranslator(QStringLiteral("brastel_ru"), QStringLiteral(":/i18n"));
-    SetMessageTranslator(&QtTranslated);
+    SetMessageLanguage(MessageLanguage::Russian);
     return withQt;
 }
 

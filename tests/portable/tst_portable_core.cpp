@@ -9,6 +9,7 @@
 #include "core/check/FieldInfo.h"
 #include "core/MenuColourCodes.h"
 #include "core/MenuSession.h"
+#include "core/Messages.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -269,12 +271,99 @@ void MenuSessionFollowsTheKeys()
 
 } // namespace
 
+// The message of the Error that reading bytes as Kind's settings file throws, "" when it reads.
+template <typename Kind>
+std::string FileError(std::string_view bytes)
+{
+    try {
+        ReadKindSettingsFile<Kind>(bytes);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// Settings files read by the windows and the page: UTF-8 only, and in Russian every message is
+// a Russian sentence that names a field by its window label; brastel-gen's English stays.
+void SettingsFilesSpeakTheChosenLanguage()
+{
+    const std::string cp1251 = "{\"kind\":\"menu\",\"menuTitle\":\"\xcc\xe5\xed\xfe\"}";
+    const std::string utf16("\xff\xfe{\0}\0", 6);
+    Expect(FileError<MenuPluginKind>(cp1251)
+               == "the settings are not UTF-8 text: byte 0xCC at line 1, column 29; save the file as UTF-8",
+           "English names the byte:", FileError<MenuPluginKind>(cp1251));
+    Expect(FileError<MenuPluginKind>(utf16) == "the settings are UTF-16 text; save the file as UTF-8", "UTF-16");
+    Expect(FileError<MenuPluginKind>("\xef\xbb\xbf{\"menuTitle\": \"Меню\"}").empty(), "a byte-order mark is fine");
+    Expect(FileError<MenuPluginKind>("{\"menuTitle\": 5}") == "wrong type for menuTitle: expected a string, got a number",
+           "English names the path");
+    Expect(FileError<MenuPluginKind>(std::string(SettingsFileLimit + 1, ' ')).starts_with("the file is larger than 1 MiB"),
+           "over the limit");
+
+    SetMessageLanguage(MessageLanguage::Russian);
+    struct Case {
+        std::string_view kind;
+        std::string json;
+        std::string message;  // the whole message, or "" where only its language is held
+    };
+    const Case cases[] = {
+        {"menu", "{\"menuTitle\": 5}", "«Название меню»: ожидается текст, а в файле число"},
+        {"menu", "{\"rows\": [{}, {\"adminOnly\": \"да\"}]}",
+         "«Только админы, строка 2»: ожидается логическое значение (true или false), а в файле текст"},
+        {"deathrun", "{\"counterTerrorists\": {\"health\": 1}}",
+         "«Здоровье равно» в «Что сделать с СТ?»: ожидается текст, а в файле число"},
+        {"deathrun", "{\"terrorists\": []}", "«Что сделать с Т?»: ожидается объект, а в файле массив"},
+        {"vip", "{\"rows\": [{}, 4]}", "строка 2: ожидается объект, а в файле число"},
+        {"vip", "{\"rows\": [{\"ability\": 10}]}", "«Возможности, строка 1»: значение 10 вне пределов от -1 до 9"},
+        {"menu", "{\"menuTitel\": \"x\"}", "в файле лишний ключ «menuTitel»: такого поля в настройках нет"},
+        {"menu", cp1251, "файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 29): сохраните его в UTF-8"},
+        {"menu", utf16, "файл в кодировке UTF-16: сохраните его в UTF-8"},
+        {"jailbreak", "{\"kind\": \"vip\"}", "это файл настроек генератора \"vip\", а не \"jailbreak\""},
+        {"menu", "{\"kind\": \"menu\",", ""},
+        {"menu", "[1]", ""},
+        {"menu", " ", ""},
+        {"vip", "{\"rows\": [{},{},{},{},{},{},{},{},{},{}]}", ""},
+        {"menu", std::string(SettingsFileLimit + 1, ' '), ""},
+    };
+    // What is left of a message once quoted names and the words of the file's format are taken out.
+    const auto unquoted = [](std::string text) {
+        for (const auto& [open, close] : {std::pair<std::string, std::string>{"«", "»"}, {"\"", "\""}}) {
+            for (std::size_t start; (start = text.find(open)) != std::string::npos;) {
+                const std::size_t end = text.find(close, start + open.size());
+                text.erase(start, end == std::string::npos ? std::string::npos : end + close.size() - start);
+            }
+        }
+        return std::regex_replace(text, std::regex("JSON|UTF-8|UTF-16|true|false|null|0x[0-9A-F]+"), "");
+    };
+    for (const Case& test : cases) {
+        std::string message;
+        VisitPluginKind(test.kind, [&]<typename Kind>() { message = FileError<Kind>(test.json); });
+        Expect(!message.empty(), "refused:", test.json.substr(0, 60));
+        if (!test.message.empty())
+            Expect(message == test.message, "Russian message:", message);
+        Expect(!std::regex_search(unquoted(message), std::regex("[A-Za-z]")), "no English in:", message);
+    }
+    SetMessageLanguage(MessageLanguage::English);
+    Expect(FileError<MenuPluginKind>("{\"menuTitle\": 5}").starts_with("wrong type for menuTitle"), "English again");
+
+    // The catalogue: each message once, with its Russian, and no placeholder the English lacks.
+    std::set<std::pair<std::string_view, std::string_view>> seen;
+    const std::regex placeholder("%[1-9]");
+    for (const CatalogueMessage& entry : MessageCatalogue()) {
+        Expect(seen.insert({entry.context, entry.english}).second, "once in the catalogue:", entry.english);
+        Expect(!entry.russian.empty(), "a Russian text for", entry.english);
+        const std::string russian(entry.russian);
+        for (auto found = std::sregex_iterator(russian.begin(), russian.end(), placeholder); found != std::sregex_iterator(); ++found)
+            Expect(entry.english.find(found->str()) != std::string_view::npos, "a placeholder of the English:", russian);
+    }
+}
+
 int main()
 {
     EveryKindRoundTripsGeneratesAndChecks();
     EveryKindDescribesItsFields();
     WorkedExamplesMatchByteForByte();
     SettingsErrorsNameThePlace();
+    SettingsFilesSpeakTheChosenLanguage();
     BothCodePagesWriteTheirBytes();
     MenuPagesFitAndColourCodesRead();
     MenuSessionFollowsTheKeys();

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: a start view with the four generators and, for each, its form built from the
-// core's field list, the live check, the in-game preview, the code area and the files.
+// core's field list, the live check, the in-game preview, the code area and the files. Served
+// from a host, it is also an installable app that works offline (offline.js).
 
 import { loadCore } from './core.js';
 import { GeneratorView } from './generator.js';
 import { element } from './dom.js';
+import { startOffline } from './offline.js';
 
 const main = document.getElementById('main');
+const announcer = document.getElementById('announcer');
 
 function showStart(core) {
     document.title = 'Brastel';
@@ -20,7 +23,7 @@ function showStart(core) {
         list.append(element('li', {}, link));
     }
     main.replaceChildren(
-        element('h2', { textContent: 'Что создать?' }),
+        element('h2', { textContent: 'Что создать?', tabIndex: -1 }),
         list,
         element('p', {
             className: 'note',
@@ -30,28 +33,37 @@ function showStart(core) {
     );
 }
 
-function route(core, views) {
+// Shows the view of the address's hash; after the first, the new view's heading takes the
+// focus and the view is announced, so that keyboard and screen reader users land in it.
+function route(core, views, first) {
     const name = decodeURIComponent(location.hash.slice(1));
     const kind = core.kind(name);
     if (!kind) {
         showStart(core);
-        return;
+    } else {
+        if (!views.has(name)) views.set(name, new GeneratorView(core, kind));
+        const view = views.get(name);
+        main.replaceChildren(view.root);
+        document.title = `${kind.title} — Brastel`;
+        view.shown();
     }
-    if (!views.has(name)) views.set(name, new GeneratorView(core, kind));
-    const view = views.get(name);
-    main.replaceChildren(view.root);
-    document.title = `${kind.title} — Brastel`;
-    view.shown();
+    if (first) return;
+    const heading = main.querySelector('h2');
+    heading.focus({ preventScroll: true });
+    window.scrollTo(0, 0);
+    announcer.textContent = kind ? `Открыто: ${kind.title}` : 'Открыт список генераторов';
 }
 
 async function start() {
     try {
         const core = await loadCore();
         const views = new Map();
-        window.addEventListener('hashchange', () => route(core, views));
-        route(core, views);
+        window.addEventListener('hashchange', () => route(core, views, false));
+        route(core, views, true);
+        await views.values().next().value?.ready;
         document.body.dataset.ready = 'true';
         performance.mark('brastel-ready');
+        startOffline(document.getElementById('update'));
     } catch (error) {
         main.replaceChildren(
             element('p', {

@@ -20,11 +20,6 @@ function plainKind(kind) {
     return { ...kind, groups: toArray(kind.groups) };
 }
 
-function plainPreview(preview) {
-    const lines = toArray(preview.lines, (line) => ({ key: line.key, runs: toArray(line.runs) }));
-    return { ...preview, lines };
-}
-
 // One kind's settings inside the core, changed field by field.
 export class KindSettings {
     constructor(core, kind) {
@@ -60,7 +55,7 @@ export class KindSettings {
     }
 
     check(codePage) {
-        return toArray(this.handle.check(codePage));
+        return JSON.parse(this.handle.checkJson(codePage));
     }
 
     // The pages of the in-game menu as brastel-gen --preview builds them, in a switch state
@@ -71,11 +66,11 @@ export class KindSettings {
     }
 
     preview(codePage) {
-        return plainPreview(this.handle.preview(codePage));
+        return JSON.parse(this.handle.previewJson(codePage));
     }
 
     pressKey(key, codePage) {
-        return plainPreview(this.handle.pressKey(key, codePage));
+        return JSON.parse(this.handle.pressKeyJson(key, codePage));
     }
 
     // The settings file's JSON text, with "kind" first, as the desktop program saves it.
@@ -83,10 +78,15 @@ export class KindSettings {
         return this.handle.toJson();
     }
 
-    // Replaces every field from a settings file's JSON text; on a bad file nothing changes and
-    // the error names the key.
-    fromJson(text) {
-        this.handle.fromJson(text);
+    // Replaces every field from a settings file (its bytes, or a text); on a bad file nothing
+    // changes and the error names the field as the desktop windows do.
+    fromJson(bytes) {
+        this.handle.fromJson(bytes);
+    }
+
+    // The same for a file that the user opened: the error also names the file.
+    openFile(fileName, bytes) {
+        this.handle.openFile(fileName, bytes);
     }
 
     // The plugin text as the bytes of a file in the code page, and how many characters the
@@ -103,6 +103,13 @@ export class Core {
         this.fieldLists = new Map();
         this.colourList = toArray(module.menuColours());
         this.codePageList = toArray(module.codePages());
+        this.texts = module.checkTexts();
+        this.settingsFileLimit = module.settingsFileLimit();
+    }
+
+    // The check's summary line as the desktop windows show it: notes and counts.
+    checkSummary({ errors, warnings, handEdited = false, stale = false }) {
+        return this.module.checkSummary(errors, warnings, handEdited, stale);
     }
 
     // The code pages of plugin files, the first one the default.
@@ -134,7 +141,10 @@ export class Core {
     }
 }
 
-// Loads the module; in Node, pass { wasmBinary } (its fetch does not read file paths).
-export async function loadCore(options = {}) {
-    return new Core(await LoadBrastel(options));
+// Loads the module, speaking Russian as the desktop windows do, or English (brastel-gen's) with
+// { english: true }; in Node, pass { wasmBinary } (its fetch does not read file paths).
+export async function loadCore({ english = false, ...options } = {}) {
+    const module = await LoadBrastel(options);
+    module.useRussian(!english);
+    return new Core(module);
 }

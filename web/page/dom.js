@@ -20,13 +20,3 @@ export function uniqueId(prefix) {
     nextId += 1;
     return `${prefix}-${nextId}`;
 }
-
-// Offers bytes as a file to download under a name.
-export function download(bytes, fileName, type) {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    const link = element('a', { href: url, download: fileName });
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-}

@@ -1,22 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One generator: its form as the core describes it, the live check on every change, the code
-// area, saving the plugin and the settings file, and the preview for kinds with a menu.
+// One generator's view: its form as the core describes it, the live check on every change, the
+// code area and the commands. The form's rules (formRules.js), the findings on the form
+// (findings.js), the files (files.js) and what the browser keeps (storage.js) are modules of
+// their own; this one builds the elements and joins them.
 
-import { element, uniqueId, download } from './dom.js';
+import { element, uniqueId } from './dom.js';
 import { MenuPreview } from './preview.js';
 import { FormStorage, codePageStore } from './storage.js';
-import { WeaponCodesPage, helpTextOf, markdownNodes } from './help.js';
+import { helpTextOf, markdownNodes } from './help.js';
+import { FindingsView } from './findings.js';
+import { readSettingsFile, savePluginFile, saveSettingsFile } from './files.js';
+import { defaultValues, followingValues, hasControl, hiddenParts, shapingPaths, untickedBy } from './formRules.js';
 
 const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жёлтый', '\\d': 'серый' };
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
+const ReplaceEditsQuestion =
+    'Код изменён вручную и не сохранён в файл. Заменить его новым кодом из полей? «Отмена» оставит правку.';
 
-function safeFileName(name) {
-    const cleaned = name.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim();
-    return cleaned === '' ? 'plugin' : cleaned;
+// Lets the browser draw and handle input before the next step: after the next frame where the
+// page is shown, after other waiting tasks where it is hidden (it draws no frames then).
+function nextTask() {
+    return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        const post = () => channel.port2.postMessage(null);
+        if (document.visibilityState === 'visible') requestAnimationFrame(post);
+        else post();
+    });
 }
 
-function rowPrefix(field) {
-    return field.path.slice(0, field.path.lastIndexOf('.') + 1);
+// "3 412": a byte count as Russian text writes it.
+function byteCount(count) {
+    return count.toLocaleString('ru-RU');
 }
 
 export class GeneratorView {
@@ -24,47 +39,53 @@ export class GeneratorView {
         this.core = core;
         this.kind = kind;
         this.fields = core.fields(kind.name);
+        this.shaping = shapingPaths(this.fields);
         this.settings = core.settings(kind.name);
-        this.storage = new FormStorage(kind.name);
+        this.storage = new FormStorage(kind.name, {
+            failed: (error) => this.storageFailed(error),
+            conflict: () => this.changedInAnotherTab(),
+        });
         this.controls = new Map(); // path → { field, input, box, message }
+        this.swatchMarks = []; // each colour group's update after its edit is set
         this.values = {};
-        this.findings = [];
-        this.codeEdited = false;
+        this.codeEdited = false; // the code was edited by hand since it was created
+        this.createdCode = null; // what the last create made, null before the first
+        this.savedCode = null; // the code as last saved to a file
+        this.staleSaveAllowed = false; // the user chose once to save code older than the fields
         this.build();
-        this.applyValues(this.storage.loadValues(this.fields) ?? this.defaultValues());
+        // The fields are built a row or box at a time, each in a task of its own, so that a
+        // slow phone stays responsive while the form appears; then the stored form is loaded.
+        this.ready = this.buildFields().then(() => {
+            this.load();
+            this.root.dataset.ready = 'true';
+        });
+    }
+
+    // The form, its code and what is known about the code, as the browser keeps them.
+    load() {
         this.code.value = this.storage.loadCode() ?? '';
+        const state = this.storage.loadState();
+        this.codeEdited = state?.edited === true;
+        this.createdCode = state?.created === true ? this.code.value : (state?.created ?? null);
+        this.applyValues(this.storage.loadValues(this.fields) ?? defaultValues(this.fields));
     }
 
-    defaultValues() {
-        const values = {};
-        for (const field of this.fields)
-            values[field.path] =
-                field.type === 'flag'
-                    ? field.defaultFlag
-                    : field.type === 'number'
-                      ? field.defaultNumber
-                      : field.defaultText;
-        return values;
+    saveCodeState() {
+        this.storage.saveCode(this.code.value);
+        const created = this.createdCode === this.code.value ? true : this.createdCode;
+        this.storage.saveState({ edited: this.codeEdited, created });
     }
-
-    // ---- building ------------------------------------------------------------------------
 
     build() {
         this.message = element('p', {
             className: 'message',
             attrs: { role: 'status', 'aria-live': 'polite' },
         });
+        // What the browser's storage did not do: the form stays, but is not kept.
+        this.notice = element('div', { className: 'notice', hidden: true, attrs: { role: 'alert' } });
         this.form = element('form', { className: 'fields', noValidate: true });
         this.form.addEventListener('submit', (event) => event.preventDefault());
-        this.buildFields();
-
-        this.summary = element('button', {
-            type: 'button',
-            className: 'summary',
-            attrs: { 'aria-expanded': 'false' },
-        });
-        this.findingList = element('ul', { className: 'finding-list', hidden: true });
-        this.summary.addEventListener('click', () => this.toggleFindings());
+        this.findings = new FindingsView(this.core, this.controls, (path) => this.focusField(path));
 
         this.code = element('textarea', {
             className: 'code',
@@ -74,7 +95,7 @@ export class GeneratorView {
         });
         this.code.addEventListener('input', () => {
             this.codeEdited = true;
-            this.storage.saveCode(this.code.value);
+            this.saveCodeState();
             this.showSummary();
         });
 
@@ -99,10 +120,11 @@ export class GeneratorView {
                 element('a', { href: '#', className: 'back', textContent: '← Все генераторы' }),
                 help.control,
             ),
-            element('h2', { textContent: this.kind.title }),
+            element('h2', { textContent: this.kind.title, tabIndex: -1 }),
+            this.notice,
             help.panel,
             workArea,
-            element('div', { className: 'check' }, this.summary, this.findingList),
+            this.findings.root,
             this.buildActions(),
             this.message,
             this.code,
@@ -118,20 +140,21 @@ export class GeneratorView {
         });
     }
 
-    // "Помощь" and its panel for a window with a help text; the DeathRun window's link to the
-    // weapon reference page, which opens in a tab of its own as the desktop opens the browser.
+    // "Помощь" and its panel for a window with a help text; a window's link to a web page (the
+    // DeathRun window's weapon reference), which opens in a tab of its own as the desktop opens
+    // the browser. The kind's row says which it has.
     buildHelp() {
-        if (this.kind.name === 'deathrun') {
+        if (this.kind.linkAddress !== '') {
             const link = element('a', {
-                href: WeaponCodesPage,
+                href: this.kind.linkAddress,
                 target: '_blank',
                 rel: 'noopener noreferrer',
                 className: 'help-link',
-                textContent: 'Коды оружий и патронов',
+                textContent: this.kind.linkCaption,
             });
             return { control: link, panel: null };
         }
-        const text = helpTextOf(this.kind.name);
+        const text = helpTextOf(this.kind);
         if (text === null) return { control: null, panel: null };
         const panelId = uniqueId('help');
         const panel = element(
@@ -175,7 +198,11 @@ export class GeneratorView {
         );
         this.codePage.value = codePageStore.load(this.core.codePages());
         this.codePage.addEventListener('change', () => {
-            codePageStore.save(this.codePage.value);
+            try {
+                codePageStore.save(this.codePage.value);
+            } catch (error) {
+                this.storageFailed(error);
+            }
             this.refresh();
         });
 
@@ -196,12 +223,27 @@ export class GeneratorView {
         const defaults = element('button', { type: 'button', textContent: 'Поля по умолчанию' });
         defaults.addEventListener('click', () => this.resetToDefaults());
 
+        // On a phone, the preview opens over the form from the bar (style.css).
+        let previewToggle = null;
+        if (this.kind.hasMenu) {
+            previewToggle = element('button', {
+                type: 'button',
+                className: 'preview-toggle',
+                textContent: 'Предпросмотр',
+                attrs: { 'aria-pressed': 'false' },
+            });
+            previewToggle.addEventListener('click', () => {
+                const open = this.root.classList.toggle('preview-open');
+                previewToggle.setAttribute('aria-pressed', String(open));
+            });
+        }
+
         return element(
             'div',
             { className: 'actions' },
             element(
                 'div',
-                { className: 'action-group' },
+                { className: 'action-group bar' },
                 create,
                 save,
                 element(
@@ -210,20 +252,27 @@ export class GeneratorView {
                     element('label', { htmlFor: codePageId, textContent: 'Кодировка' }),
                     this.codePage,
                 ),
+                previewToggle,
             ),
             element('div', { className: 'action-group' }, saveSettings, openSettings, fileInput, defaults),
         );
     }
 
-    buildFields() {
+    async buildFields() {
         const top = element('div', { className: 'field-grid' });
         this.form.append(top);
         const groupBoxes = new Map();
         this.rowBoxes = [];
         let rowsBox = null;
+        let place = '';
 
         for (const field of this.fields) {
-            if (field.control === 'none' || field.control === 'same') continue;
+            if (!hasControl(field)) continue;
+            const fieldPlace = `${field.group}/${field.row}`;
+            if (fieldPlace !== place) {
+                if (place !== '') await nextTask();
+                place = fieldPlace;
+            }
             const box = this.buildField(field);
             if (field.row >= 0) {
                 if (!rowsBox) {
@@ -315,27 +364,60 @@ export class GeneratorView {
             ...field.choices.map((choice) => element('option', { value: choice })),
         );
         if (field.role !== 'colour') return list;
-        const swatches = element('span', { className: 'swatches' });
-        for (const colour of this.core.colours()) {
-            const swatch = element('button', {
-                type: 'button',
-                className: 'swatch',
-                title: colour.code,
-                attrs: {
-                    'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code}), ${field.label}`,
-                },
-            });
-            swatch.style.backgroundColor = `rgb(${colour.red}, ${colour.green}, ${colour.blue})`;
-            swatch.addEventListener('click', () => {
-                input.value = colour.code;
-                this.changed(field, colour.code);
-            });
-            swatches.append(swatch);
-        }
-        return element('span', { className: 'choices' }, list, swatches);
+        return element('span', { className: 'choices' }, list, this.buildSwatches(field, input));
     }
 
-    // ---- values ----------------------------------------------------------------------------
+    // The colour codes as one radio group: one tab stop, arrow keys move and choose, a click
+    // chooses; the chosen code is the edit's text.
+    buildSwatches(field, input) {
+        const group = element('span', {
+            className: 'swatches',
+            attrs: { role: 'radiogroup', 'aria-label': `Цвета: ${field.label}` },
+        });
+        const swatches = this.core.colours().map((colour) => {
+            const swatch = element('span', {
+                className: 'swatch',
+                title: colour.code,
+                dataset: { code: colour.code },
+                attrs: { role: 'radio', 'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code})` },
+            });
+            swatch.style.backgroundColor = `rgb(${colour.red}, ${colour.green}, ${colour.blue})`;
+            swatch.addEventListener('click', () => choose(swatch));
+            return swatch;
+        });
+        // The chosen swatch takes the tab stop, else the first.
+        const mark = () => {
+            const chosen = swatches.find((swatch) => swatch.dataset.code === input.value);
+            for (const swatch of swatches) {
+                swatch.setAttribute('aria-checked', String(swatch === chosen));
+                swatch.tabIndex = swatch === (chosen ?? swatches[0]) ? 0 : -1;
+            }
+        };
+        const choose = (swatch) => {
+            input.value = swatch.dataset.code;
+            this.changed(field, input.value);
+            mark();
+        };
+        group.addEventListener('keydown', (event) => {
+            const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+            const at = swatches.indexOf(document.activeElement);
+            if (at < 0) return;
+            if (step !== undefined) {
+                event.preventDefault();
+                const next = swatches[(at + step + swatches.length) % swatches.length];
+                choose(next);
+                next.focus();
+            } else if (event.key === ' ' || event.key === 'Enter') {
+                event.preventDefault();
+                choose(swatches[at]);
+            }
+        });
+        input.addEventListener('input', mark);
+        this.swatchMarks.push(mark);
+        mark();
+        group.append(...swatches);
+        return group;
+    }
 
     // Puts every value into the form and the core's settings.
     applyValues(values) {
@@ -348,131 +430,53 @@ export class GeneratorView {
             if (field.type === 'flag') control.input.checked = value;
             else control.input.value = String(value);
         }
-        this.updateSameLists();
-        this.updateReveals();
+        for (const mark of this.swatchMarks) mark();
+        this.reshape();
         this.refresh();
     }
 
     changed(field, value) {
-        this.values[field.path] = value;
-        this.settings.set(field, value);
-        if (field.clears && value === false) this.untick(rowPrefix(field) + field.clears);
-        this.updateSameLists();
-        this.updateReveals();
+        this.setValue(field, value);
+        const cleared = untickedBy(field, value);
+        if (cleared !== null && this.values[cleared] === true) {
+            const control = this.controls.get(cleared);
+            this.setValue(control.field, false);
+            control.input.checked = false;
+        }
+        if (this.shaping.has(field.path)) this.reshape();
         this.storage.saveValues(this.values);
         this.refresh();
     }
 
-    untick(path) {
-        const control = this.controls.get(path);
-        if (!control || this.values[path] === false) return;
-        this.values[path] = false;
-        this.settings.set(control.field, false);
-        control.input.checked = false;
+    setValue(field, value) {
+        this.values[field.path] = value;
+        this.settings.set(field, value);
     }
 
-    // A field read from another field's list: the index of the entry its text shows.
-    updateSameLists() {
-        for (const field of this.fields) {
-            if (field.control !== 'same') continue;
-            const text = this.values[rowPrefix(field) + field.listKey];
-            const index = field.choices.indexOf(text);
-            if (this.values[field.path] !== index) {
-                this.values[field.path] = index;
-                this.settings.set(field, index);
-            }
-        }
-    }
-
-    // Check boxes that show more once ticked: a row's show box, an item's on/off box.
-    updateReveals() {
-        const revealed = [];
-        for (const field of this.fields) {
-            if (!field.reveals) continue;
-            const on = this.values[field.path] === true;
-            if (field.reveals === '*') {
-                revealed[field.row] = on;
-                for (const [path, control] of this.controls) {
-                    if (path !== field.path && control.field.row === field.row) control.box.hidden = !on;
-                }
-            } else {
-                const target = this.controls.get(rowPrefix(field) + field.reveals);
-                if (target) target.box.hidden = !on && this.values[target.field.path] === '';
-            }
-        }
-        // A row with a show box appears once the row before it is shown, or while ticked.
+    // The values that follow from others and what is shown, after a field that shapes them.
+    reshape() {
+        const byPath = new Map(this.fields.map((field) => [field.path, field]));
+        for (const [path, index] of followingValues(this.fields, this.values)) this.setValue(byPath.get(path), index);
+        const { hiddenFields, hiddenRows } = hiddenParts(this.fields, this.values);
+        for (const [path, control] of this.controls) control.box.hidden = hiddenFields.has(path);
         this.rowBoxes.forEach((rowBox, row) => {
-            if (row > 0 && revealed[row] !== undefined)
-                rowBox.hidden = !revealed[row] && !(revealed[row - 1] ?? true);
+            rowBox.hidden = hiddenRows.has(row);
         });
     }
 
-    // ---- the check and the preview ---------------------------------------------------------
-
     refresh() {
-        this.findings = this.settings.check(this.codePage.value);
-        this.showFindings();
+        this.stale = this.createdCode !== null && this.settings.generate() !== this.createdCode;
+        this.findings.show(this.settings.check(this.codePage.value), this.notes());
         this.preview?.update();
     }
 
-    showFindings() {
-        const byPath = new Map();
-        for (const finding of this.findings) {
-            if (!byPath.has(finding.path)) byPath.set(finding.path, []);
-            byPath.get(finding.path).push(finding);
-        }
-        // Only marks that change are touched: a keystroke changes one field's, mostly.
-        for (const [path, control] of this.controls) {
-            const found = byPath.get(path) ?? [];
-            const error = found.some((finding) => finding.severity === 'error');
-            const mark = error ? 'error' : found.length > 0 ? 'warning' : '';
-            const text = found.map((finding) => finding.message).join('\n');
-            if (control.mark === mark && control.message.textContent === text) continue;
-            control.mark = mark;
-            control.box.classList.toggle('has-error', mark === 'error');
-            control.box.classList.toggle('has-warning', mark === 'warning');
-            control.message.textContent = text;
-            if (mark !== '') control.input.setAttribute('aria-invalid', 'true');
-            else control.input.removeAttribute('aria-invalid');
-        }
-        this.showSummary();
+    // What the summary says besides the counts.
+    notes() {
+        return { handEdited: this.codeEdited, stale: this.stale };
     }
 
     showSummary() {
-        const signature = JSON.stringify([this.codeEdited, this.findings]);
-        if (signature === this.shownSignature) return;
-        this.shownSignature = signature;
-        const errors = this.findings.filter((finding) => finding.severity === 'error').length;
-        const warnings = this.findings.length - errors;
-        this.summary.textContent =
-            this.findings.length === 0
-                ? 'Ошибок и предупреждений нет'
-                : `Ошибок: ${errors}, предупреждений: ${warnings}`;
-        this.summary.classList.toggle('has-error', errors > 0);
-        this.summary.classList.toggle('has-warning', errors === 0 && warnings > 0);
-        const items = this.findings.map((finding) => {
-            const go = element('button', {
-                type: 'button',
-                className: `go-${finding.severity}`,
-                textContent: finding.message,
-            });
-            go.addEventListener('click', () => this.focusField(finding.path));
-            return element('li', {}, go);
-        });
-        if (this.codeEdited)
-            items.push(
-                element('li', {
-                    className: 'note',
-                    textContent: 'Код правлен вручную: правка не проверена.',
-                }),
-            );
-        this.findingList.replaceChildren(...items);
-    }
-
-    toggleFindings() {
-        const open = this.findingList.hidden;
-        this.findingList.hidden = !open;
-        this.summary.setAttribute('aria-expanded', String(open));
+        this.findings.showSummary(this.notes());
     }
 
     focusField(path) {
@@ -482,66 +486,71 @@ export class GeneratorView {
         control.input.focus();
     }
 
-    // ---- plugin and settings files --------------------------------------------------------
-
+    // The create command: the code from the fields replaces the code area's text; hand edits
+    // that were not saved are replaced only after a question.
     createPlugin() {
-        this.code.value = this.settings.generate();
+        const unsavedEdits = this.codeEdited && this.code.value !== this.savedCode;
+        if (unsavedEdits && !window.confirm(ReplaceEditsQuestion)) return false;
+        this.createdCode = this.settings.generate();
+        this.code.value = this.createdCode;
         this.codeEdited = false;
-        this.storage.saveCode(this.code.value);
+        this.staleSaveAllowed = false;
+        this.stale = false;
+        this.saveCodeState();
         this.showSummary();
+        return true;
     }
 
     pluginName() {
-        const name = this.values.pluginName;
-        return typeof name === 'string' && name !== '' ? name : this.kind.name;
+        return this.values.pluginName;
     }
 
-    // The code area's text with the plugin's line breaks: a text area holds line feeds only.
-    pluginText() {
-        return this.code.value.replace(/\r?\n/g, '\r\n');
-    }
-
+    // The save command: an empty code area is created first (no empty plugin is saved), and
+    // code older than the fields is saved once the user has said so.
     savePlugin() {
+        let created = false;
+        if (this.code.value === '') {
+            if (!this.createPlugin()) return;
+            created = true;
+        }
+        if (this.stale && !this.staleSaveAllowed) {
+            if (!window.confirm(this.core.texts.staleSaveQuestion)) return;
+            this.staleSaveAllowed = true;
+        }
         const codePage = this.codePage.value;
         try {
-            const { bytes, replaced } = this.settings.encode(this.pluginText(), codePage);
-            download(bytes, `${safeFileName(this.pluginName())}.sma`, 'application/octet-stream');
-            if (replaced > 0)
-                this.say(
-                    `Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${replaced}.`,
-                    'warning',
-                );
-            else this.say('');
+            const text = this.code.value;
+            const saved = savePluginFile(this.settings, text, codePage, this.pluginName(), this.kind.name);
+            this.savedCode = text;
+            let said = `${created ? 'Код создан из полей. ' : ''}Сохранено: ${saved.name} — ${codePage}, ${byteCount(saved.size)} байт.`;
+            if (saved.replaced > 0)
+                said += ` Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`;
+            this.say(said, saved.replaced > 0 ? 'warning' : '');
         } catch (error) {
-            this.say(error.message, 'error');
+            this.say(`Файл не сохранён: ${error.message}`, 'error');
         }
     }
 
     saveSettingsFile() {
         try {
-            const json = this.settings.toJson();
-            download(
-                new TextEncoder().encode(json),
-                `${safeFileName(this.pluginName())}.json`,
-                'application/json',
-            );
-            this.say('');
+            const name = saveSettingsFile(this.settings, this.pluginName(), this.kind.name);
+            this.say(`Сохранено: ${name}.`);
         } catch (error) {
-            this.say(error.message, 'error');
+            this.say(`Файл настроек не сохранён: ${error.message}`, 'error');
         }
     }
 
     async openSettingsFile(file) {
         let probe = null;
         try {
-            const text = await file.text();
+            const bytes = await readSettingsFile(file, this.core.settingsFileLimit);
             probe = this.core.settings(this.kind.name);
-            probe.fromJson(text);
+            probe.openFile(file.name, bytes);
             this.applyValues(probe.values());
             this.storage.saveValues(this.values);
             this.say(`Настройки из «${file.name}» открыты.`);
         } catch (error) {
-            this.say(`Файл «${file.name}» не открыт: ${error.message}`, 'error');
+            this.say(error.message, 'error');
         } finally {
             probe?.dispose();
         }
@@ -550,9 +559,61 @@ export class GeneratorView {
     resetToDefaults() {
         if (!window.confirm('Вернуть все поля к значениям по умолчанию? Введённое в поля будет потеряно.'))
             return;
-        this.applyValues(this.defaultValues());
+        this.applyValues(defaultValues(this.fields));
         this.storage.saveValues(this.values);
         this.say('Поля возвращены к значениям по умолчанию.');
+    }
+
+    // A write to the browser's storage failed: said once on the page, until a write succeeds.
+    storageFailed(error) {
+        if (this.notice.dataset.problem === 'storage') return;
+        this.showNotice(
+            'storage',
+            `Браузер не сохраняет поля этой формы (${error.name === 'QuotaExceededError' ? 'хранилище переполнено' : error.message}): ` +
+                'после перезагрузки они пропадут. Сохраните настройки в файл кнопкой «Сохранить настройки».',
+        );
+    }
+
+    // Another tab of the page changed this form: nothing is written over it until the user
+    // chooses which form to keep.
+    changedInAnotherTab() {
+        const theirs = element('button', { type: 'button', textContent: 'Взять из другой вкладки' });
+        const mine = element('button', { type: 'button', textContent: 'Оставить эти поля' });
+        theirs.addEventListener('click', () => {
+            this.storage.takeTheirs();
+            this.hideNotice();
+            this.load();
+            this.say('Поля и код взяты из другой вкладки.');
+        });
+        mine.addEventListener('click', () => {
+            this.storage.keepMine();
+            this.storage.saveValues(this.values);
+            this.saveCodeState();
+            this.storage.flush();
+            this.hideNotice();
+            this.say('Поля этой вкладки сохранены в браузере поверх другой вкладки.');
+        });
+        this.showNotice(
+            'tabs',
+            'Эту форму изменили в другой вкладке. Чтобы не затереть те изменения, эта вкладка пока не сохраняет поля.',
+            theirs,
+            mine,
+        );
+    }
+
+    showNotice(problem, text, ...buttons) {
+        this.notice.dataset.problem = problem;
+        this.notice.replaceChildren(
+            element('p', { textContent: text }),
+            ...(buttons.length > 0 ? [element('div', { className: 'action-group' }, ...buttons)] : []),
+        );
+        this.notice.hidden = false;
+    }
+
+    hideNotice() {
+        this.notice.hidden = true;
+        delete this.notice.dataset.problem;
+        this.notice.replaceChildren();
     }
 
     // One message under the buttons, as text; kind 'error' or 'warning' makes it an alert.
@@ -564,6 +625,7 @@ export class GeneratorView {
 
     // Called when the view comes on the screen: the code page may have changed elsewhere.
     shown() {
+        if (this.root.dataset.ready !== 'true') return;
         const codePage = codePageStore.load(this.core.codePages());
         if (this.codePage.value !== codePage) {
             this.codePage.value = codePage;

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Помощь" of a generator: the desktop window's own help file followed by the part every window
 // shares, both Markdown, shown as headings, paragraphs and lists of text nodes (never as HTML).
-// The DeathRun window has no help but a link to the weapon reference page.
+// Which file is a kind's help is said by its row (kind.help, "menu/MenuHelp.md").
 
 import { element } from './dom.js';
 import { HelpTexts } from './help-texts.js';
 
-// The page that "Коды оружий и патронов" opens, as in the desktop window.
-export const WeaponCodesPage = 'https://wiki.alliedmods.net/CS_Weapons_Information';
-
 // The window's help text with the shared part, or null for a kind without help.
-export function helpTextOf(kindName) {
-    const own = HelpTexts[kindName];
+export function helpTextOf(kind) {
+    const own = kind.help === '' ? undefined : HelpTexts[kind.help];
     return own === undefined ? null : `${own}\n\n${HelpTexts.shared}`;
 }
 

@@ -80,7 +80,7 @@ export class MenuPreview {
         this.view = view;
         // The page's last line break leaves an empty line that takes no room.
         const lines = view.lines.at(-1)?.runs.length === 0 ? view.lines.slice(0, -1) : view.lines;
-        this.menu.replaceChildren(...lines.map((line) => this.lineElement(line)));
+        this.showLines(lines);
         this.hud.textContent = view.hasHud ? view.hud : '';
         this.hud.hidden = !view.hasHud;
         this.chat.textContent = view.hasChat ? view.chat : '';
@@ -88,6 +88,21 @@ export class MenuPreview {
         this.status.textContent = view.status;
         this.screen.dataset.page = String(view.page);
         this.screen.dataset.open = String(view.open);
+    }
+
+    // Only the lines that changed are made anew: a keystroke changes one line, mostly.
+    showLines(lines) {
+        const shown = this.shownLines ?? [];
+        const signatures = lines.map((line) => JSON.stringify(line));
+        lines.forEach((line, index) => {
+            if (shown[index] === signatures[index]) return;
+            const node = this.lineElement(line);
+            const old = this.menu.children[index];
+            if (old) old.replaceWith(node);
+            else this.menu.append(node);
+        });
+        while (this.menu.children.length > lines.length) this.menu.lastElementChild.remove();
+        this.shownLines = signatures;
     }
 
     lineElement(line) {

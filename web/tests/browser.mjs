@@ -30,19 +30,20 @@ const ChromiumFlags = [
     '--disable-dev-shm-usage',
 ];
 
-// A browser with one page on the served site, or on the folder itself (fromFolder: file://).
-// close() ends both and removes the profile.
-export async function openBrowser({ width = 1366, height = 768, fromFolder = false } = {}) {
-    const server = fromFolder ? null : await serve(SiteDir, 0);
+// A browser with one page on the served site, or on the folder itself (fromFolder: file://);
+// siteDir serves another copy of the site; args are more Chromium flags. close() ends both and
+// removes the profile.
+export async function openBrowser({ width = 1366, height = 768, fromFolder = false, siteDir = SiteDir, args = [] } = {}) {
+    const server = fromFolder ? null : await serve(siteDir, 0);
     const origin = fromFolder
-        ? pathToFileURL(SiteDir).href.replace(/\/$/, '')
+        ? pathToFileURL(siteDir).href.replace(/\/$/, '')
         : `http://127.0.0.1:${server.address().port}`;
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brastel-chromium-'));
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'brastel-downloads-'));
     const browser = await puppeteer.launch({
         executablePath: ChromiumPath,
         headless: true,
-        args: [...ChromiumFlags, `--user-data-dir=${profile}`],
+        args: [...ChromiumFlags, ...args, `--user-data-dir=${profile}`],
         defaultViewport: { width, height },
         downloadBehavior: { policy: 'allow', downloadPath: downloads },
     });

@@ -14,7 +14,7 @@ let core;
 
 before(async () => {
     const { loadCore } = await import(path.join(ModulesDir, 'core.js'));
-    core = await loadCore({ wasmBinary: fs.readFileSync(path.join(ModulesDir, 'brastel.wasm')) });
+    core = await loadCore({ english: true, wasmBinary: fs.readFileSync(path.join(ModulesDir, 'brastel.wasm')) });
 });
 
 // brastel-gen's kinds, as its usage message names them.
@@ -177,4 +177,57 @@ describe('the module and brastel-gen', () => {
             settings.dispose();
         });
     }
+});
+
+describe('settings files in Russian, as the desktop windows read them', () => {
+    // The bytes of a file for a kind, and what the page then says; the form stays as it was.
+    const Files = [
+        [
+            'menu',
+            Buffer.concat([Buffer.from('{"kind":"menu","menuTitle":"'), Buffer.from([0xcc, 0xe5, 0xed, 0xfe]), Buffer.from('"}')]),
+            'Настройки из файла «x.json» не открыты: файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 29): сохраните его в UTF-8',
+        ],
+        ['menu', Buffer.from('\ufeff{"kind":"menu","menuTitle":"Меню"}', 'utf16le'), 'файл в кодировке UTF-16'],
+        ['menu', Buffer.from('{"menuTitle": 5}'), '«Название меню»: ожидается текст, а в файле число'],
+        ['jailbreak', Buffer.from('{"terrorists": {"health": 5}}'), '«Хп» в «Команды Т»: ожидается текст'],
+        [
+            'vip',
+            Buffer.from('{"rows": [{"weaponText": "weapon_awp", "weaponIndex": -1}]}'),
+            '«Оружие, строка 1»: значение нельзя показать в окне вместе с остальными полями',
+        ],
+    ];
+    for (const [kind, bytes, said] of Files) {
+        it(`${kind}: ${said}`, () => {
+            core.module.useRussian(true);
+            try {
+                const settings = core.settings(kind);
+                settings.set(core.fields(kind)[1], 'оставить');
+                const before = settings.values();
+                assert.throws(
+                    () => settings.openFile('x.json', new Uint8Array(bytes)),
+                    (error) => error.message.includes(said),
+                );
+                assert.deepEqual(settings.values(), before);
+                settings.dispose();
+            } finally {
+                core.module.useRussian(false);
+            }
+        });
+    }
+
+    it('a file with a byte-order mark opens, and one over the limit is refused by its size', () => {
+        core.module.useRussian(true);
+        try {
+            const settings = core.settings('menu');
+            settings.openFile('x.json', new Uint8Array(Buffer.from('\ufeff{"menuTitle": "Меню"}')));
+            assert.equal(settings.values().menuTitle, 'Меню');
+            assert.throws(
+                () => settings.openFile('big.json', new Uint8Array(core.settingsFileLimit + 1).fill(32)),
+                /больше 1 МиБ/,
+            );
+            settings.dispose();
+        } finally {
+            core.module.useRussian(false);
+        }
+    });
 });

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { openBrowser, openPage, SourceDir } from './browser.mjs';
+import { ModulesDir, openBrowser, openPage, SourceDir } from './browser.mjs';
 import {
     brastelGen,
     checkLines,
@@ -237,7 +237,7 @@ describe('a plugin saved from the page is the plugin of brastel-gen', () => {
                 const warning = await session.page.$eval('.message', (message) => message.textContent);
                 if (codePage === 'windows-1251')
                     assert.match(warning, new RegExp(`заменено на "\\?": ${testCase.replaced}\\.`));
-                else assert.equal(warning, '');
+                else assert.equal(warning, `Сохранено: ${testCase.file} — UTF-8, ${expected.length.toLocaleString('ru-RU')} байт.`);
             }
         });
     }
@@ -376,28 +376,44 @@ describe('settings files', () => {
         assert.equal(await valueOf(session.page, 'Вкл/Выкл, строка 1'), true);
     });
 
-    it('a bad settings file gives one message naming the key and leaves the form as it was', async () => {
-        await freshPage('#menu');
-        await fill(session.page, { label: 'Пункт 1', type: 'Как было' });
-        const before = await session.page.$$eval('input, select', (inputs) =>
-            inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)),
-        );
-        const chooser = session.page.waitForFileChooser();
-        await pressButton('Открыть настройки');
-        const path = `${session.downloads}/bad.json`;
-        (await import('node:fs')).writeFileSync(
-            path,
-            JSON.stringify({ kind: 'menu', pluginName: 'Новое', noSuchKey: 1 }),
-        );
-        await (await chooser).accept([path]);
-        await session.page.waitForFunction(() => document.querySelector('.message').textContent !== '');
-        const message = await session.page.$eval('.message', (node) => node.textContent);
-        assert.match(message, /noSuchKey/);
-        const afterwards = await session.page.$$eval('input, select', (inputs) =>
-            inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)),
-        );
-        assert.deepEqual(afterwards, before);
-    });
+    // A file, and the desktop window's message for it (Russian, the field by its label).
+    const BadFiles = [
+        [
+            'an unknown key',
+            Buffer.from(JSON.stringify({ kind: 'menu', pluginName: 'Новое', noSuchKey: 1 })),
+            'Настройки из файла «bad.json» не открыты: в файле лишний ключ «noSuchKey»: такого поля в настройках нет',
+        ],
+        [
+            'windows-1251',
+            Buffer.concat([Buffer.from('{"kind":"menu","menuTitle":"'), Buffer.from([0xcc, 0xe5, 0xed, 0xfe]), Buffer.from('"}')]),
+            'Настройки из файла «bad.json» не открыты: файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 29): сохраните его в UTF-8',
+        ],
+        [
+            'a value of another type',
+            Buffer.from('{"kind":"menu","menuTitle":"Новое","autoBind":"да"}'),
+            'Настройки из файла «bad.json» не открыты: «Автобинд»: ожидается логическое значение (true или false), а в файле текст',
+        ],
+    ];
+    for (const [what, bytes, said] of BadFiles) {
+        it(`a bad settings file (${what}) gives the desktop's message and leaves the form as it was`, async () => {
+            await freshPage('#menu');
+            await fill(session.page, { label: 'Пункт 1', type: 'Как было' });
+            const before = await session.page.$$eval('input, select', (inputs) =>
+                inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)),
+            );
+            const chooser = session.page.waitForFileChooser();
+            await pressButton('Открыть настройки');
+            const path = `${session.downloads}/bad.json`;
+            fs.writeFileSync(path, bytes);
+            await (await chooser).accept([path]);
+            await session.page.waitForFunction(() => document.querySelector('.message').textContent !== '');
+            assert.equal(await session.page.$eval('.message', (node) => node.textContent), said);
+            const afterwards = await session.page.$$eval('input, select', (inputs) =>
+                inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)),
+            );
+            assert.deepEqual(afterwards, before);
+        });
+    }
 });
 
 describe('nothing leaves the browser and nothing runs', () => {
@@ -519,12 +535,19 @@ function firstHeading(file) {
     return text.match(/^#+\s+(.*)$/m)[1];
 }
 
+// The kinds as their rows describe them (help file, link), from the module in Node.
+const RowKinds = await (async () => {
+    const { loadCore } = await import(path.join(ModulesDir, 'core.js'));
+    const core = await loadCore({ wasmBinary: fs.readFileSync(path.join(ModulesDir, 'brastel.wasm')) });
+    return core.kinds();
+})();
+
 describe('help', () => {
-    const Helps = [
-        { kind: 'menu', file: 'menu/MenuHelp.md' },
-        { kind: 'vip', file: 'vip/VipMenuHelp.md' },
-        { kind: 'jailbreak', file: 'modes/JailBreakHelp.md' },
-    ];
+    const Helps = RowKinds.filter((kind) => kind.help !== '').map((kind) => ({ kind: kind.name, file: kind.help }));
+    it('the rows name help files for three kinds, and a link for the fourth', () => {
+        assert.deepEqual(Helps.map(({ kind }) => kind), ['menu', 'vip', 'jailbreak']);
+        assert.deepEqual(RowKinds.filter((kind) => kind.linkAddress !== '').map((kind) => kind.name), ['deathrun']);
+    });
     for (const { kind, file } of Helps) {
         it(`${kind}: "Помощь" shows ${file} and the shared part as text, and hides them again`, async () => {
             await freshPage(`#${kind}`);
@@ -547,16 +570,18 @@ describe('help', () => {
                 [],
             );
             for (const markup of ['**', '`', '<!--', '\n- ']) assert.ok(!shown.text.includes(markup), markup);
+            // The help fits the page as well as the window: it speaks of neither.
+            assert.doesNotMatch(shown.text, /окн[оаеу]|столб/i);
             await button.click();
             assert.equal(await visible(), false);
         });
     }
 
-    it('deathrun: "Коды оружий и патронов" opens the weapon reference page of the desktop window in a new tab', async () => {
-        const unit = fs.readFileSync(path.join(SourceDir, 'modes/Unit5.cpp'), 'utf8');
-        const address = unit.match(/DefaultWeaponCodesPage = QStringLiteral\("([^"]+)"\)/)[1];
+    it('deathrun: "Коды оружий и патронов" opens the weapon reference page of its row in a new tab', async () => {
+        const { linkAddress: address, linkCaption } = RowKinds.find((kind) => kind.name === 'deathrun');
+        assert.match(address, /^https:\/\/.*CS_Weapons_Information$/);
         await freshPage('#deathrun');
-        const link = await control(session.page, 'Коды оружий и патронов', { role: 'link' });
+        const link = await control(session.page, linkCaption, { role: 'link' });
         const opened = await link.evaluate((node) => ({ href: node.href, target: node.target, rel: node.rel }));
         assert.equal(opened.href, address);
         assert.equal(opened.target, '_blank');

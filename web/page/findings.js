@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The check's findings on the form: the red and amber marks with the messages under their
+// fields, and the summary whose list puts the cursor into a finding's field. Only marks that
+// change are touched: a keystroke changes one field's, mostly.
+
+import { element } from './dom.js';
+import { countFindings, findingsByPath } from './formRules.js';
+
+function sameFindings(shown, findings) {
+    if (shown === undefined || shown.length !== findings.length) return false;
+    return findings.every(
+        (finding, index) =>
+            finding.path === shown[index].path &&
+            finding.severity === shown[index].severity &&
+            finding.message === shown[index].message,
+    );
+}
+
+export class FindingsView {
+    // controls: path → { input, box, message }; focusField(path) puts the cursor there.
+    constructor(core, controls, focusField) {
+        this.core = core;
+        this.controls = controls;
+        this.focusField = focusField;
+        this.findings = [];
+        this.marked = new Map(); // path → { mark, text } of the fields that show a finding
+        this.summary = element('button', {
+            type: 'button',
+            className: 'summary',
+            attrs: { 'aria-expanded': 'false' },
+        });
+        this.list = element('ul', { className: 'finding-list', hidden: true });
+        this.summary.addEventListener('click', () => this.toggle());
+        this.root = element('div', { className: 'check' }, this.summary, this.list);
+    }
+
+    // Marks the fields of the findings and unmarks those that have none any more.
+    show(findings, notes) {
+        this.findings = findings;
+        const byPath = findingsByPath(findings);
+        for (const path of [...this.marked.keys()]) {
+            if (!byPath.has(path)) this.mark(path, '', '');
+        }
+        for (const [path, found] of byPath) {
+            const mark = found.some((finding) => finding.severity === 'error') ? 'error' : 'warning';
+            this.mark(path, mark, found.map((finding) => finding.message).join('\n'));
+        }
+        this.showSummary(notes);
+    }
+
+    mark(path, mark, text) {
+        const control = this.controls.get(path);
+        const shown = this.marked.get(path) ?? { mark: '', text: '' };
+        if (mark === '') this.marked.delete(path);
+        else this.marked.set(path, { mark, text });
+        if (!control || (shown.mark === mark && shown.text === text)) return;
+        control.box.classList.toggle('has-error', mark === 'error');
+        control.box.classList.toggle('has-warning', mark === 'warning');
+        control.message.textContent = text;
+        if (mark !== '') control.input.setAttribute('aria-invalid', 'true');
+        else control.input.removeAttribute('aria-invalid');
+    }
+
+    // notes: { handEdited, stale } — what the summary says besides the counts. The list is
+    // made only while it is open.
+    showSummary(notes) {
+        const same =
+            this.shownNotes?.handEdited === notes.handEdited &&
+            this.shownNotes?.stale === notes.stale &&
+            sameFindings(this.shownFindings, this.findings);
+        if (same) return;
+        this.shownNotes = { ...notes };
+        this.shownFindings = this.findings;
+        const { errors, warnings } = countFindings(this.findings);
+        this.summary.textContent = this.core.checkSummary({ errors, warnings, ...notes });
+        this.summary.classList.toggle('has-error', errors > 0);
+        this.summary.classList.toggle('has-warning', errors === 0 && warnings > 0);
+        this.listed = false;
+        if (!this.list.hidden) this.fillList();
+    }
+
+    fillList() {
+        const notes = this.shownNotes;
+        this.listed = true;
+        const items = this.findings.map((finding) => {
+            const go = element('button', {
+                type: 'button',
+                className: `go-${finding.severity}`,
+                textContent: finding.message,
+            });
+            go.addEventListener('click', () => this.focusField(finding.path));
+            return element('li', {}, go);
+        });
+        const note = (text) => element('li', { className: 'note', textContent: text });
+        if (notes.stale) items.unshift(note(this.core.texts.staleNote));
+        if (notes.handEdited) items.push(note(this.core.texts.handEditedNote));
+        this.list.replaceChildren(...items);
+    }
+
+    toggle() {
+        const open = this.list.hidden;
+        if (open && !this.listed) this.fillList();
+        this.list.hidden = !open;
+        this.summary.setAttribute('aria-expanded', String(open));
+    }
+}
