@@ -80,7 +80,7 @@ struct FieldEntry {
     std::string type;     // "text", "flag", "number"
     std::string label;
     std::string control;  // "edit", "digits", "check", "list", "index", "same", "none"
-    std::string role;     // "text", "flag", "number", "colour", "command", "hud", "dhud"
+    std::string role;     // "text", "flag", "number", "health", "colour", "command", "hud", "dhud"
     std::vector<std::string> choices;
     std::string listKey;
     std::string reveals;
@@ -162,6 +162,7 @@ std::string RoleName(FieldRole role)
     case FieldRole::Text: return "text";
     case FieldRole::AccessFlag: return "flag";
     case FieldRole::WholeNumber: return "number";
+    case FieldRole::Health: return "health";
     case FieldRole::ColourCode: return "colour";
     case FieldRole::ChatCommand: return "command";
     case FieldRole::HudText: return "hud";
