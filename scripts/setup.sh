@@ -11,6 +11,7 @@
 #   web     build and serve the page: emscripten, Node.js and npm
 #   fuzz    build, and clang with libFuzzer and the sanitizers' runtimes
 #   bench   build, and Google Benchmark, GNU time, Python and Chromium
+#   format  clang-format 14 for scripts/format.sh
 set -euo pipefail
 
 # pkg-config: Qt's CMake files look for some of their own dependencies with it.
@@ -25,10 +26,11 @@ test=(libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium)
 web=(cmake ninja-build nlohmann-json3-dev emscripten nodejs)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev time python3 chromium)
+format=(clang-format)
 
 groups=("$@")
 if [ ${#groups[@]} -eq 0 ]; then
-    groups=(build test web fuzz bench)
+    groups=(build test web fuzz bench format)
 fi
 
 packages=()
@@ -39,12 +41,13 @@ for group in "${groups[@]}"; do
         test) packages+=("${build[@]}" "${test[@]}") ;;
         fuzz) packages+=("${build[@]}" "${fuzz[@]}") ;;
         bench) packages+=("${build[@]}" "${bench[@]}") ;;
+        format) packages+=("${format[@]}") ;;
         web)
             packages+=("${web[@]}")
             want_npm=1
             ;;
         *)
-            echo "setup.sh: unknown group \"$group\" (groups: build test web fuzz bench)" >&2
+            echo "setup.sh: unknown group \"$group\" (groups: build test web fuzz bench format)" >&2
             exit 2
             ;;
     esac
