@@ -35,7 +35,7 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
         }
     }
     brastel_fuzz::RecordedFragments().push_back(fragment);
-    text_ = brastel_fuzz::ReferenceAppend(text_, fragment);
+    brastel_fuzz::ReferenceAppend(text_, fragment);
 }
 
 void CodeBuffer::AppendFragment(Piece piece)

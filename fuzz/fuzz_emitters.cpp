@@ -56,6 +56,9 @@ std::string EmitAndCompare(const typename Kind::Settings& settings)
 
     const typename Kind::Settings copy = settings;
     Require(Kind::Generate(copy) == reference, "equal records give equal text");
+    // Nothing recorded outlives the input, so that libFuzzer counts as many frees as allocations
+    // and does not run a leak check after it.
+    std::vector<std::string>().swap(RecordedFragments());
     return reference;
 }
 
@@ -144,7 +147,7 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
                 fragment += formatText[index] ? AsFormatText(pieces[index].value_or("")) : pieces[index].value_or("");
             }
             real.Append(pieces, formatText);
-            reference = ReferenceAppend(reference, fragment);
+            ReferenceAppend(reference, fragment);
         }
         }
         Require(real.Text() == reference, "CodeBuffer follows the append rule after every operation");

@@ -9,7 +9,7 @@ FieldLook DeathRunPluginKind::Look(const FieldName& name)
         if (name.key == "stripWeapons")
             return {"Забрать оружие", FieldControl::CheckBox};
         if (name.key == "health")
-            return {"Здоровье равно", FieldControl::DigitsEdit, FieldRole::WholeNumber};
+            return {"Здоровье равно", FieldControl::DigitsEdit, FieldRole::Health};
         if (name.key == "speed")
             return {"Скорость", FieldControl::CheckBox};
         if (name.key == "gravity")

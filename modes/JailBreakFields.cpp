@@ -17,7 +17,7 @@ FieldLook JailBreakPluginKind::Look(const FieldName& name)
         if (name.key == "invisibility")
             return {"Невидемость", FieldControl::CheckBox};
         if (name.key == "health")
-            return {name.group == "terrorists" ? "Хп" : "ХП", FieldControl::Edit, FieldRole::WholeNumber};
+            return {name.group == "terrorists" ? "Хп" : "ХП", FieldControl::Edit, FieldRole::Health};
         if (name.key == "armor")
             return {"Броня", FieldControl::Edit, FieldRole::WholeNumber};
         if (name.key == "giveWeapon")
