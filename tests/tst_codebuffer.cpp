@@ -19,6 +19,8 @@ private slots:
     void formatTextWritesEveryPercentTwice_data();
     void formatTextWritesEveryPercentTwice();
     void observerSeesFormatTextAtItsWrittenSize();
+    void measuringBufferCountsTheBytesWritten();
+    void takeTextHandsOverTheText();
 };
 
 void TestCodeBuffer::appendRule_data()
@@ -182,6 +184,49 @@ void TestCodeBuffer::observerSeesFormatTextAtItsWrittenSize()
     QCOMPARE(QByteArray::fromStdString(buffer.Text().substr(fieldAt, brastel::FormatText(field).WrittenSize())),
              QByteArray("50%% off, 100%%"));
     QCOMPARE(log.fragments[1].offset, std::size_t(38));  // the 38 bytes written, not the 36 given
+}
+
+// The worked example's fragments, a format text and absent and empty pieces: a measuring buffer
+// counts exactly the bytes a writing one ends up with, keeps no text and shows nothing.
+void TestCodeBuffer::measuringBufferCountsTheBytesWritten()
+{
+    const std::string field = "say 100% sure, %s";
+    const auto appendFragments = [&](CodeBuffer& buffer) {
+        buffer.AppendFragment("a");
+        buffer.AppendFragment(CRLF);
+        buffer.AppendFragment({CRLF, "b"});
+        buffer.AppendFragment(CRLF);
+        buffer.AppendFragment({CRLF, nullptr, "client_cmd(id, \"", brastel::FormatText(field), "\" )"});
+        buffer.AppendFragment({"", nullptr});
+        buffer.AppendFragment({"d", CRLF});
+        buffer.AppendFragment("e");
+    };
+    CodeBuffer written;
+    appendFragments(written);
+    FragmentLog log;
+    CodeBuffer measuring = CodeBuffer::Measuring();
+    measuring.SetObserver(&log);
+    appendFragments(measuring);
+    QCOMPARE(written.Size(), written.Text().size());
+    QCOMPARE(measuring.Size(), written.Text().size());
+    QVERIFY(measuring.Text().empty());
+    QVERIFY(log.fragments.empty());
+
+    measuring.Clear();
+    QCOMPARE(measuring.Size(), std::size_t(0));
+    measuring.AppendFragment(brastel::FormatText(field));
+    QCOMPARE(measuring.Size(), field.size() + 2);
+}
+
+void TestCodeBuffer::takeTextHandsOverTheText()
+{
+    CodeBuffer buffer;
+    buffer.Reserve(64);
+    buffer.AppendFragment({"x", CRLF});
+    QCOMPARE(QByteArray::fromStdString(buffer.TakeText()), QByteArray("x\r\n"));
+    QVERIFY(buffer.Text().empty());
+    buffer.AppendFragment("y");
+    QCOMPARE(QByteArray::fromStdString(buffer.Text()), QByteArray("y"));
 }
 
 QTEST_APPLESS_MAIN(TestCodeBuffer)
