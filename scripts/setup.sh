@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
     libcpp-httplib-dev nlohmann-json3-dev lintian
+    doctest-dev
     fonts-dejavu-core
     clang libclang-rt-dev libbenchmark-dev time
     emscripten nodejs chromium
