@@ -21,6 +21,7 @@ namespace brastel {
 void CodeBuffer::Clear()
 {
     text_.clear();
+    measured_ = 0;
     brastel_fuzz::RecordedFragments().clear();
 }
 
@@ -33,6 +34,11 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
             if (c == '%' && piece.IsFormatText())
                 fragment += '%';  // a format native's text: "%" written twice
         }
+    }
+    // A measuring buffer (GeneratedText's first run) only counts: its fragments are not the text.
+    if (measuring_) {
+        measured_ += fragment.size();
+        return;
     }
     brastel_fuzz::RecordedFragments().push_back(fragment);
     brastel_fuzz::ReferenceAppend(text_, fragment);

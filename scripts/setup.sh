@@ -7,7 +7,7 @@
 #
 #   build   configure, build, run and package the desktop program and brastel-gen
 #   test    build, and what the C++ tests, the package test and the page's tests need
-#           (cpp-httplib, lintian, desktop-file-validate, a font, Chromium)
+#           (doctest, cpp-httplib, lintian, desktop-file-validate, a font, Chromium)
 #   web     build and serve the page: emscripten, Node.js and npm
 #   fuzz    build, and clang with libFuzzer and the sanitizers' runtimes
 #   bench   build, and Google Benchmark, GNU time, Python and Chromium
@@ -22,7 +22,7 @@ build=(
     nlohmann-json3-dev
     dpkg-dev file
 )
-test=(libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium)
+test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium)
 web=(cmake ninja-build nlohmann-json3-dev emscripten nodejs)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev time python3 chromium)

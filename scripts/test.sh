@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything and runs every test: the portable core alone (no Qt) with its test, the
+# Builds everything and runs every test: the portable core alone (no Qt) with its suites, the
 # suite (with the Debian package that scripts/package.sh builds), the page's tests in headless
 # Chromium, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
 # run of every fuzz target. Prints how long each phase took, and a table of them at the end
