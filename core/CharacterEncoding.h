@@ -67,6 +67,9 @@ std::pair<char32_t, std::size_t> DecodeOne(std::string_view utf8, std::size_t of
 // The character of a windows-1251 byte (0x98, which has none, as U+0098).
 char32_t Windows1251Character(unsigned char byte);
 
+// Appends a character to UTF-8 text.
+void AppendUtf8(std::string& text, char32_t character);
+
 } // namespace character_encoding
 
 template <typename Visitor>

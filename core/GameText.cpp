@@ -28,20 +28,6 @@ std::size_t AnnouncedLength(unsigned char lead)
     return 1;
 }
 
-void AppendUtf8(std::string& text, char32_t character)
-{
-    if (character < 0x80) {
-        text += static_cast<char>(character);
-    } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | (character >> 6));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (character >> 12));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 // A byte that starts no character, and the continuation bytes of the sequence it began, are one
 // U+FFFD: a letter cut short shows one mark, as browsers and Qt decode it.
 std::string ShownUtf8(std::string_view bytes)
@@ -78,7 +64,7 @@ std::string ShownWindows1251(std::string_view bytes)
     text.reserve(bytes.size() * 2);
     for (const char byte : bytes) {
         const char32_t character = character_encoding::Windows1251Character(static_cast<unsigned char>(byte));
-        AppendUtf8(text, character == 0x98 ? 0xFFFD : character);  // 0x98 is no character
+        character_encoding::AppendUtf8(text, character == 0x98 ? 0xFFFD : character);  // 0x98 is no character
     }
     return text;
 }

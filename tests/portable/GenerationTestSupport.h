@@ -23,20 +23,6 @@ using Lines = std::vector<std::string>;
 
 inline constexpr std::string_view LineBreak = "\r\n";
 
-inline void AppendUtf8(std::string& text, char32_t character)
-{
-    if (character < 0x80) {
-        text += static_cast<char>(character);
-    } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | (character >> 6));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (character >> 12));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 // An expected plugin file from the fixtures folder, decoded from windows-1251 into UTF-8.
 // Ends the running test if the file is missing or holds the one byte that windows-1251 leaves
 // without a character (0x98).
@@ -51,7 +37,7 @@ inline std::string ReadExpectedPlugin(const std::string& fileName)
     for (const char byte : bytes) {
         if (static_cast<unsigned char>(byte) == 0x98)
             FAIL("fixture " << fileName << " is not windows-1251");
-        AppendUtf8(text, character_encoding::Windows1251Character(static_cast<unsigned char>(byte)));
+        character_encoding::AppendUtf8(text, character_encoding::Windows1251Character(static_cast<unsigned char>(byte)));
     }
     return text;
 }
