@@ -17,12 +17,13 @@ FieldLook JailBreakPluginKind::Look(const FieldName& name)
         if (name.key == "invisibility")
             return {"Невидемость", FieldControl::CheckBox};
         if (name.key == "health")
-            return {name.group == "terrorists" ? "Хп" : "ХП", FieldControl::Edit, FieldRole::WholeNumber};
+            return {name.group == "terrorists" ? "Хп" : "ХП", FieldControl::Edit, FieldRole::Health};
         if (name.key == "armor")
             return {"Броня", FieldControl::Edit, FieldRole::WholeNumber};
         if (name.key == "giveWeapon")
             return {"Выдать оружие", FieldControl::CheckBox};
-        return {"Оружие", FieldControl::EditableList, FieldRole::Text, WeaponList};  // weaponName
+        return {.label = "Оружие", .control = FieldControl::EditableList, .choices = WeaponList,
+                .named = "Оружие под «Выдать оружие»", .hint = true};  // weaponName
     }
     if (name.key == "pluginName")
         return {"Название плагина"};

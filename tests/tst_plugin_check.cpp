@@ -2,6 +2,7 @@
 // The plugin check of every kind: tables of cases with the severity, code and path each must
 // give, fields that do not reach the plugin giving nothing, and the menu page text.
 
+#include "core/Messages.h"
 #include "core/check/PluginCheck.h"
 #include "kinds/PluginKinds.h"
 #include "core/SettingsJson.h"
@@ -148,6 +149,8 @@ class TestPluginCheck : public QObject {
     Q_OBJECT
 
 private slots:
+    // The windows and the page show the check's messages in Russian (core/Messages.h).
+    void initTestCase() { SetMessageLanguage(MessageLanguage::Russian); }
     void menuFindings_data();
     void menuFindings() { CompareFindings<MenuPluginKind>(); }
     void vipMenuFindings_data();
