@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/setup.sh bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 build/bench/bench/brastel_bench --benchmark_out=build/bench/results.json --benchmark_out_format=json "$@"

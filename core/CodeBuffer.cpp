@@ -25,6 +25,7 @@ void AppendWritten(std::string& text, const Piece& piece)
 void CodeBuffer::Clear()
 {
     text_.clear();
+    measured_ = 0;
 }
 
 void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
@@ -32,6 +33,11 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
     // A piece is written at least as long as its text: only an all-empty fragment adds nothing.
     if (std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.Text().empty(); }))
         return;
+    if (measuring_) {
+        for (const Piece& piece : pieces)
+            measured_ += piece.WrittenSize();
+        return;
+    }
 
     // Dropping the final CR LF and appending it again after the fragment touches only the
     // end of the text, so each call costs time in proportion to the fragment alone.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace brastel {
 
@@ -26,8 +27,14 @@ public:
     // The bytes the piece takes in the generated text.
     std::size_t WrittenSize() const
     {
-        return formatText_ ? text_.size() + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '%'))
-                           : text_.size();
+        std::size_t size = text_.size();
+        if (formatText_) {
+            // One search a "%": a field without any costs one scan, at the speed of memchr.
+            for (std::size_t percent = text_.find('%'); percent != std::string_view::npos;
+                 percent = text_.find('%', percent + 1))
+                ++size;
+        }
+        return size;
     }
 
 private:
@@ -65,6 +72,17 @@ protected:
 // Clear and AppendFragment.
 class CodeBuffer {
 public:
+    // A buffer that keeps no text: it only adds up the bytes that its fragments would write
+    // (Size()), so that a text can be sized before it is written (GeneratedText). The append
+    // rule never changes that sum: a fragment put in front of a final CR LF adds its own bytes,
+    // as one added at the end does. A measuring buffer shows nothing to an observer.
+    static CodeBuffer Measuring()
+    {
+        CodeBuffer buffer;
+        buffer.measuring_ = true;
+        return buffer;
+    }
+
     void Clear();
 
     // Joins the pieces into one fragment. If the text ends with CR LF the fragment goes
@@ -74,6 +92,12 @@ public:
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
+    // The bytes of the text, or those counted so far by a measuring buffer.
+    std::size_t Size() const { return measuring_ ? measured_ : text_.size(); }
+    // Room for that many bytes of text, so that appending up to them allocates nothing.
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+    // Hands the text over without copying it; the buffer is empty afterwards.
+    std::string TakeText() { return std::exchange(text_, std::string()); }
 
     // Shows every fragment that adds text to observer from now on (nullptr: to nobody). The
     // observer must outlive its watch.
@@ -82,6 +106,8 @@ public:
 private:
     std::string text_;
     FragmentObserver* observer_ = nullptr;
+    bool measuring_ = false;
+    std::size_t measured_ = 0;
 };
 
 } // namespace brastel

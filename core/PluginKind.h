@@ -63,13 +63,20 @@ struct IntRange {
 template <typename Record, typename Plain>
 concept RecordOf = std::same_as<std::remove_const_t<Record>, Plain>;
 
-// Runs an emitter on a fresh buffer and returns its text.
+// Runs an emitter on a fresh buffer and returns its text. The emitter runs twice: first on a
+// measuring buffer, then on one that already has room for exactly that many bytes, so that the
+// text is allocated once, each fragment is written once where it lands, and the text is handed
+// over without a copy. (A text of megabytes grown by doubling and then copied made the system
+// hand out and take back fresh pages on every run.)
 template <typename Settings>
 std::string GeneratedText(void (*emitter)(const Settings&, CodeBuffer&), const Settings& settings)
 {
+    CodeBuffer measure = CodeBuffer::Measuring();
+    emitter(settings, measure);
     CodeBuffer buffer;
+    buffer.Reserve(measure.Size());
     emitter(settings, buffer);
-    return buffer.Text();
+    return buffer.TakeText();
 }
 
 } // namespace brastel

@@ -6,6 +6,7 @@
 #undef brastel
 
 #include <stdexcept>
+#include <utility>
 
 namespace brastel_fuzz {
 
@@ -13,10 +14,14 @@ using brastel_real::CodeBuffer;
 using brastel_real::Piece;
 
 struct RealBuffer::Impl {
+    explicit Impl(CodeBuffer buffer) : buffer(std::move(buffer)) {}
     CodeBuffer buffer;
 };
 
-RealBuffer::RealBuffer() : impl_(std::make_unique<Impl>()) {}
+RealBuffer::RealBuffer(bool measuring)
+    : impl_(std::make_unique<Impl>(measuring ? CodeBuffer::Measuring() : CodeBuffer()))
+{
+}
 RealBuffer::~RealBuffer() = default;
 
 void RealBuffer::Clear()
@@ -58,6 +63,11 @@ void RealBuffer::Append(const std::vector<std::optional<std::string>>& p, const 
 const std::string& RealBuffer::Text() const
 {
     return impl_->buffer.Text();
+}
+
+std::size_t RealBuffer::Size() const
+{
+    return impl_->buffer.Size();
 }
 
 } // namespace brastel_fuzz

@@ -12,7 +12,8 @@ namespace brastel_fuzz {
 // a program with the recording CodeBuffer that fuzz_emitters links the emitters against.
 class RealBuffer {
 public:
-    RealBuffer();
+    // measuring: a CodeBuffer::Measuring(), which keeps no text and counts the bytes appended.
+    explicit RealBuffer(bool measuring = false);
     ~RealBuffer();
 
     void Clear();
@@ -21,6 +22,7 @@ public:
     // A piece whose entry in formatText is true goes in as FormatText.
     void Append(const std::vector<std::optional<std::string>>& pieces, const std::vector<bool>& formatText = {});
     const std::string& Text() const;
+    std::size_t Size() const;
 
 private:
     struct Impl;

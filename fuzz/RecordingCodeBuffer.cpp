@@ -21,6 +21,7 @@ namespace brastel {
 void CodeBuffer::Clear()
 {
     text_.clear();
+    measured_ = 0;
     brastel_fuzz::RecordedFragments().clear();
 }
 
@@ -34,8 +35,13 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
                 fragment += '%';  // a format native's text: "%" written twice
         }
     }
+    // A measuring buffer (GeneratedText's first run) only counts: its fragments are not the text.
+    if (measuring_) {
+        measured_ += fragment.size();
+        return;
+    }
     brastel_fuzz::RecordedFragments().push_back(fragment);
-    text_ = brastel_fuzz::ReferenceAppend(text_, fragment);
+    brastel_fuzz::ReferenceAppend(text_, fragment);
 }
 
 void CodeBuffer::AppendFragment(Piece piece)

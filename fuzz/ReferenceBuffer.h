@@ -8,12 +8,11 @@ namespace brastel_fuzz {
 
 // The append rule in its plainest form, written out again for comparison: if the text ends
 // with CR LF the fragment goes in front of that final CR LF, otherwise it goes at the end.
-inline std::string ReferenceAppend(const std::string& text, const std::string& fragment)
+// (In place: a copy of the whole text for every fragment made the fuzzer crawl.)
+inline void ReferenceAppend(std::string& text, const std::string& fragment)
 {
     const bool endsWithLineBreak = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
-    if (!endsWithLineBreak)
-        return text + fragment;
-    return text.substr(0, text.size() - 2) + fragment + "\r\n";
+    text.insert(endsWithLineBreak ? text.size() - 2 : text.size(), fragment);
 }
 
 // Every fragment the emitters appended since the buffer was last cleared, in order.

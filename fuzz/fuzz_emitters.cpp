@@ -56,6 +56,9 @@ std::string EmitAndCompare(const typename Kind::Settings& settings)
 
     const typename Kind::Settings copy = settings;
     Require(Kind::Generate(copy) == reference, "equal records give equal text");
+    // Nothing recorded outlives the input, so that libFuzzer counts as many frees as allocations
+    // and does not run a leak check after it.
+    std::vector<std::string>().swap(RecordedFragments());
     return reference;
 }
 
@@ -123,12 +126,18 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
 {
     RealBuffer real;
     std::string reference;
+    // A measuring buffer given the same fragments counts every byte they write (GeneratedText
+    // sizes its text so): the text's growth since the last Clear, whatever the append rule did.
+    RealBuffer measuring(true);
+    std::size_t appended = 0;
     const auto operations = in.ConsumeIntegralInRange(1, 64);
     for (int op = 0; op < operations && in.remaining_bytes() > 0; ++op) {
         switch (in.ConsumeIntegralInRange(0, 9)) {
         case 0:
             real.Clear();
             reference.clear();
+            measuring.Clear();
+            appended = 0;
             break;
         case 1:
             reference = ConsumeText(in);
@@ -144,10 +153,15 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
                 fragment += formatText[index] ? AsFormatText(pieces[index].value_or("")) : pieces[index].value_or("");
             }
             real.Append(pieces, formatText);
-            reference = ReferenceAppend(reference, fragment);
+            measuring.Append(pieces, formatText);
+            const std::size_t before = reference.size();
+            ReferenceAppend(reference, fragment);
+            appended += reference.size() - before;
         }
         }
         Require(real.Text() == reference, "CodeBuffer follows the append rule after every operation");
+        Require(measuring.Size() == appended && measuring.Text().empty(),
+                "a measuring CodeBuffer counts the bytes the fragments write and keeps no text");
     }
 }
 

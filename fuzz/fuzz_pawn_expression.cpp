@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Pawn reader on any field text, in each line the plugins write a code field into: tokens
 // cover the text exactly, a reading never crashes nor recurses without bound (brackets nested
-// thousands deep included), and the same text gets the same reading twice.
+// past the reader's depth bound included), and the same text gets the same reading twice.
+// Brackets thousands deep, past what the stack would hold without the bound, are
+// tst_pawn_rules' deepBracketsStayBounded: here they would only lex six thousand brackets in
+// every pass and slow each run down a hundredfold.
 
 #include "fuzz/FuzzCheck.h"
 #include "core/check/PawnExpression.h"
@@ -62,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider in(data, size);
     const LineAround& line = Lines[in.ConsumeIntegralInRange<std::size_t>(0, Lines.size() - 1)];
-    const std::size_t nesting = in.ConsumeIntegralInRange<std::size_t>(0, 3) == 0 ? 3000 : 0;
+    const std::size_t nesting = in.ConsumeIntegralInRange<std::size_t>(0, 3) == 0 ? 2 * MaxExpressionDepth : 0;
     const std::string field = std::string(nesting, '(') + in.ConsumeRemainingBytesAsString() + std::string(nesting, ')');
 
     CheckTokensCover(field);

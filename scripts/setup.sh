@@ -1,22 +1,60 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages that the build, the program and the tests need,
-# when any of them is missing. Uses sudo when not run as root.
+# Installs the Debian 12 packages for what is about to be done, when any of them is missing.
+# Uses sudo when not run as root.
+#
+#   scripts/setup.sh [GROUP...]     default: every group
+#
+#   build   configure, build, run and package the desktop program and brastel-gen
+#   test    build, and what the C++ tests, the package test and the page's tests need
+#           (doctest, cpp-httplib, lintian, desktop-file-validate, a font, Chromium)
+#   web     build and serve the page: emscripten, Node.js and npm
+#   fuzz    build, and clang with libFuzzer and the sanitizers' runtimes
+#   bench   build, and Google Benchmark, GNU time, Python and Chromium
+#   format  clang-format 14 for scripts/format.sh
 set -euo pipefail
 
-packages=(
+# pkg-config: Qt's CMake files look for some of their own dependencies with it.
+build=(
     cmake ninja-build g++ pkg-config
-    dpkg-dev file desktop-file-utils
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
-    libcpp-httplib-dev nlohmann-json3-dev lintian
-    fonts-dejavu-core
-    clang libclang-rt-dev libbenchmark-dev time
-    emscripten nodejs chromium
+    nlohmann-json3-dev
+    dpkg-dev file
 )
-packages+=("$@")
+test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium)
+web=(cmake ninja-build nlohmann-json3-dev emscripten nodejs)
+fuzz=(clang libclang-rt-dev)
+bench=(libbenchmark-dev time python3 chromium)
+format=(clang-format)
+
+groups=("$@")
+if [ ${#groups[@]} -eq 0 ]; then
+    groups=(build test web fuzz bench format)
+fi
+
+packages=()
+want_npm=0
+for group in "${groups[@]}"; do
+    case "$group" in
+        build) packages+=("${build[@]}") ;;
+        test) packages+=("${build[@]}" "${test[@]}") ;;
+        fuzz) packages+=("${build[@]}" "${fuzz[@]}") ;;
+        bench) packages+=("${build[@]}" "${bench[@]}") ;;
+        format) packages+=("${format[@]}") ;;
+        web)
+            packages+=("${web[@]}")
+            want_npm=1
+            ;;
+        *)
+            echo "setup.sh: unknown group \"$group\" (groups: build test web fuzz bench format)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$package")
@@ -24,7 +62,8 @@ for package in "${packages[@]}"; do
 done
 
 # npm comes with some builds of nodejs and is a package of its own in Debian's.
-if ! command -v npm > /dev/null && ! dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed"; then
+if [ "$want_npm" -eq 1 ] && ! command -v npm > /dev/null &&
+    ! dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed"; then
     missing+=(npm)
 fi
 

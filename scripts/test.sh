@@ -1,29 +1,100 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything and runs every test: the portable core alone (no Qt) with its test, the
+# Builds everything and runs every test: the portable core alone (no Qt) with its suites, the
 # suite (with the Debian package that scripts/package.sh builds), the page's tests in headless
 # Chromium, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# run of every fuzz target.
+# run of every fuzz target. Prints how long each phase took, and a table of them at the end
+# (also when a phase fails, which then ends the run): the time on the clock and the processor
+# time of the phase's programs, which on two idle cores is between once and twice the clock time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-cmake --preset portable
-cmake --build --preset portable
-ctest --preset portable
+phase_names=()
+phase_times=()
+phase_cpu_times=()
+current_phase=""
+phase_start=0
+phase_cpu_start=0
 
-cmake --preset default
-cmake --build --preset default
-scripts/package.sh
-debs=(dist/brastel_*.deb)
-BRASTEL_PACKAGE_DEB="$PWD/${debs[0]}" ctest --preset default
+minutes() {
+    printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
+}
+
+# Seconds of processor time (user and system) that the finished programs of this script used.
+cpu_seconds() {
+    local user system
+    read -r user system < <(times | tail -n 1)
+    awk -v u="$user" -v s="$system" 'function sec(t) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
+        BEGIN { printf "%d", sec(u) + sec(s) }'
+}
+
+# Runs a phase: its name, then the command and its arguments.
+phase() {
+    current_phase="$1"
+    shift
+    echo "==== $current_phase"
+    phase_start=$SECONDS
+    phase_cpu_start=$(cpu_seconds)
+    "$@"
+    local took=$((SECONDS - phase_start))
+    local cpu=$(($(cpu_seconds) - phase_cpu_start))
+    phase_names+=("$current_phase")
+    phase_times+=("$took")
+    phase_cpu_times+=("$cpu")
+    echo "==== $current_phase: $(minutes "$took") (processor time $(minutes "$cpu"))"
+    current_phase=""
+}
+
+summary() {
+    local status=$?
+    echo
+    printf '  %-34s %14s %16s\n' "phase" "clock" "processor"
+    local index
+    for index in "${!phase_names[@]}"; do
+        printf '  %-34s %14s %16s\n' "${phase_names[$index]}" "$(minutes "${phase_times[$index]}")" \
+            "$(minutes "${phase_cpu_times[$index]}")"
+    done
+    if [ -n "$current_phase" ]; then
+        printf '  %-34s %14s %16s\n' "$current_phase" "$(minutes $((SECONDS - phase_start)))" "FAILED"
+    fi
+    printf '  %-34s %14s %16s\n' "whole run" "$(minutes "$SECONDS")" "$(minutes "$(cpu_seconds)")"
+    return "$status"
+}
+trap summary EXIT
+
+portable() {
+    cmake --preset portable
+    cmake --build --preset portable
+    ctest --preset portable
+}
+
+default_build() {
+    cmake --preset default
+    cmake --build --preset default
+}
+
+default_tests() {
+    local debs=(dist/brastel_*.deb)
+    BRASTEL_PACKAGE_DEB="$PWD/${debs[0]}" ctest --preset default --parallel "$(nproc)"
+}
 
 # The page, compared with the brastel-gen just built (web.sh has installed web/'s packages).
-scripts/web.sh --build-only
-(cd web && BRASTEL_GEN="$PWD/../build/default/brastel-gen" node --test tests/*.test.mjs)
+page_tests() {
+    (cd web && BRASTEL_GEN="$PWD/../build/default/brastel-gen" node --test tests/*.test.mjs)
+}
 
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan
+asan_build() {
+    cmake --preset asan
+    cmake --build --preset asan
+}
 
-scripts/fuzz.sh 30
+phase "set-up (scripts/setup.sh)" scripts/setup.sh
+phase "portable: build and test" portable
+phase "default: build" default_build
+phase "package (scripts/package.sh)" scripts/package.sh
+phase "default: tests" default_tests
+phase "page: build (scripts/web.sh)" scripts/web.sh --build-only
+phase "page: tests" page_tests
+phase "asan: build" asan_build
+phase "asan: tests" ctest --preset asan --parallel "$(nproc)"
+phase "fuzz (scripts/fuzz.sh 30)" scripts/fuzz.sh 30

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The portable core without Qt: every kind's settings JSON in and out, generation, the check,
 // the menu pages and the preview's game rules, both code pages, and the worked examples byte
-// for byte. Prints every failed expectation and exits 1 when there is one.
+// for byte, for every kind of the table, the tests' own too.
 
 #include "core/CharacterEncoding.h"
 #include "core/Error.h"
@@ -13,10 +13,13 @@
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
 
+#include <doctest/doctest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -26,16 +29,6 @@
 namespace {
 
 using namespace brastel;
-
-int failures = 0;
-
-void Expect(bool condition, std::string_view what, std::string_view detail = {})
-{
-    if (condition)
-        return;
-    ++failures;
-    std::fprintf(stderr, "FAIL: %.*s %.*s\n", int(what.size()), what.data(), int(detail.size()), detail.data());
-}
 
 std::string Hex(std::string_view bytes)
 {
@@ -72,39 +65,43 @@ std::string ReadError(std::string_view json)
     try {
         ReadKindSettingsJson<Kind>(json);
     } catch (const Error& error) {
-        Expect(error.Kind() == ErrorKind::Settings, "bad settings are a settings error:", error.what());
+        CHECK_MESSAGE(error.Kind() == ErrorKind::Settings,
+                      "bad settings are a settings error: " << error.what());
         return error.what();
     }
     return {};
 }
 
-void EveryKindRoundTripsGeneratesAndChecks()
+TEST_CASE("everyKindRoundTripsGeneratesAndChecks")
 {
     ForEachPluginKind([]<typename Kind>() {
         const std::string name(Kind::Name);
         const typename Kind::Settings defaults{};
         const std::string file = KindSettingsToJson<Kind>(defaults);
-        Expect(file.starts_with("{\n  \"kind\": \"" + name + "\",\n"), "a settings file names its kind first:", name);
-        Expect(ReadKindSettingsJson<Kind>(file) == defaults, "the settings file reads back:", name);
-        Expect(ReadSettingsJson<typename Kind::Settings>(SettingsToJson(defaults)) == defaults,
-               "the settings JSON reads back:", name);
-        Expect(ReadKindSettingsJson<Kind>("{}") == defaults, "{} gives the defaults:", name);
+        CHECK_MESSAGE(file.starts_with("{\n  \"kind\": \"" + name + "\",\n"),
+                      "a settings file names its kind first: " << name);
+        CHECK_MESSAGE(ReadKindSettingsJson<Kind>(file) == defaults, "the settings file reads back: " << name);
+        CHECK_MESSAGE(ReadSettingsJson<typename Kind::Settings>(SettingsToJson(defaults)) == defaults,
+                      "the settings JSON reads back: " << name);
+        CHECK_MESSAGE(ReadKindSettingsJson<Kind>("{}") == defaults, "{} gives the defaults: " << name);
 
         const std::string plugin = Kind::Generate(defaults);
-        Expect(plugin.find("amxmodx") != std::string::npos, "the plugin includes amxmodx:", name);
+        CHECK_MESSAGE(plugin.find("amxmodx") != std::string::npos, "the plugin includes amxmodx: " << name);
         for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
             for (const Finding& finding : Kind::Check(defaults, *encoding))
-                Expect(finding.severity != Severity::Error, "the defaults compile:", name + " " + finding.code);
+                CHECK_MESSAGE(finding.severity != Severity::Error,
+                              "the defaults compile: " << name + " " + finding.code);
         }
-        Expect(ReadError<Kind>("{\"kind\": \"no-such-kind\"}").find("wrong kind") != std::string::npos,
-               "another kind's file is refused:", name);
-        Expect(ReadError<Kind>("{\"noSuchField\": 1}") == "unknown key noSuchField", "an unknown key is named:", name);
+        CHECK_MESSAGE(ReadError<Kind>("{\"kind\": \"no-such-kind\"}").find("wrong kind") != std::string::npos,
+                      "another kind's file is refused: " << name);
+        CHECK_MESSAGE(ReadError<Kind>("{\"noSuchField\": 1}") == "unknown key noSuchField",
+                      "an unknown key is named: " << name);
     });
 }
 
 // Every kind of the table, the tests' own too, describes each of its fields for the page: in
 // record order, each with a label of its own in its box, and the captions of its window.
-void EveryKindDescribesItsFields()
+TEST_CASE("everyKindDescribesItsFields")
 {
     ForEachPluginKind([]<typename Kind>() {
         const std::string name(Kind::Name);
@@ -115,35 +112,37 @@ void EveryKindDescribesItsFields()
         std::set<std::string> labels;
         for (const FieldInfo& field : KindFields<Kind>()) {
             describedPaths.push_back(field.path);
-            Expect(!field.look.label.empty(), "a field has a label:", name + " " + field.path);
+            CHECK_MESSAGE(!field.look.label.empty(), "a field has a label: " << name + " " + field.path);
             // Team boxes repeat their labels; within one box or row each label is a field's own.
             const std::string place = field.group + "[" + std::to_string(field.row) + "] " + field.look.label;
             // A list's index has no control of its own and shares the list's label.
-            Expect(field.look.control == FieldControl::SameList || labels.insert(place).second,
-                   "a field's label is its own in its box:", name + " " + place);
+            CHECK_MESSAGE((field.look.control == FieldControl::SameList || labels.insert(place).second),
+                          "a field's label is its own in its box: " << name + " " + place);
         }
-        Expect(describedPaths == paths, "every field is described, in record order:", name);
-        Expect(!Kind::Captions.title.empty() && !Kind::Captions.create.empty() && !Kind::Captions.save.empty(),
-               "the window's captions are there:", name);
+        CHECK_MESSAGE(describedPaths == paths, "every field is described, in record order: " << name);
+        CHECK_MESSAGE((!Kind::Captions.title.empty() && !Kind::Captions.create.empty()
+                       && !Kind::Captions.save.empty()),
+                      "the window's captions are there: " << name);
     });
 }
 
-void WorkedExamplesMatchByteForByte()
+TEST_CASE("workedExamplesMatchByteForByte")
 {
     ForEachPluginKind([]<typename Kind>() {
         const std::string name(Kind::Name);
         const std::optional<std::string> expected = ReadFixture(name + "_example.sma");
         // Every kind of the desktop program has its worked example; the tests' kind has none.
-        Expect(expected.has_value() == HasWindow<Kind>, "a kind with a window has a worked example:", name);
+        CHECK_MESSAGE(expected.has_value() == HasWindow<Kind>,
+                      "a kind with a window has a worked example: " << name);
         if (!expected)
             return;
         const PluginBytes written = EncodePluginBytes(Kind::Generate(ExampleSettings<Kind>()), Windows1251Encoding());
-        Expect(written.bytes == *expected, "the worked example in windows-1251:", name);
-        Expect(written.unheld == 0, "the worked example has every character:", name);
+        CHECK_MESSAGE(written.bytes == *expected, "the worked example in windows-1251: " << name);
+        CHECK_MESSAGE(written.unheld == 0, "the worked example has every character: " << name);
     });
 }
 
-void SettingsErrorsNameThePlace()
+TEST_CASE("settingsErrorsNameThePlace")
 {
     struct Case {
         std::string_view json;
@@ -165,7 +164,8 @@ void SettingsErrorsNameThePlace()
     };
     for (const Case& test : cases) {
         const std::string message = ReadError<MenuPluginKind>(test.json);
-        Expect(message.starts_with(test.message), "menu settings error:", message + " | " + std::string(test.json));
+        CHECK_MESSAGE(message.starts_with(test.message),
+                      "menu settings error: " << message + " | " + std::string(test.json));
     }
     struct NumberCase {
         std::string_view json;
@@ -179,13 +179,14 @@ void SettingsErrorsNameThePlace()
     };
     for (const NumberCase& test : numbers) {
         const std::string message = ReadError<VipMenuPluginKind>(test.json);
-        Expect(message == test.message, "vip settings error:", message);
+        CHECK_MESSAGE(message == test.message, "vip settings error: " << message);
     }
-    Expect(ReadKindSettingsJson<VipMenuPluginKind>("{\"rows\": [{\"ability\": 9, \"weaponIndex\": -1}]}").rows[0].ability == 9,
-           "the range's ends are allowed");
+    CHECK_MESSAGE(
+        ReadKindSettingsJson<VipMenuPluginKind>("{\"rows\": [{\"ability\": 9, \"weaponIndex\": -1}]}").rows[0].ability == 9,
+        "the range's ends are allowed");
 }
 
-void BothCodePagesWriteTheirBytes()
+TEST_CASE("bothCodePagesWriteTheirBytes")
 {
     struct Case {
         std::string_view text;
@@ -205,41 +206,44 @@ void BothCodePagesWriteTheirBytes()
     };
     for (const Case& test : cases) {
         const PluginBytes written = EncodePluginBytes(test.text, test.encoding);
-        Expect(written.bytes == test.bytes, "bytes in the code page:", Hex(test.text) + "-> " + Hex(written.bytes));
-        Expect(written.unheld == test.unheld, "characters written as ?:", Hex(test.text));
-        Expect(MeasureText(test.text, test.encoding).unheld == test.unheld, "the check counts the same ?:",
-               Hex(test.text));
+        CHECK_MESSAGE(written.bytes == test.bytes,
+                      "bytes in the code page: " << Hex(test.text) + "-> " + Hex(written.bytes));
+        CHECK_MESSAGE(written.unheld == test.unheld, "characters written as ?: " << Hex(test.text));
+        CHECK_MESSAGE(MeasureText(test.text, test.encoding).unheld == test.unheld,
+                      "the check counts the same ?: " << Hex(test.text));
     }
 }
 
-void MenuPagesFitAndColourCodesRead()
+TEST_CASE("menuPagesFitAndColourCodesRead")
 {
     ForEachPluginKind([]<typename Kind>() {
         if constexpr (HasMenu<Kind>) {
             const auto settings = ExampleSettings<Kind>();
             for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
                 const std::vector<std::string> pages = Kind::Pages(settings, *encoding, MenuState{});
-                Expect(!pages.empty(), "the worked example's menu has a page:", Kind::Name);
+                CHECK_MESSAGE(!pages.empty(), "the worked example's menu has a page: " << Kind::Name);
                 for (const std::string& page : pages)
-                    Expect(MeasureText(page, *encoding).bytes <= MenuPageBytes, "a page fits:", Kind::Name);
+                    CHECK_MESSAGE(MeasureText(page, *encoding).bytes <= MenuPageBytes,
+                                  "a page fits: " << Kind::Name);
             }
         }
     });
 
     const std::vector<MenuLine> lines = ReadMenuColours("\\yTitle\\w\n\\r1. \\wItem\\R\\d5$\n\\q");
-    Expect(lines.size() == 3, "three lines");
+    CHECK_MESSAGE(lines.size() == 3, "three lines");
     if (lines.size() == 3) {
-        Expect(lines[0].runs == std::vector<MenuRun>{{"Title", MenuColour::Yellow, false}}, "the title in yellow");
-        Expect(lines[1].key == 1, "the item line shows key 1");
-        Expect(lines[1].runs
-                   == std::vector<MenuRun>{{"1. ", MenuColour::Red, false},
-                                           {"Item", MenuColour::White, false},
-                                           {"5$", MenuColour::Grey, true}},
-               "number, item and right-aligned price");
-        Expect(lines[2].runs == std::vector<MenuRun>{{"\\q", MenuColour::Grey, false}},
-               "the colour lasts across lines and an unknown code stays text");
+        CHECK_MESSAGE((lines[0].runs == std::vector<MenuRun>{{"Title", MenuColour::Yellow, false}}),
+                      "the title in yellow");
+        CHECK_MESSAGE(lines[1].key == 1, "the item line shows key 1");
+        CHECK_MESSAGE((lines[1].runs
+                       == std::vector<MenuRun>{{"1. ", MenuColour::Red, false},
+                                               {"Item", MenuColour::White, false},
+                                               {"5$", MenuColour::Grey, true}}),
+                      "number, item and right-aligned price");
+        CHECK_MESSAGE((lines[2].runs == std::vector<MenuRun>{{"\\q", MenuColour::Grey, false}}),
+                      "the colour lasts across lines and an unknown code stays text");
     }
-    Expect(WithoutMenuCodes("\\yOne\n\\rTwo\\") == "OneTwo\\", "the text without codes");
+    CHECK_MESSAGE(WithoutMenuCodes("\\yOne\n\\rTwo\\") == "OneTwo\\", "the text without codes");
 }
 
 MenuContent NineItems(bool switchFirst)
@@ -250,26 +254,28 @@ MenuContent NineItems(bool switchFirst)
     return content;
 }
 
-void MenuSessionFollowsTheKeys()
+TEST_CASE("menuSessionFollowsTheKeys")
 {
     MenuSession session;
     const auto show = [&] { session.Show(NineItems(session.State().switchOn[0] || true), Utf8Encoding()); };
     show();
-    Expect(session.PageCount() == 2 && session.Page() == 0 && session.IsOpen(), "two pages, the first open");
-    Expect(!session.PressKey(8), "Back does nothing on the first page");
-    Expect(session.PressKey(9) && session.Page() == 1, "9 turns to the next page");
+    CHECK_MESSAGE((session.PageCount() == 2 && session.Page() == 0 && session.IsOpen()),
+                  "two pages, the first open");
+    CHECK_MESSAGE(!session.PressKey(8), "Back does nothing on the first page");
+    CHECK_MESSAGE((session.PressKey(9) && session.Page() == 1), "9 turns to the next page");
     show();
-    Expect(session.PageText().find("Item 8") != std::string::npos, "the second page holds item 8");
-    Expect(session.PressKey(8) && session.Page() == 0, "8 turns back");
-    Expect(session.PressKey(1) && session.State().switchOn[0] && session.IsOpen(), "a switch item flips and stays open");
-    Expect(session.LastChoice() == "Item 1", "the choice is named without codes");
-    Expect(session.PressKey(2) && !session.IsOpen() && session.PageText().empty(), "an item closes the menu");
-    Expect(session.PressKey(5) && session.IsOpen() && session.Page() == 0 && session.LastChoice().empty(),
-           "any key opens it again on page 1");
-    Expect(session.PressKey(0) && !session.IsOpen(), "0 closes the menu");
+    CHECK_MESSAGE(session.PageText().find("Item 8") != std::string::npos, "the second page holds item 8");
+    CHECK_MESSAGE((session.PressKey(8) && session.Page() == 0), "8 turns back");
+    CHECK_MESSAGE((session.PressKey(1) && session.State().switchOn[0] && session.IsOpen()),
+                  "a switch item flips and stays open");
+    CHECK_MESSAGE(session.LastChoice() == "Item 1", "the choice is named without codes");
+    CHECK_MESSAGE((session.PressKey(2) && !session.IsOpen() && session.PageText().empty()),
+                  "an item closes the menu");
+    CHECK_MESSAGE((session.PressKey(5) && session.IsOpen() && session.Page() == 0
+                   && session.LastChoice().empty()),
+                  "any key opens it again on page 1");
+    CHECK_MESSAGE((session.PressKey(0) && !session.IsOpen()), "0 closes the menu");
 }
-
-} // namespace
 
 // The message of the Error that reading bytes as Kind's settings file throws, "" when it reads.
 template <typename Kind>
@@ -285,19 +291,16 @@ std::string FileError(std::string_view bytes)
 
 // Settings files read by the windows and the page: UTF-8 only, and in Russian every message is
 // a Russian sentence that names a field by its window label; brastel-gen's English stays.
-void SettingsFilesSpeakTheChosenLanguage()
+TEST_CASE("settingsFilesSpeakTheChosenLanguage")
 {
     const std::string cp1251 = "{\"kind\":\"menu\",\"menuTitle\":\"\xcc\xe5\xed\xfe\"}";
     const std::string utf16("\xff\xfe{\0}\0", 6);
-    Expect(FileError<MenuPluginKind>(cp1251)
-               == "the settings are not UTF-8 text: byte 0xCC at line 1, column 29; save the file as UTF-8",
-           "English names the byte:", FileError<MenuPluginKind>(cp1251));
-    Expect(FileError<MenuPluginKind>(utf16) == "the settings are UTF-16 text; save the file as UTF-8", "UTF-16");
-    Expect(FileError<MenuPluginKind>("\xef\xbb\xbf{\"menuTitle\": \"Меню\"}").empty(), "a byte-order mark is fine");
-    Expect(FileError<MenuPluginKind>("{\"menuTitle\": 5}") == "wrong type for menuTitle: expected a string, got a number",
-           "English names the path");
-    Expect(FileError<MenuPluginKind>(std::string(SettingsFileLimit + 1, ' ')).starts_with("the file is larger than 1 MiB"),
-           "over the limit");
+    CHECK_MESSAGE(FileError<MenuPluginKind>(cp1251)
+               == "the settings are not UTF-8 text: byte 0xCC at line 1, column 29; save the file as UTF-8", "English names the byte:" << " " << FileError<MenuPluginKind>(cp1251));
+    CHECK_MESSAGE(FileError<MenuPluginKind>(utf16) == "the settings are UTF-16 text; save the file as UTF-8", "UTF-16");
+    CHECK_MESSAGE(FileError<MenuPluginKind>("\xef\xbb\xbf{\"menuTitle\": \"Меню\"}").empty(), "a byte-order mark is fine");
+    CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}") == "wrong type for menuTitle: expected a string, got a number", "English names the path");
+    CHECK_MESSAGE(FileError<MenuPluginKind>(std::string(SettingsFileLimit + 1, ' ')).starts_with("the file is larger than 1 MiB"), "over the limit");
 
     SetMessageLanguage(MessageLanguage::Russian);
     struct Case {
@@ -337,36 +340,24 @@ void SettingsFilesSpeakTheChosenLanguage()
     for (const Case& test : cases) {
         std::string message;
         VisitPluginKind(test.kind, [&]<typename Kind>() { message = FileError<Kind>(test.json); });
-        Expect(!message.empty(), "refused:", test.json.substr(0, 60));
+        CHECK_MESSAGE(!message.empty(), "refused:" << " " << test.json.substr(0, 60));
         if (!test.message.empty())
-            Expect(message == test.message, "Russian message:", message);
-        Expect(!std::regex_search(unquoted(message), std::regex("[A-Za-z]")), "no English in:", message);
+            CHECK_MESSAGE(message == test.message, "Russian message:" << " " << message);
+        CHECK_MESSAGE(!std::regex_search(unquoted(message), std::regex("[A-Za-z]")), "no English in:" << " " << message);
     }
     SetMessageLanguage(MessageLanguage::English);
-    Expect(FileError<MenuPluginKind>("{\"menuTitle\": 5}").starts_with("wrong type for menuTitle"), "English again");
+    CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}").starts_with("wrong type for menuTitle"), "English again");
 
     // The catalogue: each message once, with its Russian, and no placeholder the English lacks.
     std::set<std::pair<std::string_view, std::string_view>> seen;
     const std::regex placeholder("%[1-9]");
     for (const CatalogueMessage& entry : MessageCatalogue()) {
-        Expect(seen.insert({entry.context, entry.english}).second, "once in the catalogue:", entry.english);
-        Expect(!entry.russian.empty(), "a Russian text for", entry.english);
+        CHECK_MESSAGE((seen.insert({entry.context, entry.english}).second), "once in the catalogue:" << " " << entry.english);
+        CHECK_MESSAGE(!entry.russian.empty(), "a Russian text for" << " " << entry.english);
         const std::string russian(entry.russian);
         for (auto found = std::sregex_iterator(russian.begin(), russian.end(), placeholder); found != std::sregex_iterator(); ++found)
-            Expect(entry.english.find(found->str()) != std::string_view::npos, "a placeholder of the English:", russian);
+            CHECK_MESSAGE(entry.english.find(found->str()) != std::string_view::npos, "a placeholder of the English:" << " " << russian);
     }
 }
 
-int main()
-{
-    EveryKindRoundTripsGeneratesAndChecks();
-    EveryKindDescribesItsFields();
-    WorkedExamplesMatchByteForByte();
-    SettingsErrorsNameThePlace();
-    SettingsFilesSpeakTheChosenLanguage();
-    BothCodePagesWriteTheirBytes();
-    MenuPagesFitAndColourCodesRead();
-    MenuSessionFollowsTheKeys();
-    std::printf("%s\n", failures == 0 ? "PASS" : "FAIL");
-    return failures == 0 ? 0 : 1;
-}
+} // namespace

@@ -52,6 +52,17 @@ function genError(kind, json) {
     assert.fail('brastel-gen took the settings');
 }
 
+describe('the field list', () => {
+    it('tells the page which fields are a health', () => {
+        const health = core
+            .kinds()
+            .flatMap(({ name }) => core.fields(name))
+            .filter((field) => field.path.endsWith('.health'));
+        assert.ok(health.length > 0);
+        for (const field of health) assert.equal(field.role, 'health', field.path);
+    });
+});
+
 describe('the module and brastel-gen', () => {
     it('list the same kinds, and a kind\'s default settings file is --print-defaults with "kind" first', () => {
         assert.deepEqual(

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The portable core's byte counts held to Qt's code-page converter (core/files/CodePageEncoding)
+// and to the plugin file writer, for the code pages that only Qt writes and for the core's own.
 #include "core/CharacterEncoding.h"
 #include "core/files/CodePageEncoding.h"
 #include "core/files/FileError.h"
 #include "core/files/PluginFile.h"
+#include "core/TextScan.h"
+#include "tests/portable/TextScanCases.h"
 
 #include <QTest>
 
+#include <string>
+
 using namespace brastel;
+using namespace brastel_test;
 
 namespace {
 
@@ -17,22 +24,18 @@ std::string Utf8(const QString& text)
 
 } // namespace
 
-// Byte counts and cuts in the code page, as the saved plugin file has them.
-class TestCharacterEncoding : public QObject {
+class TestCodePages : public QObject {
     Q_OBJECT
 
 private slots:
     void agreesWithThePluginFileWriterOnEveryCharacter_data();
     void agreesWithThePluginFileWriterOnEveryCharacter();
-    void measuresTexts_data();
-    void measuresTexts();
-    void cutsNeverSplitACharacter_data();
-    void cutsNeverSplitACharacter();
-    void findsEncodingsByTheirNames();
     void codePagesOfTheConverter();
+    void measuresCharacterByCharacter_data();
+    void measuresCharacterByCharacter();
 };
 
-void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter_data()
+void TestCodePages::agreesWithThePluginFileWriterOnEveryCharacter_data()
 {
     QTest::addColumn<QString>("codePage");
     QTest::newRow("windows-1251") << "windows-1251";
@@ -45,7 +48,7 @@ void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter_data()
 
 // Every character of the Basic Multilingual Plane (surrogates apart) and a few beyond it: the
 // writer's bytes and "?" count are what the encoding predicts.
-void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter()
+void TestCodePages::agreesWithThePluginFileWriterOnEveryCharacter()
 {
     QFETCH(QString, codePage);
     const CharacterEncoding* encoding = &EncodingOfCodePage(codePage);
@@ -71,68 +74,9 @@ void TestCharacterEncoding::agreesWithThePluginFileWriterOnEveryCharacter()
     }
 }
 
-void TestCharacterEncoding::measuresTexts_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("utf8Bytes");
-    QTest::addColumn<int>("windows1251Bytes");
-    QTest::addColumn<int>("windows1251Unheld");
-    QTest::newRow("ASCII") << "say /menu" << 9 << 9 << 0;
-    QTest::newRow("Cyrillic") << "Меню" << 8 << 4 << 0;
-    QTest::newRow("emoji") << "a😀b" << 6 << 3 << 1;
-    QTest::newRow("empty") << "" << 0 << 0 << 0;
-}
-
-void TestCharacterEncoding::measuresTexts()
-{
-    QFETCH(QString, text);
-    QFETCH(int, utf8Bytes);
-    QFETCH(int, windows1251Bytes);
-    QFETCH(int, windows1251Unheld);
-    QCOMPARE(int(MeasureText(Utf8(text), Utf8Encoding()).bytes), utf8Bytes);
-    const EncodedSize cp1251 = MeasureText(Utf8(text), Windows1251Encoding());
-    QCOMPARE(int(cp1251.bytes), windows1251Bytes);
-    QCOMPARE(int(cp1251.unheld), windows1251Unheld);
-}
-
-void TestCharacterEncoding::cutsNeverSplitACharacter_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("codePage");
-    QTest::addColumn<int>("maxBytes");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("ASCII fits") << "abc" << "UTF-8" << 3 << "abc";
-    QTest::newRow("ASCII cut") << "abcd" << "UTF-8" << 3 << "abc";
-    QTest::newRow("Cyrillic whole") << "ЯЯ" << "UTF-8" << 4 << "ЯЯ";
-    QTest::newRow("Cyrillic straddles") << "ЯЯ" << "UTF-8" << 3 << "Я";
-    QTest::newRow("Cyrillic in 1251") << "ЯЯ" << "windows-1251" << 1 << "Я";
-    QTest::newRow("emoji straddles") << "a😀" << "UTF-8" << 4 << "a";
-    QTest::newRow("nothing") << "Я" << "UTF-8" << 1 << "";
-}
-
-void TestCharacterEncoding::cutsNeverSplitACharacter()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, codePage);
-    QFETCH(int, maxBytes);
-    QFETCH(QString, kept);
-    const std::string utf8 = Utf8(text);
-    const std::string_view cut = CutToBytes(utf8, std::size_t(maxBytes), *FindCharacterEncoding(codePage.toStdString()));
-    QCOMPARE(QString::fromUtf8(cut.data(), qsizetype(cut.size())), kept);
-}
-
-void TestCharacterEncoding::findsEncodingsByTheirNames()
-{
-    QCOMPARE(FindCharacterEncoding("utf8"), &Utf8Encoding());
-    QCOMPARE(FindCharacterEncoding("UTF-8"), &Utf8Encoding());
-    QCOMPARE(FindCharacterEncoding("CP1251"), &Windows1251Encoding());
-    QCOMPARE(FindCharacterEncoding("windows-1251"), &Windows1251Encoding());
-    QCOMPARE(FindCharacterEncoding("ISO-8859-5"), nullptr);
-}
-
 // The generation layer's own encodings serve their code pages under any name; other pages get
 // one converter each, and an unknown page is bad input.
-void TestCharacterEncoding::codePagesOfTheConverter()
+void TestCodePages::codePagesOfTheConverter()
 {
     QCOMPARE(&EncodingOfCodePage(QStringLiteral("utf8")), &Utf8Encoding());
     QCOMPARE(&EncodingOfCodePage(QStringLiteral("CP1251")), &Windows1251Encoding());
@@ -150,5 +94,29 @@ void TestCharacterEncoding::codePagesOfTheConverter()
     }
 }
 
-QTEST_GUILESS_MAIN(TestCharacterEncoding)
-#include "tst_character_encoding.moc"
+// The scans of core/TextScan through code pages of Qt's converter (the portable core's own are
+// tst_text_scan's).
+void TestCodePages::measuresCharacterByCharacter_data()
+{
+    QTest::addColumn<QString>("codePage");
+    QTest::newRow("koi8-r") << "koi8-r";
+    QTest::newRow("UTF-16LE") << "UTF-16LE";  // ASCII takes two bytes
+}
+
+void TestCodePages::measuresCharacterByCharacter()
+{
+    QFETCH(QString, codePage);
+    const CharacterEncoding& encoding = EncodingOfCodePage(codePage);
+    const TextMeter meter(encoding);
+    for (const std::string& text : TextsToMeasure()) {
+        const TextSize expected = Reference(text, encoding);
+        const TextSize size = meter.Measure(text);
+        const QByteArray shown = QByteArray::fromStdString(text).toPercentEncoding();
+        QVERIFY2(size.bytes == expected.bytes, shown.constData());
+        QVERIFY2(size.unheld == expected.unheld, shown.constData());
+        QVERIFY2(size.cyrillic == expected.cyrillic, shown.constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCodePages)
+#include "tst_code_pages.moc"
