@@ -53,6 +53,14 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"SettingsJson", "The settings from \"%1\" were not opened: %2", "Настройки из файла «%1» не открыты: %2"},
     {"SettingsJson", "row %1", "строка %1"},
 
+    // A file that cannot be used (core/files/FileError.h): the start of the message, before the
+    // file's path and the system's reason.
+    {"FileError", "Cannot create file", "Не удаётся создать файл"},
+    {"FileError", "Cannot open file", "Не удаётся открыть файл"},
+    {"FileError", "Cannot read file", "Не удаётся прочитать файл"},
+    {"FileError", "Cannot use file", "Не удаётся использовать файл"},
+    {"FileError", "Read-only file system", "Запись запрещена: файловая система только для чтения"},
+
     // The plugin check's rules for one field (core/check/FieldRules.cpp). They follow the
     // field's name; %1 is mostly the field's text, quoted as the first entry quotes it.
     {"FieldRules", "\"%1\"", "«%1»"},
