@@ -137,6 +137,8 @@ private slots:
     void checkPrintsOneLinePerFinding();
     void checkSpeaksTheLocalesLanguage_data();
     void checkSpeaksTheLocalesLanguage();
+    void fileFailureSpeaksTheLocalesLanguage_data();
+    void fileFailureSpeaksTheLocalesLanguage();
     void checkRejectsBadInputWithTwo_data();
     void checkRejectsBadInputWithTwo();
     void previewPrintsThePages_data();
@@ -672,6 +674,32 @@ void TestBrastelGen::checkSpeaksTheLocalesLanguage()
     const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(line), qPrintable(lines[0]));
+}
+
+void TestBrastelGen::fileFailureSpeaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("C locale") << QStringLiteral("C") << QStringLiteral("Cannot create file");
+    QTest::newRow("Russian locale") << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("Не удаётся создать файл");
+}
+
+// The start of a file failure follows the locale too; the path after it stays as it is.
+void TestBrastelGen::fileFailureSpeaksTheLocalesLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, start);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("missing/menu.sma"));
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("LANG"), lang);
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{}", {}, environment);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("brastel-gen: %1 \"%2\". ").arg(start, QDir::toNativeSeparators(output))),
+             qPrintable(run.err));
 }
 
 void TestBrastelGen::checkRejectsBadInputWithTwo_data()
