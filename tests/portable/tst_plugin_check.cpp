@@ -613,3 +613,11 @@ TEST_CASE("agreesWithTheCompilerOnLabelledRecords")
     CHECK_MESSAGE(falseAlarms.size() * 100 <= std::size_t(compiling),
                   "compile but called errors:\n" << Joined(falseAlarms, "\n"));
 }
+
+// Last in the file, so after every case above has run the check in Russian: each message it said
+// has its Russian in the catalogue (a missing one would show in English in the windows).
+TEST_CASE("everyMessageSaidHasItsRussian")
+{
+    const std::vector<std::string> missing = MessagesWithoutRussian();
+    CHECK_MESSAGE(missing.empty(), "no Russian for:\n" << Joined(missing, "\n"));
+}
