@@ -18,6 +18,12 @@ struct ButtonWindows {
     QWidget* form6 = nullptr;
 };
 
+// The windows that have a button in the main window: a kind of the table with a window of any
+// other type would open from nowhere, so it does not compile (CreateProgramWindows).
+template <typename Window>
+inline constexpr bool HasLauncherButton = std::is_same_v<Window, TForm3> || std::is_same_v<Window, TForm4> ||
+                                          std::is_same_v<Window, TForm5> || std::is_same_v<Window, TForm6>;
+
 // Keeps a window that one of the main window's buttons opens where the button finds it.
 template <typename Window>
 void KeepForButton(ProgramWindows& windows, ButtonWindows& buttons, const NewGeneratorWindow<Window>& created)
@@ -48,6 +54,8 @@ ProgramWindows CreateProgramWindows()
     ButtonWindows buttons;
     ForEachPluginKind([&]<typename Kind>() {
         if constexpr (HasWindow<Kind>) {
+            static_assert(HasLauncherButton<typename Kind::Window>,
+                          "a kind with a window needs its button in the main window (app/Unit2)");
             const auto created = CreateGeneratorWindow<Kind>(nullptr);
             windows.ownedGeneratorWindows.emplace_back(created.base);
             windows.generatorWindows.push_back(created.base);

@@ -15,6 +15,7 @@
 #include "core/files/FileError.h"
 #include "core/files/PluginFile.h"
 #include "kinds/PluginKinds.h"
+#include "core/Messages.h"
 #include "core/SettingsJson.h"
 
 #include <QCommandLineParser>
@@ -22,6 +23,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -396,5 +398,8 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brastel-gen"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRASTEL_VERSION));  // from the build
+    // Russian in a Russian locale, English otherwise (core/Messages.h).
+    brastel::SetMessageLanguage(
+        brastel::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     return Run(QCoreApplication::arguments());
 }

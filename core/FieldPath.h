@@ -16,6 +16,14 @@ namespace brastel {
 // A settings field's path as brastel-gen spells it: "command", "terrorists.health",
 // "rows[2].itemText" (rows count from 0, as JSON arrays do).
 
+// A field's place in its record: group is "" at the top, else the key of the nested record or
+// of the rows that hold it ("terrorists", "rows"); row counts from 0 and is -1 outside rows.
+struct FieldName {
+    std::string_view group;
+    int row = -1;
+    std::string_view key;
+};
+
 // The path of the field key inside the record at parent ("" for the whole settings).
 inline std::string FieldPath(std::string_view parent, std::string_view key)
 {
@@ -49,6 +57,11 @@ void ForEachField(Record& record, Visitor&& visit);
 template <typename Record, typename Visitor>
 void ForEachFieldWithRow(Record& record, Visitor&& visit);
 
+// As ForEachField, with the field's place after its path (its group, row and key):
+// visit(path, name, field) and visit(path, name, field, range), name a FieldName.
+template <typename Record, typename Visitor>
+void ForEachFieldWithPlace(Record& record, Visitor&& visit);
+
 // The path of the first field, in field order, whose value differs between two records; empty
 // when they are equal.
 template <typename Record>
@@ -69,17 +82,25 @@ concept NestedRecord = std::is_class_v<std::remove_const_t<T>>
                        && !std::is_same_v<std::remove_const_t<T>, std::string>
                        && !IsRowArray<std::remove_const_t<T>>;
 
-template <typename Visitor, bool WithRow>
+// What a walker hands the visitor after the path.
+enum class Extra { None, Row, Place };
+
+template <typename Visitor, Extra With>
 class PathWalker {
 public:
-    PathWalker(Visitor& visit, std::string path, int row = -1) : visit_(visit), path_(std::move(path)), row_(row) {}
+    PathWalker(Visitor& visit, std::string path, std::string_view group = {}, int row = -1)
+        : visit_(visit), path_(std::move(path)), group_(group), row_(row)
+    {
+    }
 
     template <typename Field>
         requires(!std::is_class_v<std::remove_const_t<Field>>
                  || std::is_same_v<std::remove_const_t<Field>, std::string>)
     void operator()(const char* key, Field& field)
     {
-        if constexpr (WithRow)
+        if constexpr (With == Extra::Place)
+            visit_(FieldPath(path_, key), FieldName{group_, row_, key}, field);
+        else if constexpr (With == Extra::Row)
             visit_(FieldPath(path_, key), row_, field);
         else
             visit_(FieldPath(path_, key), field);
@@ -88,7 +109,9 @@ public:
     template <typename Number>
     void operator()(const char* key, Number& field, IntRange range)
     {
-        if constexpr (WithRow)
+        if constexpr (With == Extra::Place)
+            visit_(FieldPath(path_, key), FieldName{group_, row_, key}, field, range);
+        else if constexpr (With == Extra::Row)
             visit_(FieldPath(path_, key), row_, field, range);
         else
             visit_(FieldPath(path_, key), field, range);
@@ -109,7 +132,7 @@ public:
     template <NestedRecord Nested>
     void operator()(const char* key, Nested& record)
     {
-        PathWalker nested(visit_, FieldPath(path_, key), row_);
+        PathWalker nested(visit_, FieldPath(path_, key), key, row_);
         VisitFields(record, nested);
     }
 
@@ -119,13 +142,14 @@ private:
     {
         const std::string arrayPath = FieldPath(path_, key);
         for (std::size_t index = 0; index < rows.size(); ++index) {
-            PathWalker row(visit_, RowPath(arrayPath, index), static_cast<int>(index));
+            PathWalker row(visit_, RowPath(arrayPath, index), key, static_cast<int>(index));
             VisitFields(rows[index], row);
         }
     }
 
     Visitor& visit_;
     std::string path_;
+    std::string_view group_;  // the key of the nested record or rows, "" at the top
     int row_;
 };
 
@@ -134,14 +158,21 @@ private:
 template <typename Record, typename Visitor>
 void ForEachField(Record& record, Visitor&& visit)
 {
-    field_path::PathWalker<std::remove_reference_t<Visitor>, false> walker(visit, std::string());
+    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::None> walker(visit, std::string());
     VisitFields(record, walker);
 }
 
 template <typename Record, typename Visitor>
 void ForEachFieldWithRow(Record& record, Visitor&& visit)
 {
-    field_path::PathWalker<std::remove_reference_t<Visitor>, true> walker(visit, std::string());
+    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::Row> walker(visit, std::string());
+    VisitFields(record, walker);
+}
+
+template <typename Record, typename Visitor>
+void ForEachFieldWithPlace(Record& record, Visitor&& visit)
+{
+    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::Place> walker(visit, std::string());
     VisitFields(record, walker);
 }
 

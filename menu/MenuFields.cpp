@@ -16,7 +16,8 @@ FieldLook RowLook(std::string_view key, const std::string& n)
     if (key == "itemText")
         return {"Пункт " + n};
     if (key == "color")
-        return {"Цвет, строка " + n, FieldControl::EditableList, FieldRole::ColourCode, MenuColourEntries};
+        return {.label = "Цвет, строка " + n, .control = FieldControl::EditableList, .role = FieldRole::ColourCode,
+                .choices = MenuColourEntries, .named = "«Цвет» пункта " + n};
     if (key == "itemCommand")
         return {"Функция " + n + " пункта"};
     if (key == "adminOnly")
@@ -45,14 +46,15 @@ FieldLook MenuPluginKind::Look(const FieldName& name)
     if (name.key == "menuTitle")
         return {"Название меню"};
     if (name.key == "titleColor")
-        return {"Цвет", FieldControl::EditableList, FieldRole::ColourCode, MenuColourEntries};
+        return {.label = "Цвет", .control = FieldControl::EditableList, .role = FieldRole::ColourCode,
+                .choices = MenuColourEntries, .named = "«Цвет» названия меню"};
     if (name.key == "autoBind")
         return {"Автобинд", FieldControl::CheckBox};
     if (name.key == "bindKey")
-        return {"Клавиша для бинда"};
+        return {.label = "Клавиша для бинда", .named = "Клавиша под «Автобинд»", .hint = true};
     if (name.key == "hudMessage")
         return {"Включить Dhud", FieldControl::CheckBox};
-    return {"Текст Dhud", FieldControl::Edit, FieldRole::HudText};  // hudText
+    return {.label = "Текст Dhud", .role = FieldRole::HudText, .named = "Текст под «Включить Dhud»"};  // hudText
 }
 
 } // namespace brastel

@@ -49,6 +49,8 @@ MenuContent MenuPluginContent(const MenuSettings& settings, const MenuState& sta
 struct MenuPluginKind {
     static constexpr std::string_view Name = "menu";
     static constexpr std::string_view Summary = "a chat-command menu";
+    // The Russian of its own messages: its summary and what its check says beyond the core.
+    static std::span<const CatalogueMessage> Messages();
     using Settings = MenuSettings;
     using Window = TForm3;  // menu/Unit3.h
     // How its window shows each field (labels, controls, lists) and its own captions.

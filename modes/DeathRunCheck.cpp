@@ -5,27 +5,20 @@ namespace brastel {
 
 namespace {
 
-FieldDescription DescribeDeathRunField(const FieldName& name)
-{
-    if (!name.group.empty()) {
-        const std::string team = name.group == "terrorists" ? " в «Что сделать с Т?»" : " в «Что сделать с СТ?»";
-        const DeathRunTeamOptions hints;
-        if (name.key == "health")
-            return {"«Здоровье равно»" + team, FieldRole::Health};
-        if (name.key == "weaponCode")
-            return {"Код оружия" + team, FieldRole::Text, hints.weaponCode};
-        return {"Код патронов" + team, FieldRole::Text, hints.ammoCode};  // ammoCode
-    }
-    if (name.key == "dhudText")
-        return {"Текст dhud", FieldRole::DirectorHudText};
-    return QuotedLabel(DeathRunPluginKind::Look(name));  // pluginName, author, version, command
-}
+constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
+    {"deathrun", "a DeathRun round mode", "режим раунда DeathRun"},
+});
 
 } // namespace
 
+std::span<const CatalogueMessage> DeathRunPluginKind::Messages()
+{
+    return OwnMessages;
+}
+
 std::vector<Finding> DeathRunPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
 {
-    return CheckGeneratedPlugin(settings, GenerateDeathRunPlugin, DescribeDeathRunField, encoding);
+    return CheckKindPlugin<DeathRunPluginKind>(settings, GenerateDeathRunPlugin, encoding);
 }
 
 } // namespace brastel

@@ -17,8 +17,8 @@ FieldLook DeathRunPluginKind::Look(const FieldName& name)
         if (name.key == "giveItems")
             return {"Выдать оружие и патроны", FieldControl::CheckBox};
         if (name.key == "weaponCode")
-            return {"Код оружия"};
-        return {"Код патронов"};  // ammoCode
+            return {.label = "Код оружия", .hint = true};
+        return {.label = "Код патронов", .hint = true};  // ammoCode
     }
     if (name.key == "pluginName")
         return {"Название плагина"};

@@ -23,6 +23,8 @@ inline constexpr std::array<FieldGroupLook, 2> DeathRunGroups = {{
 struct DeathRunPluginKind {
     static constexpr std::string_view Name = "deathrun";
     static constexpr std::string_view Summary = "a DeathRun round mode";
+    // The Russian of its own messages: its summary and what its check says beyond the core.
+    static std::span<const CatalogueMessage> Messages();
     using Settings = DeathRunSettings;
     using Window = TForm5;  // modes/Unit5.h
     // How its window shows each field (labels, controls, lists) and its own captions.

@@ -22,7 +22,8 @@ FieldLook JailBreakPluginKind::Look(const FieldName& name)
             return {"Броня", FieldControl::Edit, FieldRole::WholeNumber};
         if (name.key == "giveWeapon")
             return {"Выдать оружие", FieldControl::CheckBox};
-        return {"Оружие", FieldControl::EditableList, FieldRole::Text, WeaponList};  // weaponName
+        return {.label = "Оружие", .control = FieldControl::EditableList, .choices = WeaponList,
+                .named = "Оружие под «Выдать оружие»", .hint = true};  // weaponName
     }
     if (name.key == "pluginName")
         return {"Название плагина"};

@@ -23,6 +23,8 @@ inline constexpr std::array<FieldGroupLook, 2> JailBreakGroups = {{
 struct JailBreakPluginKind {
     static constexpr std::string_view Name = "jailbreak";
     static constexpr std::string_view Summary = "a JailBreak round mode";
+    // The Russian of its own messages: its summary and what its check says beyond the core.
+    static std::span<const CatalogueMessage> Messages();
     using Settings = JailBreakSettings;
     using Window = TForm6;  // modes/Unit6.h
     // How its window shows each field (labels, controls, lists) and its own captions.

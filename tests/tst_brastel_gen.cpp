@@ -25,12 +25,24 @@ struct Run {
     QString err;
 };
 
+// The test's own environment, in the C locale: brastel-gen answers in English there.
 QProcessEnvironment Environment(const QByteArray& codePage = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("BRASTEL_CODEPAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     if (!codePage.isEmpty())
         environment.insert(QStringLiteral("BRASTEL_CODEPAGE"), QString::fromLatin1(codePage));
+    return environment;
+}
+
+// The same in a Russian locale, where brastel-gen answers in Russian.
+QProcessEnvironment RussianEnvironment()
+{
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
     return environment;
 }
 
@@ -123,6 +135,10 @@ private slots:
     void helpAndVersionAnswerAlone();
     void checkPrintsOneLinePerFinding_data();
     void checkPrintsOneLinePerFinding();
+    void checkSpeaksTheLocalesLanguage_data();
+    void checkSpeaksTheLocalesLanguage();
+    void fileFailureSpeaksTheLocalesLanguage_data();
+    void fileFailureSpeaksTheLocalesLanguage();
     void checkRejectsBadInputWithTwo_data();
     void checkRejectsBadInputWithTwo();
     void previewPrintsThePages_data();
@@ -607,7 +623,7 @@ void TestBrastelGen::checkPrintsOneLinePerFinding()
 
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const Run run = RunGen(arguments, input, folder.path());
+    const Run run = RunGen(arguments, input, folder.path(), RussianEnvironment());
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, exitCode);
     const QString out = QString::fromUtf8(run.out);
@@ -617,6 +633,73 @@ void TestBrastelGen::checkPrintsOneLinePerFinding()
     for (qsizetype index = 0; index < lines.size(); ++index)
         QVERIFY2(lines[index].startsWith(lineStarts[index]), qPrintable(lines[index]));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestBrastelGen::checkSpeaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QStringList>("locale");  // name=value pairs over the C locale
+    QTest::addColumn<QString>("line");
+
+    const QString english = QStringLiteral("error unknown-flag accessFlag: \"admin_kick\": the compiler knows no "
+                                           "name \"admin_kick\"");
+    const QString russian = QStringLiteral("error unknown-flag accessFlag: «Флаг доступа»: «admin_kick» — "
+                                           "«admin_kick» — такого имени компилятор не знает");
+    QTest::newRow("C locale") << QStringList() << english;
+    QTest::newRow("LANG ru") << QStringList{QStringLiteral("LANG=ru_RU.UTF-8")} << russian;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << QStringList{QStringLiteral("LANG=en_GB.UTF-8"), QStringLiteral("LC_MESSAGES=ru_RU.UTF-8")} << russian;
+    QTest::newRow("LC_ALL over both")
+        << QStringList{QStringLiteral("LANG=ru_RU.UTF-8"), QStringLiteral("LC_MESSAGES=ru_RU.UTF-8"),
+                       QStringLiteral("LC_ALL=en_US.UTF-8")}
+        << english;
+    QTest::newRow("empty LC_ALL counts as unset")
+        << QStringList{QStringLiteral("LC_ALL="), QStringLiteral("LANG=ru_UA.UTF-8")} << russian;
+}
+
+// The check's findings read in Russian in a Russian locale and in English otherwise.
+void TestBrastelGen::checkSpeaksTheLocalesLanguage()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(QString, line);
+
+    QProcessEnvironment environment = Environment();
+    for (const QString& pair : locale)
+        environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    const Run run = RunGen({QStringLiteral("vip"), QStringLiteral("--check")},
+                           R"({"command": "say /vip", "accessFlag": "admin_kick", "deniedMessage": "VIP only",)"
+                           R"( "rows": [{"enabled": true, "itemText": "God"}]})",
+                           {}, environment);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 3);
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(line), qPrintable(lines[0]));
+}
+
+void TestBrastelGen::fileFailureSpeaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("C locale") << QStringLiteral("C") << QStringLiteral("Cannot create file");
+    QTest::newRow("Russian locale") << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("Не удаётся создать файл");
+}
+
+// The start of a file failure follows the locale too; the path after it stays as it is.
+void TestBrastelGen::fileFailureSpeaksTheLocalesLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, start);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("missing/menu.sma"));
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("LANG"), lang);
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{}", {}, environment);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("brastel-gen: %1 \"%2\". ").arg(start, QDir::toNativeSeparators(output))),
+             qPrintable(run.err));
 }
 
 void TestBrastelGen::checkRejectsBadInputWithTwo_data()

@@ -3,6 +3,7 @@
 // strip, its list of findings, and what a hand edit of Memo1 does to it.
 
 #include "kinds/GeneratorWindows.h"
+#include "core/Messages.h"
 #include "core/widgets/CheckSummary.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/LabeledEdit.h"
@@ -69,6 +70,8 @@ class TestCheckSummary : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program speaks Russian, the check's messages too (core/Messages.h).
+    void initTestCase() { SetMessageLanguage(MessageLanguage::Russian); }
     void everyKindMarksAFieldWithAnError();
     void marksFollowTheFields();
     void warningsAreAmber();

@@ -142,7 +142,7 @@ private slots:
 
     void qtDialogsSpeakRussian();
     void replaceQuestionIsRussian();
-    void ownMessagesAreRussianAndQuotedOnesVerbatim();
+    void ownMessagesAreRussianFileFailuresToo();
     void updateCheckFailuresAreRussian_data();
     void updateCheckFailuresAreRussian();
 
@@ -365,9 +365,8 @@ void TestFileFeatures::replaceQuestionIsRussian()
     QCOMPARE(FileBytes(path + ".sma"), QByteArray("old"));
 }
 
-// Texts that the program writes are Russian; the file failure texts that its documentation
-// quotes ("Cannot create file ...") read the same in every language.
-void TestFileFeatures::ownMessagesAreRussianAndQuotedOnesVerbatim()
+// Texts that the program writes are Russian, the start of a file failure too.
+void TestFileFeatures::ownMessagesAreRussianFileFailuresToo()
 {
     TForm3 window;
     const QString path = folder_->filePath("bad.json");
@@ -389,7 +388,7 @@ void TestFileFeatures::ownMessagesAreRussianAndQuotedOnesVerbatim()
         window.findChild<QAction*>("SaveSettingsAction")->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
         const QString written = QDir::toNativeSeparators(folder_->filePath("missing/settings.json"));
-        QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(written)),
+        QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Не удаётся создать файл \"%1\". ").arg(written)),
                  qPrintable(boxes.boxes[0].text));
     }
 }
@@ -686,7 +685,7 @@ void TestFileFeatures::settingsSaveOnAFullDiskKeepsTheOldFile()
 
     QCOMPARE(boxes.boxes.size(), 2);  // replace it? yes; then the failure
     QCOMPARE(boxes.boxes[1].icon, QMessageBox::Critical);
-    QVERIFY2(boxes.boxes[1].text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)),
+    QVERIFY2(boxes.boxes[1].text.startsWith(QStringLiteral("Не удаётся создать файл \"%1\". ").arg(path)),
              qPrintable(boxes.boxes[1].text));
     QCOMPARE(FileBytes(path), old);
 #else

@@ -10,16 +10,23 @@ namespace brastel {
 
 namespace {
 
-FieldDescription DescribeVipMenuField(const FieldName& name)
-{
-    if (name.group == "rows") {
-        const std::string n = std::to_string(name.row + 1);
-        if (name.key == "itemText")
-            return {"«Пункты», строка " + n};
-        return {"«Оружие», строка " + n, FieldRole::Text, VipMenuRow().weaponText};  // weaponText
-    }
-    return QuotedLabel(VipMenuPluginKind::Look(name));  // command, accessFlag, menuTitle, deniedMessage
-}
+constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
+    {"vip", "a VIP menu of abilities and weapons", "VIP-меню способностей и оружия"},
+    {"vip", "%1 is no weapon of the list, and give_item gives nothing. Choose a weapon from the list.",
+     "%1 — такого оружия нет в списке, и give_item ничего не выдаст. Выберите оружие из списка."},
+    {"vip", "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon from the list.",
+     "%1 вписано, но не выбрано из списка, и плагин не выдаст оружие. Выберите оружие из списка."},
+    {"vip",
+     "the field is empty, and a player without the access flag gets an empty line in the chat. Type a message, for "
+     "example \"Menu for VIP only\".",
+     "поле пустое, и игрок без флага доступа получит в чат пустую строку. Впишите сообщение, например «Меню только "
+     "для VIP»."},
+    {"vip",
+     "no item of the menu is ticked, and the game shows no menu to a player with the access flag. Tick the items "
+     "that belong in the menu.",
+     "в меню не отмечен ни один пункт, и игра не покажет его игроку с флагом доступа. Отметьте пункты, которые "
+     "должны быть в меню."},
+});
 
 bool IsListedWeapon(const std::string& text)
 {
@@ -30,7 +37,6 @@ bool IsListedWeapon(const std::string& text)
 // because the plugin gets no give line (nothing chosen) or because the game has no such weapon.
 void CheckTypedWeapons(const VipMenuSettings& settings, std::vector<Finding>& findings)
 {
-    const std::vector<CheckedField> fields = TextFieldsOf(settings, DescribeVipMenuField);
     for (int index = 0; index < VipMenuRowCount; ++index) {
         const VipMenuRow& row = settings.rows[index];
         if (!row.enabled || row.weaponText == VipMenuRow().weaponText)
@@ -38,14 +44,17 @@ void CheckTypedWeapons(const VipMenuSettings& settings, std::vector<Finding>& fi
         const bool chosen = row.weaponIndex != -1;
         if (chosen ? IsListedWeapon(row.weaponText) : plugin_check::Trimmed(row.weaponText).empty())
             continue;  // a weapon of the list, or none at all
-        const std::string path = "rows[" + std::to_string(index) + "].weaponText";
-        const std::string label = DescribeVipMenuField({"rows", index, "weaponText"}).label;
-        const std::string why = chosen ? " — такого оружия нет в списке, и give_item ничего не выдаст"
-                                       : " вписано, но не выбрано из списка, и плагин не выдаст оружие";
+        const FieldDescription& field =
+            CheckDescription<VipMenuPluginKind>(FieldPath(RowPath("rows", std::size_t(index)), "weaponText"));
+        const std::string_view why =
+            chosen ? "%1 is no weapon of the list, and give_item gives nothing. Choose a weapon from the list."
+                   : "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon from "
+                     "the list.";
         InsertInFieldOrder(findings,
-                           {Severity::Warning, "weapon-typed", path,
-                            label + ": " + plugin_check::Shown(row.weaponText) + why + ". Выберите оружие из списка."},
-                           fields);
+                           FieldFinding(Severity::Warning, "weapon-typed", field,
+                                        FormatMessage(KindMessage<VipMenuPluginKind>(why),
+                                                      {plugin_check::Shown(row.weaponText)})),
+                           CheckDescriptions<VipMenuPluginKind>());
     }
 }
 
@@ -54,12 +63,12 @@ void CheckEmptyMessage(const VipMenuSettings& settings, std::vector<Finding>& fi
 {
     if (!plugin_check::Trimmed(settings.deniedMessage).empty())
         return;
-    const std::string label = DescribeVipMenuField({"", -1, "deniedMessage"}).label;
     InsertInFieldOrder(findings,
-                       {Severity::Warning, "empty-message", "deniedMessage",
-                        label + ": поле пустое, и игрок без флага доступа получит в чат пустую строку. Впишите "
-                                "сообщение, например «Меню только для VIP»."},
-                       TextFieldsOf(settings, DescribeVipMenuField));
+                       FieldFinding(Severity::Warning, "empty-message", CheckDescription<VipMenuPluginKind>("deniedMessage"),
+                                    KindMessage<VipMenuPluginKind>(
+                                        "the field is empty, and a player without the access flag gets an empty line "
+                                        "in the chat. Type a message, for example \"Menu for VIP only\".")),
+                       CheckDescriptions<VipMenuPluginKind>());
 }
 
 // No row ticked: the menu has no item, and the game shows holders of the flag nothing.
@@ -67,17 +76,22 @@ void CheckNoItems(const VipMenuSettings& settings, std::vector<Finding>& finding
 {
     if (std::any_of(settings.rows.begin(), settings.rows.end(), [](const VipMenuRow& row) { return row.enabled; }))
         return;
-    const FieldLook look = VipMenuPluginKind::Look({"rows", 0, "enabled"});
-    findings.push_back({Severity::Warning, "no-items", "rows[0].enabled",
-                        QuotedLabel(look).label + ": в меню не отмечен ни один пункт, и игра не покажет его игроку "
-                                                  "с флагом доступа. Отметьте пункты, которые должны быть в меню."});
+    findings.push_back(FieldFinding(Severity::Warning, "no-items", CheckDescription<VipMenuPluginKind>("rows[0].enabled"),
+                                    KindMessage<VipMenuPluginKind>(
+                                        "no item of the menu is ticked, and the game shows no menu to a player with "
+                                        "the access flag. Tick the items that belong in the menu.")));
 }
 
 } // namespace
 
+std::span<const CatalogueMessage> VipMenuPluginKind::Messages()
+{
+    return OwnMessages;
+}
+
 std::vector<Finding> VipMenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
 {
-    std::vector<Finding> findings = CheckGeneratedPlugin(settings, GenerateVipMenuPlugin, DescribeVipMenuField, encoding);
+    std::vector<Finding> findings = CheckKindPlugin<VipMenuPluginKind>(settings, GenerateVipMenuPlugin, encoding);
     CheckEmptyMessage(settings, findings);
     CheckTypedWeapons(settings, findings);
     CheckNoItems(settings, findings);  // a flag of the rows: after every text field

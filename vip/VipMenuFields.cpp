@@ -27,14 +27,15 @@ FieldLook VipMenuPluginKind::Look(const FieldName& name)
     if (name.group == "rows") {
         const std::string n = std::to_string(name.row + 1);
         if (name.key == "itemText")
-            return {"Пункты, строка " + n};
+            return {.label = "Пункты, строка " + n, .named = "«Пункты», строка " + n};
         if (name.key == "enabled")
             return {"Пункт " + n + " в меню", FieldControl::CheckBox};
         if (name.key == "ability")
             return {"Возможности, строка " + n, FieldControl::ChoiceIndex, FieldRole::Text, AbilityCaptions()};
         if (name.key == "weaponIndex")
             return {"Оружие, строка " + n, FieldControl::SameList, FieldRole::Text, VipWeaponList, "weaponText"};
-        return {"Оружие, строка " + n, FieldControl::EditableList, FieldRole::Text, VipWeaponList};  // weaponText
+        return {.label = "Оружие, строка " + n, .control = FieldControl::EditableList, .choices = VipWeaponList,
+                .named = "«Оружие», строка " + n, .hint = true};  // weaponText
     }
     if (name.key == "command")
         return {"Команда вызова меню", FieldControl::Edit, FieldRole::ChatCommand};

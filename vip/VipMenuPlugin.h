@@ -23,6 +23,8 @@ MenuContent VipMenuPluginContent(const VipMenuSettings& settings, const MenuStat
 struct VipMenuPluginKind {
     static constexpr std::string_view Name = "vip";
     static constexpr std::string_view Summary = "a VIP menu of abilities and weapons";
+    // The Russian of its own messages: its summary and what its check says beyond the core.
+    static std::span<const CatalogueMessage> Messages();
     using Settings = VipMenuSettings;
     using Window = TForm4;  // vip/Unit4.h
     // How its window shows each field (labels, controls, lists) and its own captions.

@@ -11,8 +11,10 @@
 #include "core/PluginKind.h"
 #include "core/SettingsJson.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,13 +33,14 @@ enum class FieldControl {
     None,          // no control: the field keeps its default
 };
 
-// What a window shows for one field. The label is the text beside the control as the window
-// shows it; a control without a caption of its own gets the column head or box title with its
-// row ("Только  админы, строка 2").
+// What a window shows for one field, and what the field is. The label is the text beside the
+// control as the window shows it; a control without a caption of its own gets the column head
+// or box title with its row ("Только  админы, строка 2"), or, an edit that starts with a text
+// in place of a caption, that text ("Код оружия").
 struct FieldLook {
     std::string label;
     FieldControl control = FieldControl::Edit;
-    FieldRole role = FieldRole::Text;
+    FieldRole role = FieldRole::Text;  // the check's rules for the field (and the page's)
     std::span<const std::string_view> choices = {};
     std::string_view listKey = {};  // for FieldControl::SameList
     // A check box that shows more once ticked: the key of a sibling field, or RowFields for
@@ -45,16 +48,15 @@ struct FieldLook {
     std::string_view reveals = {};
     // A check box whose unticking also unticks a sibling check box (its key).
     std::string_view clears = {};
+    // How the check's messages name the field where its label does not say enough ("«Цвет»
+    // пункта 3", "Клавиша под «Автобинд»"); empty: by its label (CheckDescriptions).
+    std::string named = {};
+    // The field's default text is the window's hint ("Код оружия", "Выберите"): a plugin that
+    // gets it does not work, and the check says so.
+    bool hint = false;
 };
 
 inline constexpr std::string_view RowFields = "*";
-
-// How the check names a field whose window label stands on its own: the label in «», with the
-// role the description gives.
-inline FieldDescription QuotedLabel(const FieldLook& look)
-{
-    return {"«" + look.label + "»", look.role};
-}
 
 // The title of the box that holds a nested record's fields (a team's group box).
 struct FieldGroupLook {
@@ -99,15 +101,51 @@ struct FieldInfo {
 
 // A kind that describes its window's fields, so that a page can show them as the window does:
 // every row of the table (kinds/PluginKinds.h), whether the desktop program has its window or not.
+// Its own messages (its summary and what its check adds) have their Russian in its own part of
+// the catalogue (core/Messages.h), under its name as their context.
 template <typename Kind>
 concept DescribedKind = PluginKind<Kind> && requires(const FieldName& name) {
     { Kind::Look(name) } -> std::same_as<FieldLook>;
     { Kind::Captions } -> std::convertible_to<KindCaptions>;
+    { Kind::Messages() } -> std::convertible_to<std::span<const CatalogueMessage>>;
 };
+
+// A message of the kind's own, written in English in its code, in the chosen language.
+template <DescribedKind Kind>
+std::string KindMessage(std::string_view text)
+{
+    return TranslatedMessage(Kind::Messages(), Kind::Name, text);
+}
+
+// What the kind makes ("a chat-command menu"), in the chosen language.
+template <DescribedKind Kind>
+std::string KindSummary()
+{
+    return KindMessage<Kind>(Kind::Summary);
+}
 
 // Every field of the kind's settings in record order, with its look and default.
 template <DescribedKind Kind>
 std::vector<FieldInfo> KindFields();
+
+// How the check (core/check/PluginCheck.h) names and treats every field of the kind, in record
+// order, from the field list alone: the look's role; the look's hint, its default text when the
+// look says it is one; and the name that opens a Russian message: the look's own (`named`), else
+// the label, alone for an edit that the window labels by the text it starts with (its default),
+// else in «»; a field of a team's box gets the box's title after it (" в «Что сделать с Т?»").
+template <DescribedKind Kind>
+std::span<const FieldDescription> CheckDescriptions();
+
+// The description of the field at path; an unknown path is a mistake of the program.
+template <DescribedKind Kind>
+const FieldDescription& CheckDescription(std::string_view path);
+
+// Runs the kind's emitter on a watched buffer and checks the settings' fields where they landed,
+// described by CheckDescriptions (CheckGeneratedPlugin).
+template <DescribedKind Kind>
+std::vector<Finding> CheckKindPlugin(const typename Kind::Settings& settings,
+                                     void (*emitter)(const typename Kind::Settings&, CodeBuffer&),
+                                     const CharacterEncoding& encoding);
 
 // How a settings file's message names the field at path in Russian: by the window's label in
 // «» (with its box's title when the label is that of a team's box: «Здоровье равно» в «Что
@@ -130,67 +168,6 @@ typename Kind::Settings ReadKindSettingsFile(std::string_view bytes);
 
 namespace field_info {
 
-template <typename Kind>
-class Collector {
-public:
-    Collector(std::vector<FieldInfo>& fields, std::string prefix, std::string_view group, int row)
-        : fields_(fields), prefix_(std::move(prefix)), group_(group), row_(row)
-    {
-    }
-
-    void operator()(const char* key, const std::string& text)
-    {
-        FieldInfo& field = Add(key, FieldInfo::Type::Text);
-        field.defaultText = text;
-    }
-    void operator()(const char* key, const bool& flag)
-    {
-        FieldInfo& field = Add(key, FieldInfo::Type::Flag);
-        field.defaultFlag = flag;
-    }
-    void operator()(const char* key, const int& number, IntRange range)
-    {
-        FieldInfo& field = Add(key, FieldInfo::Type::Number);
-        field.defaultNumber = number;
-        field.range = range;
-    }
-
-    template <typename Row, std::size_t Count>
-    void operator()(const char* key, const std::array<Row, Count>& rows)
-    {
-        for (std::size_t index = 0; index < Count; ++index) {
-            Collector row(fields_, prefix_ + key + "[" + std::to_string(index) + "].", key, static_cast<int>(index));
-            VisitFields(rows[index], row);
-        }
-    }
-
-    template <typename Record>
-        requires std::is_class_v<Record>
-    void operator()(const char* key, const Record& record)
-    {
-        Collector nested(fields_, prefix_ + key + ".", key, -1);
-        VisitFields(record, nested);
-    }
-
-private:
-    FieldInfo& Add(const char* key, FieldInfo::Type type)
-    {
-        FieldInfo field;
-        field.path = prefix_ + key;
-        field.group = std::string(group_);
-        field.row = row_;
-        field.type = type;
-        field.look = Kind::Look(FieldName{group_, row_, key});
-        fields_.push_back(std::move(field));
-        return fields_.back();
-    }
-
-    std::vector<FieldInfo>& fields_;
-    std::string prefix_;
-    std::string_view group_;
-    int row_;
-};
-
 // The title of the box of a nested record, or nothing.
 template <typename Kind>
 std::string_view GroupTitle(std::string_view key)
@@ -202,6 +179,16 @@ std::string_view GroupTitle(std::string_view key)
     return {};
 }
 
+// " в «Что сделать с Т?»" after the name of a field of a team's box; nothing for other fields.
+template <typename Kind>
+std::string InItsBox(const FieldInfo& field)
+{
+    const std::string_view title = GroupTitle<Kind>(field.group);
+    if (field.row >= 0 || title.empty())
+        return {};
+    return " в «" + std::string(title) + "»";
+}
+
 } // namespace field_info
 
 template <DescribedKind Kind>
@@ -209,9 +196,70 @@ std::vector<FieldInfo> KindFields()
 {
     std::vector<FieldInfo> fields;
     const typename Kind::Settings defaults{};
-    field_info::Collector<Kind> collector(fields, std::string(), std::string_view(), -1);
-    VisitFields(defaults, collector);
+    ForEachFieldWithPlace(defaults, [&](const std::string& path, const FieldName& name, const auto& value,
+                                        auto... range) {
+        using Value = std::remove_cvref_t<decltype(value)>;
+        FieldInfo& field = fields.emplace_back();
+        field.path = path;
+        field.group = std::string(name.group);
+        field.row = name.row;
+        field.look = Kind::Look(name);
+        if constexpr (std::is_same_v<Value, std::string>) {
+            field.type = FieldInfo::Type::Text;
+            field.defaultText = value;
+        } else if constexpr (std::is_same_v<Value, bool>) {
+            field.type = FieldInfo::Type::Flag;
+            field.defaultFlag = value;
+        } else {
+            field.type = FieldInfo::Type::Number;
+            field.defaultNumber = value;
+            ((field.range = range), ...);
+        }
+    });
     return fields;
+}
+
+template <DescribedKind Kind>
+std::span<const FieldDescription> CheckDescriptions()
+{
+    static const std::vector<FieldDescription> descriptions = [] {
+        std::vector<FieldDescription> result;
+        for (FieldInfo& field : KindFields<Kind>()) {
+            FieldDescription& description = result.emplace_back();
+            description.path = std::move(field.path);
+            if (!field.look.named.empty())
+                description.label = field.look.named;
+            else if (field.type == FieldInfo::Type::Text && field.look.label == field.defaultText)
+                description.label = field.look.label;  // no caption: the edit starts with its label
+            else
+                description.label = "«" + field.look.label + "»";
+            description.label += field_info::InItsBox<Kind>(field);
+            description.role = field.look.role;
+            if (field.look.hint)
+                description.hint = field.defaultText;
+        }
+        return result;
+    }();
+    return descriptions;
+}
+
+template <DescribedKind Kind>
+const FieldDescription& CheckDescription(std::string_view path)
+{
+    const std::span<const FieldDescription> descriptions = CheckDescriptions<Kind>();
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
+                                    [&](const FieldDescription& field) { return field.path == path; });
+    if (found == descriptions.end())
+        throw std::logic_error("no field " + std::string(path) + " in " + std::string(Kind::Name));
+    return *found;
+}
+
+template <DescribedKind Kind>
+std::vector<Finding> CheckKindPlugin(const typename Kind::Settings& settings,
+                                     void (*emitter)(const typename Kind::Settings&, CodeBuffer&),
+                                     const CharacterEncoding& encoding)
+{
+    return CheckGeneratedPlugin(settings, emitter, CheckDescriptions<Kind>(), encoding);
 }
 
 template <DescribedKind Kind>
@@ -220,10 +268,7 @@ std::string SettingsFieldLabel(std::string_view path)
     for (const FieldInfo& field : KindFields<Kind>()) {
         if (field.path != path)
             continue;
-        std::string name = "«" + field.look.label + "»";
-        if (const std::string_view title = field_info::GroupTitle<Kind>(field.group); field.row < 0 && !title.empty())
-            name += " в «" + std::string(title) + "»";
-        return name;
+        return "«" + field.look.label + "»" + field_info::InItsBox<Kind>(field);
     }
     if (const std::string_view title = field_info::GroupTitle<Kind>(path); !title.empty())
         return "«" + std::string(title) + "»";

@@ -2,12 +2,24 @@
 #include "core/check/FieldRules.h"
 
 #include "core/CharacterEncoding.h"
+#include "core/Messages.h"
 #include "core/TextScan.h"
 #include "core/check/PawnLexer.h"
 
 namespace brastel::plugin_check {
 
 namespace {
+
+// The messages are English in the code; their Russian is in the catalogue.
+std::string Tr(std::string_view text)
+{
+    return TranslatedMessage("FieldRules", text);
+}
+
+std::string Tr(std::string_view text, std::initializer_list<std::string_view> arguments)
+{
+    return FormatMessage(Tr(text), arguments);
+}
 
 using pawn::ExpressionProblem;
 using pawn::ExpressionReading;
@@ -20,44 +32,57 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 Problem CaretAtEnd()
 {
     return {Severity::Error, "bad-escape",
-            "текст кончается знаком ^: он экранирует закрывающую кавычку, и плагин не скомпилируется. "
-            "Уберите ^ или напишите ^^."};
+            Tr("the text ends in ^: it escapes the closing quote, and the plugin will not compile. Remove the ^ or "
+               "write ^^.")};
 }
 
 Problem UnknownEscape(std::string_view text, std::size_t at)
 {
     const std::size_t length = character_encoding::DecodeOne(text, at + 1).second;
     return {Severity::Error, "bad-escape",
-            Shown(text.substr(at, 1 + length)) +
-                " — такой последовательности в Pawn нет, и плагин не скомпилируется. После ^ может стоять "
-                "\" ^ ' % n r t a b e f v, число или x с шестнадцатеричными цифрами; сам знак ^ пишется ^^."};
+            Tr("%1 is no escape sequence of Pawn, and the plugin will not compile. After ^ may stand \" ^ ' % n r t a b "
+               "e f v, a number or x with hexadecimal digits; the ^ itself is written ^^.",
+               {Shown(text.substr(at, 1 + length))})};
 }
 
 // ---- code ----------------------------------------------------------------------------------
 
-constexpr const char* FlagAdvice =
-    "Впишите флаг, например ADMIN_LEVEL_H, или несколько через | (пустит игрока с любым из них).";
-constexpr const char* NumberAdvice = "Впишите целое число, например 100.";
+std::string FlagAdvice()
+{
+    return Tr("Type a flag, for example ADMIN_LEVEL_H, or several joined by | (a player with any of them gets in).");
+}
+
+std::string NumberAdvice()
+{
+    return Tr("Type a whole number, for example 100.");
+}
+
+// An empty flag or number field, with the advice for it.
+Problem EmptyCodeField(const char* code, const std::string& advice)
+{
+    return {Severity::Error, code, Tr("the field is empty, and the plugin will not compile. %1", {advice})};
+}
 
 std::string LexicalReason(const ExpressionReading& reading)
 {
     const std::string shown = Shown(reading.where);
     switch (reading.lexProblem) {
     case LexProblem::NumberRunsOn:
-        return shown + ": за числом сразу идёт буква, цифра или точка, а так число в Pawn не пишется";
+        return Tr("%1: a letter, a digit or a point follows the number at once, and Pawn writes no number so",
+                  {shown});
     case LexProblem::BadCharacter:
-        return shown + ": в апострофах ' должен стоять ровно один знак";
+        return Tr("%1: exactly one character must stand between the apostrophes '", {shown});
     case LexProblem::BadEscape:
-        return shown + ": в строке есть ^ с неизвестной Pawn последовательностью";
+        return Tr("%1: the string holds a ^ with a sequence that Pawn does not know", {shown});
     case LexProblem::UnclosedString:
-        return "кавычка \" не закрыта";
+        return Tr("the quote \" is not closed");
     case LexProblem::UnclosedComment:
-        return "комментарий /* не закрыт и скроет остаток плагина";
+        return Tr("the comment /* is not closed and hides the rest of the plugin");
     case LexProblem::StrayCharacter:
     case LexProblem::None:
         break;
     }
-    return "знака " + shown + " нет в выражениях Pawn";
+    return Tr("Pawn's expressions have no character %1", {shown});
 }
 
 // Why the compiler rejects the field, as the middle of a message.
@@ -68,31 +93,31 @@ std::string FailureReason(const ExpressionReading& reading)
     case ExpressionProblem::Lexical:
         return LexicalReason(reading);
     case ExpressionProblem::UnknownName:
-        return shown + " — такого имени компилятор не знает (большие и маленькие буквы различаются)";
+        return Tr("the compiler knows no name %1 (capital and small letters differ)", {shown});
     case ExpressionProblem::UnaryPlus:
-        return "в Pawn нет унарного плюса: пишите число без +";
+        return Tr("Pawn has no unary plus: write the number without +");
     case ExpressionProblem::NeedsVariable:
-        return shown + " меняет переменную, а здесь её нет";
+        return Tr("%1 changes a variable, and there is none here", {shown});
     case ExpressionProblem::MissingOperand:
-        return reading.where.empty() ? std::string("выражение обрывается") : "перед " + shown + " не хватает значения";
+        return reading.where.empty() ? Tr("the expression breaks off") : Tr("a value is missing before %1", {shown});
     case ExpressionProblem::MissingOperator:
-        return "перед " + shown + " не хватает знака действия между двумя значениями";
+        return Tr("an operator between two values is missing before %1", {shown});
     case ExpressionProblem::UnbalancedBracket:
-        return "скобки не сходятся";
+        return Tr("the brackets do not match");
     case ExpressionProblem::EndsEarly:
-        return "«;» закончит выражение посреди строки плагина";
+        return Tr("\";\" ends the expression in the middle of the plugin's line");
     case ExpressionProblem::CommentCutsLine:
-        return shown + " закомментирует конец строки плагина";
+        return Tr("%1 comments out the end of the plugin's line", {shown});
     case ExpressionProblem::ExtraArgument:
-        return "запятая добавит функции плагина лишний аргумент";
+        return Tr("the comma gives the plugin's function an extra argument");
     case ExpressionProblem::StringAsValue:
-        return "строка в кавычках стоит там, где нужно число";
+        return Tr("a string in quotes stands where a number belongs");
     case ExpressionProblem::DivisionByZero:
-        return "деление на ноль";
+        return Tr("division by zero");
     default:
         break;
     }
-    return "знак " + shown + " здесь не к месту";
+    return Tr("the character %1 is out of place here", {shown});
 }
 
 // Why the check doubts a field that compiles.
@@ -100,62 +125,64 @@ std::string DoubtReason(const ExpressionReading& reading)
 {
     switch (reading.problem) {
     case ExpressionProblem::Fractional:
-        return "дробное число: компилятор предупредит о несовпадении тегов, и значение будет неверным";
+        return Tr("a fractional number: the compiler warns of a tag mismatch, and the value will be wrong");
     case ExpressionProblem::Boolean:
-        return "логическое значение (истина или ложь): компилятор предупредит о несовпадении тегов";
+        return Tr("a logical value (true or false): the compiler warns of a tag mismatch");
     case ExpressionProblem::Call:
-        return "вызов функции " + Shown(reading.where) + ": что она вернёт, проверка не знает";
+        return Tr("a call of the function %1: the check does not know what it returns", {Shown(reading.where)});
     case ExpressionProblem::Conditional:
-        return "выбор «?:»: проверка не знает, что он даст";
+        return Tr("a choice \"?:\": the check does not know what it gives");
     case ExpressionProblem::TooDeep:
-        return "скобки вложены так глубоко, что проверка их не разбирает";
+        return Tr("brackets nested so deep that the check does not read them");
     case ExpressionProblem::Straddles:
-        return "скомпилируется только вместе с текстом строки плагина вокруг поля";
+        return Tr("compiles only together with the text of the plugin's line around the field");
     default:
         break;
     }
-    return "не похоже на флаг доступа";
+    return Tr("does not look like an access flag");
 }
 
 std::vector<Problem> AccessFlagProblems(std::string_view text, const ExpressionReading& reading)
 {
     if (Trimmed(text).empty())
-        return {{Severity::Error, "bad-flag", std::string("поле пустое, и плагин не скомпилируется. ") + FlagAdvice}};
+        return {EmptyCodeField("bad-flag", FlagAdvice())};
     if (reading.verdict == pawn::Verdict::Fails) {
         const char* code = reading.problem == ExpressionProblem::UnknownName ? "unknown-flag" : "bad-flag";
-        return {{Severity::Error, code, Shown(text) + " — " + FailureReason(reading) + ", и плагин не скомпилируется. " +
-                                            FlagAdvice}};
+        return {{Severity::Error, code,
+                 Tr("%1: %2, and the plugin will not compile. %3", {Shown(text), FailureReason(reading), FlagAdvice()})}};
     }
     if (reading.verdict == pawn::Verdict::CompilesWithWarning || !reading.onlyJoinedConstants)
         return {{Severity::Warning, "odd-flag",
-                 Shown(text) + " — " + DoubtReason(reading) + "; проверьте, что плагин пускает нужных игроков. " +
-                     FlagAdvice}};
+                 Tr("%1: %2; make sure that the plugin lets the right players in. %3",
+                    {Shown(text), DoubtReason(reading), FlagAdvice()})}};
     return {};
 }
 
 std::vector<Problem> WholeNumberProblems(FieldRole role, std::string_view text, const ExpressionReading& reading)
 {
     if (Trimmed(text).empty())
-        return {{Severity::Error, "bad-number",
-                 std::string("поле пустое, и плагин не скомпилируется. ") + NumberAdvice}};
+        return {EmptyCodeField("bad-number", NumberAdvice())};
     if (reading.verdict == pawn::Verdict::Fails)
-        return {{Severity::Error, "bad-number", Shown(text) + " — не целое число для Pawn: " + FailureReason(reading) +
-                                                    ", и плагин не скомпилируется. " + NumberAdvice}};
+        return {{Severity::Error, "bad-number",
+                 Tr("%1 is no whole number for Pawn: %2, and the plugin will not compile. %3",
+                    {Shown(text), FailureReason(reading), NumberAdvice()})}};
     if (reading.problem == ExpressionProblem::Fractional)
         return {{Severity::Warning, "fractional-number",
-                 Shown(text) + " — дробное число: плагин скомпилируется, но игра получит неверное значение. " +
-                     NumberAdvice}};
+                 Tr("%1 is a fractional number: the plugin compiles, but the game gets a wrong value. %2",
+                    {Shown(text), NumberAdvice()})}};
     if (reading.verdict == pawn::Verdict::CompilesWithWarning)
         return {{Severity::Warning, "odd-number",
-                 Shown(text) + " — " + DoubtReason(reading) + "; проверьте, какое число получит игра. " + NumberAdvice}};
+                 Tr("%1: %2; make sure which number the game gets. %3",
+                    {Shown(text), DoubtReason(reading), NumberAdvice()})}};
     if (reading.outsideCell)
         return {{Severity::Warning, "number-too-large",
-                 Shown(text) + " — число не помещается в ячейку Pawn (от -2147483648 до 2147483647), и игра получит "
-                               "другое значение. " + NumberAdvice}};
+                 Tr("%1 does not fit into a Pawn cell (-2147483648 to 2147483647), and the game gets another value. %2",
+                    {Shown(text), NumberAdvice()})}};
     if (role == FieldRole::Health && reading.value && *reading.value <= 0)
         return {{Severity::Warning, "health-not-positive",
-                 Shown(text) + " — здоровье 0 или меньше: игрок умрёт сразу или значение ничего не даст. Впишите "
-                               "число больше 0, например 100."}};
+                 Tr("%1 is a health of 0 or less: the player dies at once or the value does nothing. Type a number "
+                    "above 0, for example 100.",
+                    {Shown(text)})}};
     return {};
 }
 
@@ -189,21 +216,21 @@ std::vector<Problem> StringLiteralProblems(std::string_view text)
                 return at + 1;
             quote = true;
             problems.push_back({Severity::Error, "unescaped-quote",
-                                "кавычка \" закончит строку в плагине, и он не скомпилируется. Пишите ^\" "
-                                "вместо \" (знак экранирования в Pawn — ^, а не \\)."});
+                                Tr("a quote \" ends the string in the plugin, and it will not compile. Write ^\" "
+                                   "for \" (Pawn's escape character is ^, not \\).")});
         } else if (c == '\n') {
             if (lineFeed)
                 return at + 1;
             lineFeed = true;
             problems.push_back({Severity::Error, "line-feed",
-                                "перевод строки внутри текста не даст скомпилировать плагин. Уберите его; "
-                                "новую строку в игре даёт ^n."});
+                                Tr("a line break inside the text keeps the plugin from compiling. Remove it; ^n "
+                                   "gives a new line in the game.")});
         } else {
             if (nul)
                 return at + 1;
             nul = true;
-            problems.push_back({Severity::Error, "nul", "знак NUL внутри текста не даст скомпилировать плагин. "
-                                                        "Уберите его."});
+            problems.push_back({Severity::Error, "nul",
+                                Tr("a NUL character inside the text keeps the plugin from compiling. Remove it.")});
         }
         return goOnFrom(at + 1);
     });
@@ -222,7 +249,7 @@ std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text, co
 std::string Shown(std::string_view text)
 {
     constexpr std::size_t MaxCharacters = 40;
-    std::string shown = "«";
+    std::string shown;
     std::size_t offset = 0;
     for (std::size_t characters = 0; offset < text.size() && characters < MaxCharacters; ++characters) {
         const auto [character, length] = character_encoding::DecodeOne(text, offset);
@@ -234,22 +261,13 @@ std::string Shown(std::string_view text)
     }
     if (offset < text.size())
         shown += "…";
-    return shown + "»";
+    return Tr("\"%1\"", {shown});
 }
 
-std::string CountOf(std::size_t count, const char* one, const char* few, const char* many)
+std::string Bytes(std::size_t count)
 {
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    const char* form = many;
-    if (last == 1 && lastTwo != 11)
-        form = one;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        form = few;
-    return std::to_string(count) + " " + form;
+    return CountedMessage("FieldRules", "%1 byte|%1 bytes", count);
 }
-
-std::string Bytes(std::size_t count) { return CountOf(count, "байт", "байта", "байт"); }
 
 std::string_view Trimmed(std::string_view text)
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The rules of the plugin check for one field on its own, in Russian messages: a text inside a
-// string literal, and a text written as code (an access flag, a health or armour), read with
+// The rules of the plugin check for one field on its own, their messages in the chosen language
+// (core/Messages.h): a text inside a string literal, and a text written as code (an access flag, a health or armour), read with
 // Pawn's own rules in its place in the generated line (core/check/PawnExpression.h).
 
 #include "core/check/PluginCheck.h"
@@ -18,7 +18,7 @@ namespace brastel::plugin_check {
 struct Problem {
     Severity severity;
     const char* code;
-    std::string message;  // follows the field's label
+    std::string message;  // follows the field's name (FindingMessage)
 };
 
 // Problems of text placed between the quotes of a Pawn string literal.
@@ -30,11 +30,10 @@ std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text, co
 // ---- message helpers ------------------------------------------------------------------------
 
 // The user's text inside a message: at most 40 characters, control characters shown as "·",
-// between guillemets.
+// in quotes (guillemets in Russian).
 std::string Shown(std::string_view text);
 
-// "1 знак", "3 знака", "5 знаков".
-std::string CountOf(std::size_t count, const char* one, const char* few, const char* many);
+// "1 byte", "3 bytes"; "1 байт", "3 байта".
 std::string Bytes(std::size_t count);
 
 std::string_view Trimmed(std::string_view text);

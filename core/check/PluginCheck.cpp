@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/check/PluginCheck.h"
 
+#include "core/Messages.h"
 #include "core/TextScan.h"
 #include "core/check/FieldRules.h"
 #include "core/check/PawnExpression.h"
@@ -18,12 +19,17 @@ std::string_view SeverityName(Severity severity)
 }
 
 using plugin_check::Bytes;
-using plugin_check::CountOf;
 using plugin_check::Problem;
 using plugin_check::Shown;
 using plugin_check::Trimmed;
 
 namespace {
+
+// The messages are English in the code; their Russian is in the catalogue.
+std::string Tr(std::string_view text, std::initializer_list<std::string_view> arguments = {})
+{
+    return FormatMessage(TranslatedMessage("PluginCheck", text), arguments);
+}
 
 // ---- text ----------------------------------------------------------------------------------
 
@@ -224,8 +230,7 @@ public:
             if (entry.field == field && entry.finding.code == code)
                 return;
         }
-        const CheckedField& checked = fields_[field];
-        entries_.push_back({field, {severity, code, checked.path, checked.description.label + ": " + message}});
+        entries_.push_back({field, FieldFinding(severity, code, *fields_[field].description, message)});
     }
 
     void Add(std::size_t field, const Problem& problem) { Add(field, problem.severity, problem.code, problem.message); }
@@ -251,8 +256,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-constexpr const char* Utf8Fix = "Сохраните плагин в кодировке UTF-8.";
-
 // The field where it first stands as code, read as the compiler reads its generated line.
 pawn::ExpressionReading ReadInItsLine(const std::string& plugin, const std::vector<Placement>& placements,
                                       std::size_t field)
@@ -273,22 +276,29 @@ pawn::ExpressionReading ReadInItsLine(const std::string& plugin, const std::vect
 void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size, const FieldUse& use,
                      const TextMeter& meter)
 {
-    const std::string pageName(meter.Name());
+    const std::string_view pageName = meter.Name();
     const std::size_t unheld = size.unheld + use.literal.unheld;
     if (unheld > 0) {
-        const std::string where = use.literal.unheld > 0 ? " (вместе с надписью плагина " + Shown(use.literal.sample) + ")"
-                                                          : std::string();
+        const std::string count = CountedMessage("PluginCheck", "%1 character|%1 characters", unheld);
         findings.Add(field, Severity::Warning, "unheld-characters",
-                     CountOf(unheld, "знака", "знаков", "знаков") + where + " нет в кодировке " + pageName +
-                         ": в файле они станут «?». Уберите их или сохраните плагин в кодировке UTF-8.");
+                     use.literal.unheld > 0
+                         ? Tr("%2 has no place for %1, counting the plugin's own text %3: they become \"?\" in the "
+                              "file. Remove them or save the plugin in UTF-8.",
+                              {count, pageName, Shown(use.literal.sample)})
+                         : Tr("%2 has no place for %1: they become \"?\" in the file. Remove them or save the "
+                              "plugin in UTF-8.",
+                              {count, pageName}));
     }
     const bool cyrillic = size.cyrillic;
     if (meter.Name() == Windows1251Encoding().Name() && (cyrillic || use.literal.cyrillic)) {
-        const std::string what = cyrillic ? std::string("русский текст")
-                                          : "русская надпись плагина " + Shown(use.literal.sample) + " рядом с ним";
         findings.Add(field, Severity::Warning, "cp1251-cyrillic",
-                     what + " в файле windows-1251 покажется правильно только в старых клиентах без Steam; "
-                            "сегодняшний клиент Counter-Strike 1.6 в Steam ждёт UTF-8. " + Utf8Fix);
+                     cyrillic ? Tr("Russian text in a windows-1251 file shows right only in old clients without "
+                                   "Steam; today's Counter-Strike 1.6 client on Steam expects UTF-8. Save the plugin "
+                                   "in UTF-8.")
+                              : Tr("the plugin's own Russian text %1 beside it shows right in a windows-1251 file "
+                                   "only in old clients without Steam; today's Counter-Strike 1.6 client on Steam "
+                                   "expects UTF-8. Save the plugin in UTF-8.",
+                                   {Shown(use.literal.sample)}));
     }
 }
 
@@ -297,7 +307,7 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
                const std::vector<Placement>& placements)
 {
     const std::string& text = *checked.text;
-    switch (checked.description.role) {
+    switch (checked.description->role) {
     case FieldRole::Text:
         break;
     case FieldRole::AccessFlag:
@@ -305,42 +315,44 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
     case FieldRole::Health:
         if (use.code) {
             const pawn::ExpressionReading reading = ReadInItsLine(plugin, placements, field);
-            for (const Problem& problem : plugin_check::CodeFieldProblems(checked.description.role, text, reading))
+            for (const Problem& problem : plugin_check::CodeFieldProblems(checked.description->role, text, reading))
                 findings.Add(field, problem);
         }
         break;
     case FieldRole::ColourCode:
         if (text != "\\w" && text != "\\r" && text != "\\y" && text != "\\d")
             findings.Add(field, Severity::Warning, "odd-color",
-                         Shown(text) + " — не цвет меню: игра покажет эти знаки как текст. Выберите \\w, \\r, \\y "
-                                       "или \\d.");
+                         Tr("%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y "
+                            "or \\d.",
+                            {Shown(text)}));
         break;
     case FieldRole::ChatCommand:
         if (Trimmed(text).empty())
             findings.Add(field, Severity::Warning, "empty-command",
-                         "поле пустое, и в игре нечем будет вызвать плагин. Впишите команду, например say /menu.");
+                         Tr("the field is empty, and nothing in the game calls the plugin. Type a command, for "
+                            "example say /menu."));
         break;
     case FieldRole::HudText: {
         const std::size_t bytes = size.bytes;
         if (bytes > HudTextLimit)
             findings.Add(field, Severity::Warning, "hud-too-long",
-                         Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
-                             ", а HUD-сообщение обрезается после " + std::to_string(HudTextLimit) +
-                             " байт. Сократите текст (русская буква в UTF-8 — 2 байта).");
+                         Tr("%1 in %2, but a HUD message is cut after %3 bytes. Shorten the text (a Russian letter "
+                            "takes 2 bytes in UTF-8).",
+                            {Bytes(bytes), meter.Name(), std::to_string(HudTextLimit)}));
         if (bytes > HudLineBytes && text.find("^n") == std::string::npos)
             findings.Add(field, Severity::Warning, "hud-line-breaks",
-                         "текст длиннее " + std::to_string(HudLineBytes) + " байт и без ^n: AMX Mod X разобьёт его "
-                         "на строки каждые " + std::to_string(HudLineBytes) + " байт, хоть посреди слова. "
-                         "Поставьте ^n там, где нужна новая строка.");
+                         Tr("the text is longer than %1 bytes and has no ^n: AMX Mod X breaks it into lines every %1 "
+                            "bytes, even in the middle of a word. Put ^n where a new line should start.",
+                            {std::to_string(HudLineBytes)}));
         break;
     }
     case FieldRole::DirectorHudText: {
         const std::size_t bytes = size.bytes;
         if (bytes > DirectorHudTextLimit)
             findings.Add(field, Severity::Warning, "dhud-too-long",
-                         Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
-                             ", а DHUD-сообщение вмещает не больше " + std::to_string(DirectorHudTextLimit) +
-                             " знаков (русская буква в UTF-8 — 2). Сократите текст.");
+                         Tr("%1 in %2, but a DHUD message holds at most %3 characters (a Russian letter counts 2 in "
+                            "UTF-8). Shorten the text.",
+                            {Bytes(bytes), meter.Name(), std::to_string(DirectorHudTextLimit)}));
         break;
     }
     }
@@ -397,10 +409,10 @@ void CheckLines(Findings& findings, const std::string& text, const std::vector<P
                 }
                 if (best != SIZE_MAX)
                     findings.Add(best, Severity::Error, "line-too-long",
-                                 "строка " + std::to_string(line) + " плагина с этим текстом займёт " + Bytes(bytes) +
-                                     " в кодировке " + std::string(meter.Name()) +
-                                     ", а компилятор AMX Mod X принимает строки не длиннее " +
-                                     std::to_string(CompilerLineLimit) + " байт. Сократите текст.");
+                                 Tr("with this text line %1 of the plugin takes %2 in %3, but the AMX Mod X compiler "
+                                    "takes lines of at most %4 bytes. Shorten the text.",
+                                    {std::to_string(line), Bytes(bytes), meter.Name(),
+                                     std::to_string(CompilerLineLimit)}));
             }
         }
         start = next;
@@ -460,10 +472,10 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
     const int pages = std::max(1, MenuPageCount(items.size()));
     if (pages > 1 && items[MenuItemsPerPage].name.field != SIZE_MAX)
         findings.Add(items[MenuItemsPerPage].name.field, Severity::Warning, "two-pages",
-                     "в меню " + CountOf(items.size(), "пункт", "пункта", "пунктов") +
-                         ": игра покажет их на двух страницах по " + std::to_string(MenuItemsPerPage) +
-                         ", и с этого пункта меню придётся листать. Оставьте не больше " +
-                         std::to_string(MenuItemsPerPage) + " пунктов, если нужна одна страница.");
+                     Tr("the menu has %1: the game shows them on two pages of %2, and from this item on the player "
+                        "must turn the page. Keep at most %2 items for one page.",
+                        {CountedMessage("PluginCheck", "%1 item|%1 items", items.size()),
+                         std::to_string(MenuItemsPerPage)}));
 
     using Kind = MenuPagePiece::Kind;
     for (int page = 0; page < pages; ++page) {
@@ -481,10 +493,12 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
             if (bytes > MenuPieceBytes && named && source.field != SIZE_MAX)
                 findings.Add(source.field, Severity::Warning,
                              piece.kind == Kind::Title ? "title-too-long" : "item-too-long",
-                             std::string(piece.kind == Kind::Title ? "строка названия" : "строка пункта") +
-                                 " меню займёт " + Bytes(bytes) + " в кодировке " + std::string(meter.Name()) +
-                                 ", а AMX Mod X строит её в буфере на " + std::to_string(MenuPieceBytes) +
-                                 " байта: остальное обрежется. Сократите текст.");
+                             Tr(piece.kind == Kind::Title
+                                    ? "the menu's title line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 "
+                                      "bytes: the rest is cut off. Shorten the text."
+                                    : "the menu's item line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 "
+                                      "bytes: the rest is cut off. Shorten the text.",
+                                {Bytes(bytes), meter.Name(), std::to_string(MenuPieceBytes)}));
             pageBytes += piece.kind == Kind::EmptySlots ? bytes : std::min(bytes, MenuPieceBytes);
             if (pageBytes > MenuPageBytes && !overflowFound) {
                 overflowFound = true;
@@ -493,10 +507,13 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
                 const MenuString& blamed = item ? source : onPage > 0 ? items[first + onPage - 1].name : title;
                 if (blamed.field != SIZE_MAX)
                     findings.Add(blamed.field, Severity::Warning, "page-too-long",
-                                 "страница " + std::to_string(page + 1) + " меню не помещается в " +
-                                     std::to_string(MenuPageBytes) + " байт, которые показывает игра, и " +
-                                     (item ? std::string("пункты с этого и дальше") : std::string("нижние строки меню")) +
-                                     " не будут видны. Сократите название меню и тексты пунктов.");
+                                 Tr(item ? "page %1 of the menu does not fit into the %2 bytes that the game shows, "
+                                           "and the items from this one on will not be seen. Shorten the menu's "
+                                           "title and the items' texts."
+                                         : "page %1 of the menu does not fit into the %2 bytes that the game shows, "
+                                           "and the menu's bottom lines will not be seen. Shorten the menu's title "
+                                           "and the items' texts.",
+                                    {std::to_string(page + 1), std::to_string(MenuPageBytes)}));
             }
         }
     }
@@ -504,11 +521,27 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
 
 } // namespace
 
-void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding, const std::vector<CheckedField>& fields)
+Finding FieldFinding(Severity severity, std::string code, const FieldDescription& field, std::string_view text)
+{
+    return {severity, std::move(code), field.path, FindingMessage(field, text)};
+}
+
+// The windows and the page show a finding without its path, so in Russian it opens with the
+// field's label; brastel-gen prints the path before it, and its English leaves the label out.
+std::string FindingMessage(const FieldDescription& field, std::string_view text)
+{
+    if (CurrentMessageLanguage() == MessageLanguage::Russian)
+        return field.label + ": " + std::string(text);
+    return std::string(text);
+}
+
+void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding,
+                        std::span<const FieldDescription> descriptions)
 {
     const auto order = [&](const std::string& path) {
-        return std::find_if(fields.begin(), fields.end(), [&](const CheckedField& field) { return field.path == path; }) -
-               fields.begin();
+        return std::find_if(descriptions.begin(), descriptions.end(),
+                            [&](const FieldDescription& field) { return field.path == path; }) -
+               descriptions.begin();
     };
     const auto place = order(finding.path);
     const auto after = std::find_if(findings.begin(), findings.end(),
@@ -544,14 +577,15 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
                 findings.Add(field, problem);
         } else if (text.find('\0') != std::string::npos) {
             findings.Add(field, Severity::Error, "nul",
-                         "знак NUL не даст скомпилировать плагин. Уберите его.");
+                         Tr("a NUL character keeps the plugin from compiling. Remove it."));
         }
         CheckRole(findings, field, fields[field], use, size, meter, buffer.Text(), watcher.Placements());
-        const std::string& hint = fields[field].description.hint;
+        const std::string& hint = fields[field].description->hint;
         if (!hint.empty() && text == hint)
             findings.Add(field, Severity::Warning, "hint-text",
-                         "в поле осталась подсказка окна " + Shown(hint) +
-                             ": плагин возьмёт её как есть, и в игре это не сработает. Впишите своё значение.");
+                         Tr("the window's hint %1 is still in the field: the plugin takes it as it stands, and in the "
+                            "game it does not work. Type your own value.",
+                            {Shown(hint)}));
         if (use.quoted)
             CheckCharacters(findings, field, size, use, meter);
     }

@@ -13,12 +13,13 @@
 // text that is generated.
 
 #include "core/CharacterEncoding.h"
-#include "core/MenuPage.h"
 #include "core/CodeBuffer.h"
+#include "core/FieldPath.h"
+#include "core/MenuPage.h"
 #include "core/PluginKind.h"
 
-#include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,7 +39,7 @@ struct Finding {
     Severity severity = Severity::Error;
     std::string code;     // stable: "unescaped-quote", "bad-flag", "page-too-long", ...
     std::string path;     // the field as brastel-gen spells it: "rows[2].itemText", "terrorists.health"
-    std::string message;  // Russian: names the field as the window labels it and says what to do
+    std::string message;  // in the chosen language (FindingMessage): what is wrong and what to do
 
     bool operator==(const Finding&) const = default;
 };
@@ -56,43 +57,45 @@ enum class FieldRole {
     DirectorHudText,  // shown with show_dhudmessage
 };
 
-// A text field's place in its record: group is "" at the top, else the key of the nested record
-// or of the rows ("terrorists", "rows"); row counts from 0 and is -1 outside rows.
-struct FieldName {
-    std::string_view group;
-    int row = -1;
-    std::string_view key;
-};
-
-// How the window names a field, ready to open a message ("«Пункт 3»", "«Цвет» пункта 3"), and
-// what the field is.
+// How the check names a field at the start of its messages and what the field is. A kind's
+// descriptions come from its field list and looks (CheckDescriptions, core/check/FieldInfo.h),
+// one for every field of the record in record order.
 struct FieldDescription {
-    std::string label;
+    std::string path;    // as brastel-gen spells it
+    std::string label;   // as the window names it, ready to open a message: "«Пункт 3»", "«Цвет» пункта 3"
     FieldRole role = FieldRole::Text;
     std::string hint{};  // the window's hint text in the field, which the plugin must not get; "" for none
 };
 
-using DescribeField = FieldDescription (*)(const FieldName& name);
-
 // One text field of a record under check.
 struct CheckedField {
-    std::string path;
     const std::string* text;
-    FieldDescription description;
+    const FieldDescription* description;
 };
 
-// Every text field of a record, in record order, described by describe.
+// Every text field of a record, in record order, with its description (descriptions holds one
+// for every field of the record, in record order).
 template <typename Settings>
-std::vector<CheckedField> TextFieldsOf(const Settings& settings, DescribeField describe);
+std::vector<CheckedField> TextFieldsOf(const Settings& settings, std::span<const FieldDescription> descriptions);
 
 // Runs emitter on a watched buffer and checks the fields of settings where they landed.
 // Findings come in record order of their fields; a field has at most one finding per code.
 template <typename Settings>
 std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
-                                          DescribeField describe, const CharacterEncoding& encoding);
+                                          std::span<const FieldDescription> descriptions,
+                                          const CharacterEncoding& encoding);
 
-// Adds finding to findings (in record order of their fields) at its field's place.
-void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding, const std::vector<CheckedField>& fields);
+// A finding of the field described: its message is text after the field's name (FindingMessage).
+Finding FieldFinding(Severity severity, std::string code, const FieldDescription& field, std::string_view text);
+
+// A finding's message in the chosen language: in Russian the field's label, then text; in English
+// text alone, since brastel-gen prints the field's path before it.
+std::string FindingMessage(const FieldDescription& field, std::string_view text);
+
+// Adds finding to findings (in record order of their fields, as descriptions lists them) at its
+// field's place.
+void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding,
+                        std::span<const FieldDescription> descriptions);
 
 // ---- limits of the compiler and the game -----------------------------------------------------
 
@@ -108,47 +111,6 @@ inline constexpr std::size_t DirectorHudTextLimit = 128;
 
 namespace plugin_check {
 
-class FieldCollector {
-public:
-    FieldCollector(std::vector<CheckedField>& fields, DescribeField describe, std::string prefix,
-                   std::string_view group, int row)
-        : fields_(fields), describe_(describe), prefix_(std::move(prefix)), group_(group), row_(row)
-    {
-    }
-
-    void operator()(const char* key, const std::string& field)
-    {
-        fields_.push_back({prefix_ + key, &field, describe_({group_, row_, key})});
-    }
-    void operator()(const char*, const bool&) {}
-    void operator()(const char*, const int&, IntRange) {}
-
-    template <typename Row, std::size_t Count>
-    void operator()(const char* key, const std::array<Row, Count>& rows)
-    {
-        for (std::size_t index = 0; index < Count; ++index) {
-            FieldCollector row(fields_, describe_, prefix_ + key + "[" + std::to_string(index) + "].", key,
-                               static_cast<int>(index));
-            VisitFields(rows[index], row);
-        }
-    }
-
-    template <typename Record>
-        requires std::is_class_v<Record>
-    void operator()(const char* key, const Record& record)
-    {
-        FieldCollector nested(fields_, describe_, prefix_ + key + ".", key, -1);
-        VisitFields(record, nested);
-    }
-
-private:
-    std::vector<CheckedField>& fields_;
-    DescribeField describe_;
-    std::string prefix_;
-    std::string_view group_;
-    int row_;
-};
-
 // Runs run(buffer, context) on a watched buffer and checks fields; the emitter's own type stays
 // out of the compiled part.
 using Emit = void (*)(CodeBuffer& buffer, const void* context);
@@ -158,17 +120,22 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
 } // namespace plugin_check
 
 template <typename Settings>
-std::vector<CheckedField> TextFieldsOf(const Settings& settings, DescribeField describe)
+std::vector<CheckedField> TextFieldsOf(const Settings& settings, std::span<const FieldDescription> descriptions)
 {
     std::vector<CheckedField> fields;
-    plugin_check::FieldCollector collector(fields, describe, std::string(), std::string_view(), -1);
-    VisitFields(settings, collector);
+    std::size_t index = 0;
+    ForEachField(settings, [&](const std::string&, const auto& field, auto...) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string>)
+            fields.push_back({&field, &descriptions[index]});
+        ++index;
+    });
     return fields;
 }
 
 template <typename Settings>
 std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
-                                          DescribeField describe, const CharacterEncoding& encoding)
+                                          std::span<const FieldDescription> descriptions,
+                                          const CharacterEncoding& encoding)
 {
     struct Context {
         const Settings& settings;
@@ -178,7 +145,7 @@ std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitt
         const auto& call = *static_cast<const Context*>(opaque);
         call.emitter(call.settings, buffer);
     };
-    return plugin_check::CheckFields(TextFieldsOf(settings, describe), run, &context, encoding);
+    return plugin_check::CheckFields(TextFieldsOf(settings, descriptions), run, &context, encoding);
 }
 
 } // namespace brastel

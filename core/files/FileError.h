@@ -20,6 +20,9 @@ enum class FileAction { Create, Open, Read };
 // `Cannot create file "/home/admin/menu.sma". Permission denied`.
 QString FileFailureMessage(FileAction action, const QString& path, const QString& reason);
 
+// The reason for a file that cannot be written because its file system is mounted read-only.
+QString ReadOnlyFileSystemReason();
+
 // An Error of kind File with FileFailureMessage as its message.
 Error FileError(FileAction action, const QString& path, const QString& reason);
 

@@ -43,6 +43,19 @@ std::optional<QString> SyncFailure(QSaveFile& file)
     return std::nullopt;
 }
 
+// Why path cannot be opened for writing: on a file system mounted read-only, that, and not Qt's
+// "Existing file ... is not writable", which blames the file's own protection.
+QString OpenFailure(const QString& path, const QString& reason)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo info(path);
+    const QByteArray place = QFile::encodeName(info.exists() ? info.absoluteFilePath() : info.absolutePath());
+    if (::access(place.constData(), W_OK) != 0 && errno == EROFS)
+        return ReadOnlyFileSystemReason();
+#endif
+    return reason;
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(const QString& path) : path_(path) {}
@@ -64,11 +77,11 @@ void FileReplacement::Open()
     if (IsSpecialFile(path_)) {
         direct_ = std::make_unique<QFile>(path_);
         if (!direct_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            Fail(direct_->errorString());
+            Fail(OpenFailure(path_, direct_->errorString()));
     } else {
         replacement_ = std::make_unique<QSaveFile>(path_);
         if (!replacement_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            Fail(replacement_->errorString());
+            Fail(OpenFailure(path_, replacement_->errorString()));
     }
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }

@@ -2,6 +2,7 @@
 // The plugin check of every kind: tables of cases with the severity, code and path each must
 // give, fields that do not reach the plugin giving nothing, and the menu page text.
 
+#include "core/Messages.h"
 #include "core/check/PluginCheck.h"
 #include "kinds/PluginKinds.h"
 #include "core/SettingsJson.h"
@@ -19,6 +20,9 @@
 using namespace brastel;
 
 namespace {
+
+// The windows and the page show the check's messages in Russian (core/Messages.h).
+[[maybe_unused]] const bool RussianMessages = (SetMessageLanguage(MessageLanguage::Russian), true);
 
 using Lines = std::vector<std::string>;
 
@@ -608,4 +612,12 @@ TEST_CASE("agreesWithTheCompilerOnLabelledRecords")
     CHECK_MESSAGE(missed.empty(), "passed but do not compile:\n" << Joined(missed, "\n"));
     CHECK_MESSAGE(falseAlarms.size() * 100 <= std::size_t(compiling),
                   "compile but called errors:\n" << Joined(falseAlarms, "\n"));
+}
+
+// Last in the file, so after every case above has run the check in Russian: each message it said
+// has its Russian in the catalogue (a missing one would show in English in the windows).
+TEST_CASE("everyMessageSaidHasItsRussian")
+{
+    const std::vector<std::string> missing = MessagesWithoutRussian();
+    CHECK_MESSAGE(missing.empty(), "no Russian for:\n" << Joined(missing, "\n"));
 }

@@ -12,18 +12,16 @@ std::string SwitchLabel(const MenuState& state, int row)
     return state.switchOn[static_cast<std::size_t>(row)] ? "\\r[On]" : "\\r[Off]";
 }
 
-FieldDescription DescribeGreetingField(const FieldName& name)
-{
-    if (name.key == "answer")
-        return {"«Answer " + std::to_string(name.row + 1) + "»"};
-    if (name.key == "command")
-        return {"«Command»", FieldRole::ChatCommand};
-    if (name.key == "repeat")
-        return {"«Repeat»", FieldRole::WholeNumber};
-    return {"«" + std::string(name.key) + "»"};
-}
+constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
+    {"greeting", "a greeting with a one-page menu", "приветствие с меню на одну страницу"},
+});
 
 } // namespace
+
+std::span<const CatalogueMessage> GreetingPluginKind::Messages()
+{
+    return OwnMessages;
+}
 
 FieldLook GreetingPluginKind::Look(const FieldName& name)
 {
@@ -79,7 +77,7 @@ MenuContent GreetingContent(const GreetingSettings& settings, const MenuState& s
 
 std::vector<Finding> GreetingPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
 {
-    return CheckGeneratedPlugin(settings, GenerateGreetingPlugin, DescribeGreetingField, encoding);
+    return CheckKindPlugin<GreetingPluginKind>(settings, GenerateGreetingPlugin, encoding);
 }
 
 } // namespace brastel

@@ -20,6 +20,8 @@ MenuContent GreetingContent(const GreetingSettings& settings, const MenuState& s
 struct GreetingPluginKind {
     static constexpr std::string_view Name = "greeting";
     static constexpr std::string_view Summary = "a greeting with a one-page menu";
+    // The Russian of its own messages: its summary and what its check says beyond the core.
+    static std::span<const CatalogueMessage> Messages();
     using Settings = GreetingSettings;
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{"Greeting", "Greeting", "Create", "Save sma"};

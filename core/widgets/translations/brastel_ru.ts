@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>Error</name>
-    <message>
-        <source>Cannot read file</source>
-        <translation>Не удаётся прочитать файл</translation>
-    </message>
-    <message>
-        <source>Cannot use file</source>
-        <translation>Не удаётся использовать файл</translation>
-    </message>
-</context>
-<context>
     <name>FailureReport</name>
     <message>
         <source>Unknown failure</source>
