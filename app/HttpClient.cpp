@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HttpClient.h"
 
+#include "core/Messages.h"
 #include "core/files/PluginFile.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -19,10 +19,10 @@ namespace brastel {
 
 namespace {
 
-// Messages are written in English and translated where the program installs a translator.
+// Messages are written in English, with their Russian in the message catalogue.
 QString Tr(const char* text)
 {
-    return QCoreApplication::translate("HttpClient", text);
+    return QString::fromStdString(TranslatedMessage("HttpClient", text));
 }
 
 QByteArray CharsetOf(const QByteArray& contentType)

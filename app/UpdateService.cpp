@@ -3,8 +3,7 @@
 
 #include "app/UpdateSettings.h"
 #include "app/VersionHistory.h"
-
-#include <QCoreApplication>
+#include "core/Messages.h"
 
 #include <optional>
 
@@ -12,10 +11,10 @@ namespace brastel {
 
 namespace {
 
-// Messages are written in English and translated where the program installs a translator.
+// Messages are written in English, with their Russian in the message catalogue.
 QString Tr(const char* text)
 {
-    return QCoreApplication::translate("UpdateService", text);
+    return QString::fromStdString(TranslatedMessage("UpdateService", text));
 }
 
 constexpr qint64 TextBodyLimit = 1024 * 1024;

@@ -318,12 +318,14 @@ int PrintPreview(const Options& options)
     const std::string text = PreviewText(texts, isatty(fileno(stdout)) != 0);
     WriteStandardOutput(QByteArray(text.data(), qsizetype(text.size())));
     if (pages.empty())
-        PrintError(QStringLiteral("the menu has no items: the game shows nothing"));
+        PrintError(QString::fromStdString(TranslatedMessage("brastel-gen", "the menu has no items: the game shows nothing")));
     for (std::size_t index = 0; index < pages.size(); ++index) {
         if (pages[index].hiddenKeys.IsEmpty())
             continue;
-        const QString page = pages.size() > 1 ? QStringLiteral("page %1: ").arg(index + 1) : QString();
-        PrintError(page + QString::fromStdString(HiddenKeysNoteInEnglish(pages[index].hiddenKeys)));
+        const QString page = pages.size() > 1
+                                 ? QString::fromStdString(TranslatedMessage("brastel-gen", "page %1: ")).arg(index + 1)
+                                 : QString();
+        PrintError(page + QString::fromStdString(HiddenKeysNote(pages[index].hiddenKeys)));
     }
     return ExitSuccess;
 }

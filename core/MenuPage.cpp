@@ -2,6 +2,7 @@
 #include "core/MenuPage.h"
 
 #include "core/GameText.h"
+#include "core/Messages.h"
 
 #include <algorithm>
 
@@ -111,17 +112,10 @@ std::vector<std::string> BuildMenuPages(const MenuContent& content, const Charac
 std::string HiddenKeysNote(const MenuKeyRange& keys)
 {
     if (keys.first == keys.last)
-        return "клавиша " + std::to_string(keys.first) + " работает, но её пункта не видно";
-    return "клавиши " + std::to_string(keys.first) + "–" + std::to_string(keys.last) +
-           " работают, но их пунктов не видно";
-}
-
-std::string HiddenKeysNoteInEnglish(const MenuKeyRange& keys)
-{
-    if (keys.first == keys.last)
-        return "key " + std::to_string(keys.first) + " answers in game but its item is cut off";
-    return "keys " + std::to_string(keys.first) + "-" + std::to_string(keys.last) +
-           " answer in game but their items are cut off";
+        return FormatMessage(TranslatedMessage("MenuPage", "key %1 answers in game but its item is cut off"),
+                             {std::to_string(keys.first)});
+    return FormatMessage(TranslatedMessage("MenuPage", "keys %1-%2 answer in game but their items are cut off"),
+                         {std::to_string(keys.first), std::to_string(keys.last)});
 }
 
 MenuKeyAction MenuKey(const MenuContent& content, int page, int key)

@@ -88,11 +88,10 @@ std::vector<MenuPageText> LayOutMenuPages(const MenuContent& content, const Char
 // The text of every page as the client shows it (MenuPageText::text), in order.
 std::vector<std::string> BuildMenuPages(const MenuContent& content, const CharacterEncoding& encoding);
 
-// What the preview's status line says of hidden keys: "клавиши 5–7 работают, но их пунктов не
-// видно" (Russian, for the windows and the page).
+// What the preview's status line and brastel-gen --preview say of hidden keys, in the chosen
+// language: "keys 5-7 answer in game but their items are cut off", «клавиши 5–7 работают, но их
+// пунктов не видно».
 std::string HiddenKeysNote(const MenuKeyRange& keys);
-// The same for brastel-gen, in English: "keys 5-7 answer in game but their items are cut off".
-std::string HiddenKeysNoteInEnglish(const MenuKeyRange& keys);
 
 // What a number key does on a page.
 struct MenuKeyAction {

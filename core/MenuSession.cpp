@@ -12,6 +12,11 @@ namespace brastel {
 
 namespace {
 
+std::string Tr(std::string_view text)
+{
+    return TranslatedMessage("MenuSession", text);
+}
+
 std::optional<std::string> ShownIfAny(const std::optional<std::string>& text, const CharacterEncoding& encoding)
 {
     return text ? std::optional<std::string>(ShownGameText(*text, encoding)) : std::nullopt;
@@ -96,20 +101,21 @@ bool MenuSession::PressKey(int key)
 std::string MenuSession::Status(std::string_view codePage) const
 {
     if (PageCount() == 0)
-        return "В меню нет ни одного пункта: игра его не покажет.";
+        return Tr("The menu has no items: the game does not show it.");
     if (!open_) {
-        const std::string closed = lastChoice_.empty() ? std::string("Меню закрыто")
-                                                       : "Выбран пункт «" + lastChoice_ + "», меню закрыто";
-        return closed + ". Любая клавиша или щелчок откроет его снова.";
+        if (lastChoice_.empty())
+            return Tr("The menu is closed. Any key or a click opens it again.");
+        return FormatMessage(Tr("Item «%1» chosen, the menu is closed. Any key or a click opens it again."),
+                             {lastChoice_});
     }
     std::string status =
-        FormatMessage("Страница %1 из %2 · %3 из %4 байт (%5) · клавиши 1–9 и 0 или щелчок по строке",
+        FormatMessage(Tr("Page %1 of %2 · %3 of %4 bytes (%5) · keys 1–9 and 0 or a click on a line"),
                       {std::to_string(page_ + 1), std::to_string(PageCount()), std::to_string(PageBytes()),
                        std::to_string(MenuPageBytes), codePage});
     if (const MenuKeyRange hidden = HiddenKeys(); !hidden.IsEmpty())
-        status += "\nКонец страницы обрезан: " + HiddenKeysNote(hidden) + ".";
+        status += "\n" + FormatMessage(Tr("The end of the page is cut off: %1."), {HiddenKeysNote(hidden)});
     if (content_.chatMessage)
-        status += "\nСтрока чата: что видит игрок без флага доступа.";
+        status += "\n" + Tr("Chat line: what a player without the access flag sees.");
     return status;
 }
 

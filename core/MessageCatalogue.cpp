@@ -12,6 +12,58 @@ namespace brastel {
 namespace {
 
 constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
+    // The in-game preview's status line (core/MenuSession.cpp, core/MenuPage.cpp) and what
+    // brastel-gen --preview adds on standard error.
+    {"MenuSession", "The menu has no items: the game does not show it.",
+     "В меню нет ни одного пункта: игра его не покажет."},
+    {"MenuSession", "The menu is closed. Any key or a click opens it again.",
+     "Меню закрыто. Любая клавиша или щелчок откроет его снова."},
+    {"MenuSession", "Item «%1» chosen, the menu is closed. Any key or a click opens it again.",
+     "Выбран пункт «%1», меню закрыто. Любая клавиша или щелчок откроет его снова."},
+    {"MenuSession", "Page %1 of %2 · %3 of %4 bytes (%5) · keys 1–9 and 0 or a click on a line",
+     "Страница %1 из %2 · %3 из %4 байт (%5) · клавиши 1–9 и 0 или щелчок по строке"},
+    {"MenuSession", "The end of the page is cut off: %1.", "Конец страницы обрезан: %1."},
+    {"MenuSession", "Chat line: what a player without the access flag sees.",
+     "Строка чата: что видит игрок без флага доступа."},
+    {"MenuPage", "key %1 answers in game but its item is cut off", "клавиша %1 работает, но её пункта не видно"},
+    {"MenuPage", "keys %1-%2 answer in game but their items are cut off",
+     "клавиши %1–%2 работают, но их пунктов не видно"},
+    {"brastel-gen", "the menu has no items: the game shows nothing",
+     "в меню нет ни одного пункта: игра его не покажет"},
+    {"brastel-gen", "page %1: ", "страница %1: "},
+    // The check's summary (core/check/CheckTexts.cpp), for the windows and the page.
+    {"CheckTexts", "No errors or warnings", "Ошибок и предупреждений нет"},
+    {"CheckTexts", "Errors: %1, warnings: %2", "Ошибок: %1, предупреждений: %2"},
+    {"CheckTexts", "The code does not match the fields — press «Создать»",
+     "Код не совпадает с полями — нажмите «Создать»"},
+    {"CheckTexts", "The hand edit of the code is not checked", "Правка кода не проверена"},
+    {"CheckTexts", "The code was edited by hand: the edit is not checked", "Код правлен вручную: правка не проверена"},
+    {"CheckTexts", "The check did not run", "Проверка не сделана"},
+    {"CheckTexts",
+     "The code does not match the fields: they changed after «Создать», and the file gets the earlier code. "
+     "Save it anyway?",
+     "Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний код. "
+     "Сохранить его всё равно?"},
+    // The Qt layers: code pages (core/files/CodePage.cpp), the last resort of a failure report
+    // (core/widgets/FailureReport.cpp), HTTP (app/HttpClient.cpp), the update check
+    // (app/UpdateService.cpp). Qt's arg() fills the %N.
+    {"CodePage", "Unknown code page \"%1\". Use a name such as windows-1251, windows-1252, koi8-r or utf-8.",
+     "Неизвестная кодовая страница \"%1\". Укажите, например, windows-1251, windows-1252, koi8-r или utf-8."},
+    {"FailureReport", "Unknown failure", "Неизвестный сбой"},
+    {"HttpClient", "The server answered \"%1 %2\" for %3", "Сервер ответил \"%1 %2\" на запрос %3"},
+    {"HttpClient", "; redirections are not followed", "; перенаправления не выполняются"},
+    {"HttpClient", "Cannot write the answer from %1. %2", "Не удаётся записать ответ от %1. %2"},
+    {"HttpClient", "No answer from %1 within %2 s", "Нет ответа от %1 за %2 с"},
+    {"HttpClient", "The answer from %1 ended after %2 of %3 bytes", "Ответ от %1 оборвался после %2 из %3 байт"},
+    {"HttpClient", "Cannot get %1: %2", "Не удаётся получить %1: %2"},
+    {"HttpClient", "No HTTP answer from %1", "Нет HTTP-ответа от %1"},
+    {"HttpClient", "The answer from %1 is longer than %2 bytes", "Ответ от %1 длиннее %2 байт"},
+    {"UpdateService", "The update server %1 sent an empty version text",
+     "Сервер обновлений %1 прислал пустой текст версии"},
+    {"UpdateService", "The update server %1 sent a version text of several lines",
+     "Сервер обновлений %1 прислал текст версии из нескольких строк"},
+    {"UpdateService", "The update server \"%1\" is no http or https address",
+     "Сервер обновлений \"%1\" задан не адресом http или https"},
     // Settings files (core/SettingsJson.cpp). %1 names the field.
     {"SettingsJson", "null", "null"},
     {"SettingsJson", "a boolean", "логическое значение"},

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Messages.h"
 #include "core/widgets/ColourSwatches.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuColours.h"
@@ -103,6 +104,7 @@ private:
 
 void TestMenuPreview::init()
 {
+    SetMessageLanguage(MessageLanguage::Russian);  // as the desktop program speaks
     form3_ = std::make_unique<TForm3>();
     form4_ = std::make_unique<TForm4>();
 }

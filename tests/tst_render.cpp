@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Unit2.h"
+#include "core/Messages.h"
 #include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuPreview.h"
@@ -56,6 +57,7 @@ private:
 void TestRender::initTestCase()
 {
     qputenv("BRASTEL_UPDATE_SERVER", "");
+    SetMessageLanguage(MessageLanguage::Russian);  // the longest status lines are the Russian ones
     program_ = CreateProgramWindows();
 }
 

@@ -248,7 +248,7 @@ void UseRussian(bool russian)
 
 CheckTextsEntry CheckTexts()
 {
-    return {std::string(StaleCodeNote), std::string(HandEditedNote), std::string(StaleSaveQuestion)};
+    return {StaleCodeNote(), HandEditedNote(), StaleSaveQuestion()};
 }
 
 // Calls run.template operator()<Kind>(settings) with the kind whose settings are held.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/CodePage.h"
 
+#include "core/Messages.h"
 #include "core/files/FileError.h"
 
-#include <QCoreApplication>
 #include <QStringEncoder>
 
 #ifdef Q_OS_WIN
@@ -52,8 +52,8 @@ bool IsKnownCodePage(const QString& codePage)
 
 QString UnknownCodePageMessage(const QString& codePage)
 {
-    return QCoreApplication::translate("CodePage", "Unknown code page \"%1\". Use a name such as "
-                                                   "windows-1251, windows-1252, koi8-r or utf-8.")
+    return QString::fromStdString(TranslatedMessage("CodePage", "Unknown code page \"%1\". Use a name such as "
+                                                                "windows-1251, windows-1252, koi8-r or utf-8."))
         .arg(codePage);
 }
 

@@ -174,9 +174,9 @@ void CheckSummary::FillMenu()
     menu_->clear();
     const QFontMetrics metrics(menu_->font());
     if (stale_)
-        menu_->addAction(FromUtf8(StaleCodeNote))->setEnabled(false);
+        menu_->addAction(FromUtf8(StaleCodeNote()))->setEnabled(false);
     if (handEdited_)
-        menu_->addAction(FromUtf8(HandEditedNote))->setEnabled(false);
+        menu_->addAction(FromUtf8(HandEditedNote()))->setEnabled(false);
     if (failure_)
         menu_->addAction(metrics.elidedText(*failure_, Qt::ElideRight, MenuTextWidth))->setEnabled(false);
     else if (findings_.empty())

@@ -2,9 +2,9 @@
 #include "core/widgets/FailureReport.h"
 
 #include "core/files/FileError.h"
+#include "core/Messages.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 
 #include <exception>
 #include <utility>
@@ -28,7 +28,7 @@ QString DescribeCurrentFailure()
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QCoreApplication::translate("FailureReport", "Unknown failure");
+        return QString::fromStdString(TranslatedMessage("FailureReport", "Unknown failure"));
     }
 }
 

@@ -226,7 +226,7 @@ bool GeneratorWindow::MaySaveStaleCode()
         return true;
     const MessageBoxRequest question{
         QMessageBox::Question, ProgramTitle,
-        QString::fromUtf8(StaleSaveQuestion.data(), qsizetype(StaleSaveQuestion.size())),
+        QString::fromStdString(StaleSaveQuestion()),
         QMessageBox::Yes | QMessageBox::No};
     if (ShowMessageBox(this, question, QMessageBox::No) != QMessageBox::Yes)
         return false;

@@ -36,7 +36,6 @@ bool InstallRussianTranslations()
         if (!withQt)
             withQt = LoadedTranslator(QStringLiteral("qtbase_ru"), folder) != nullptr;
     }
-    LoadedTranslator(QStringLiteral("brastel_ru"), QStringLiteral(":/i18n"));
     SetMessageLanguage(MessageLanguage::Russian);
     return withQt;
 }

@@ -2,6 +2,7 @@
 #include "core/GameText.h"
 #include "core/MenuPage.h"
 #include "core/MenuSession.h"
+#include "core/Messages.h"
 #include "kinds/PluginKinds.h"
 
 #include <doctest/doctest.h>
@@ -492,10 +493,12 @@ TEST_CASE("pageCutHidesKeysThatStillWork")
 
 TEST_CASE("statusLineSaysWhatThePlayerSees")
 {
+    CHECK(HiddenKeysNote({5, 7}) == "keys 5-7 answer in game but their items are cut off");
+    CHECK(HiddenKeysNote({7, 7}) == "key 7 answers in game but its item is cut off");
+    // The windows and the page speak Russian.
+    SetMessageLanguage(MessageLanguage::Russian);
     CHECK(HiddenKeysNote({5, 7}) == "клавиши 5–7 работают, но их пунктов не видно");
     CHECK(HiddenKeysNote({7, 7}) == "клавиша 7 работает, но её пункта не видно");
-    CHECK(HiddenKeysNoteInEnglish({5, 7}) == "keys 5-7 answer in game but their items are cut off");
-    CHECK(HiddenKeysNoteInEnglish({7, 7}) == "key 7 answers in game but its item is cut off");
 
     Texts items;
     for (int index = 0; index < 7; ++index)
@@ -531,4 +534,5 @@ TEST_CASE("statusLineSaysWhatThePlayerSees")
     session = MenuSession();
     session.Show(MenuPluginContent(hud), Utf8Encoding());
     CHECK(session.HudText() == std::optional<std::string>("Скидка 50% на всё\nA"));
+    SetMessageLanguage(MessageLanguage::English);
 }
