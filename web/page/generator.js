@@ -29,6 +29,17 @@ function nextTask() {
     });
 }
 
+// Lets the browser handle input (and draw, if a frame is due) before the next step, without
+// waiting for a frame: for steps that change nothing on the screen.
+function yieldTask() {
+    if (globalThis.scheduler?.yield) return globalThis.scheduler.yield();
+    return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+    });
+}
+
 // "3 412": a byte count as Russian text writes it.
 function byteCount(count) {
     return count.toLocaleString('ru-RU');
@@ -38,8 +49,8 @@ export class GeneratorView {
     constructor(core, kind) {
         this.core = core;
         this.kind = kind;
-        this.fields = core.fields(kind.name);
-        this.shaping = shapingPaths(this.fields);
+        this.fields = [];
+        this.shaping = new Set();
         this.settings = core.settings(kind.name);
         this.storage = new FormStorage(kind.name, {
             failed: (error) => this.storageFailed(error),
@@ -53,21 +64,41 @@ export class GeneratorView {
         this.savedCode = null; // the code as last saved to a file
         this.staleSaveAllowed = false; // the user chose once to save code older than the fields
         this.build();
-        // The fields are built a row or box at a time, each in a task of its own, so that a
-        // slow phone stays responsive while the form appears; then the stored form is loaded.
-        this.ready = this.buildFields().then(() => {
-            this.load();
-            this.root.dataset.ready = 'true';
-        });
+        this.ready = this.start();
     }
 
-    // The form, its code and what is known about the code, as the browser keeps them.
-    load() {
+    // Each step in a task of its own, so that a slow phone stays responsive while the form
+    // appears: the field list, the fields a row or box at a time with their stored values, the
+    // check with its marks, the preview.
+    async start() {
+        await yieldTask();
+        this.fields = this.core.fields(this.kind.name);
+        this.shaping = shapingPaths(this.fields);
+        await yieldTask();
+        const values = this.loadCode();
+        await this.buildFields(values);
+        for (const mark of this.swatchMarks) mark();
+        this.reshape();
+        await yieldTask();
+        this.refreshFindings();
+        await yieldTask();
+        this.preview?.update();
+        this.root.dataset.ready = 'true';
+    }
+
+    // The code and what is known about it, as the browser keeps them; gives the stored form, or
+    // the defaults.
+    loadCode() {
         this.code.value = this.storage.loadCode() ?? '';
         const state = this.storage.loadState();
         this.codeEdited = state?.edited === true;
         this.createdCode = state?.created === true ? this.code.value : (state?.created ?? null);
-        this.applyValues(this.storage.loadValues(this.fields) ?? defaultValues(this.fields));
+        return this.storage.loadValues(this.fields) ?? defaultValues(this.fields);
+    }
+
+    // The form, its code and what is known about the code, as the browser keeps them.
+    load() {
+        this.applyValues(this.loadCode());
     }
 
     saveCodeState() {
@@ -157,16 +188,13 @@ export class GeneratorView {
         const text = helpTextOf(this.kind);
         if (text === null) return { control: null, panel: null };
         const panelId = uniqueId('help');
-        const panel = element(
-            'section',
-            {
-                id: panelId,
-                className: 'help',
-                hidden: true,
-                attrs: { 'aria-label': `Помощь: ${this.kind.title}` },
-            },
-            ...markdownNodes(text),
-        );
+        // The text is laid out when the panel first opens.
+        const panel = element('section', {
+            id: panelId,
+            className: 'help',
+            hidden: true,
+            attrs: { 'aria-label': `Помощь: ${this.kind.title}` },
+        });
         const button = element('button', {
             type: 'button',
             className: 'help-button',
@@ -174,6 +202,7 @@ export class GeneratorView {
             attrs: { 'aria-expanded': 'false', 'aria-controls': panelId },
         });
         button.addEventListener('click', () => {
+            if (!panel.hasChildNodes()) panel.append(...markdownNodes(text));
             panel.hidden = !panel.hidden;
             button.setAttribute('aria-expanded', String(!panel.hidden));
         });
@@ -258,7 +287,10 @@ export class GeneratorView {
         );
     }
 
-    async buildFields() {
+    // The fields with their values (by path), each row or box a frame apart.
+    async buildFields(values) {
+        // The whole form is there to be kept before every field is.
+        Object.assign(this.values, values);
         const top = element('div', { className: 'field-grid' });
         this.form.append(top);
         const groupBoxes = new Map();
@@ -267,13 +299,17 @@ export class GeneratorView {
         let place = '';
 
         for (const field of this.fields) {
-            if (!hasControl(field)) continue;
+            if (!hasControl(field)) {
+                this.setValue(field, values[field.path]);
+                continue;
+            }
             const fieldPlace = `${field.group}/${field.row}`;
             if (fieldPlace !== place) {
                 if (place !== '') await nextTask();
                 place = fieldPlace;
             }
             const box = this.buildField(field);
+            this.putValue(field, values[field.path]);
             if (field.row >= 0) {
                 if (!rowsBox) {
                     rowsBox = element('div', { className: 'rows' });
@@ -421,18 +457,19 @@ export class GeneratorView {
 
     // Puts every value into the form and the core's settings.
     applyValues(values) {
-        for (const field of this.fields) {
-            const value = values[field.path];
-            this.values[field.path] = value;
-            this.settings.set(field, value);
-            const control = this.controls.get(field.path);
-            if (!control) continue;
-            if (field.type === 'flag') control.input.checked = value;
-            else control.input.value = String(value);
-        }
+        for (const field of this.fields) this.putValue(field, values[field.path]);
         for (const mark of this.swatchMarks) mark();
         this.reshape();
         this.refresh();
+    }
+
+    // One value into the core's settings and the field's control, if it has one.
+    putValue(field, value) {
+        this.setValue(field, value);
+        const control = this.controls.get(field.path);
+        if (!control) return;
+        if (field.type === 'flag') control.input.checked = value;
+        else control.input.value = String(value);
     }
 
     changed(field, value) {
@@ -465,9 +502,14 @@ export class GeneratorView {
     }
 
     refresh() {
+        this.refreshFindings();
+        this.preview?.update();
+    }
+
+    // Whether the code is older than the fields, the check and its marks.
+    refreshFindings() {
         this.stale = this.createdCode !== null && this.settings.generate() !== this.createdCode;
         this.findings.show(this.settings.check(this.codePage.value), this.notes());
-        this.preview?.update();
     }
 
     // What the summary says besides the counts.
