@@ -40,6 +40,17 @@ function yieldTask() {
     });
 }
 
+// How long typing pauses before the plugin is made anew to tell whether the code is older than
+// the fields, where the values alone do not tell.
+const StaleCheckPause = 300;
+
+// Whether two forms (values by path) hold the same values.
+function sameValues(some, others) {
+    for (const path in others) if (some[path] !== others[path]) return false;
+    for (const path in some) if (!(path in others)) return false;
+    return true;
+}
+
 // "3 412": a byte count as Russian text writes it.
 function byteCount(count) {
     return count.toLocaleString('ru-RU');
@@ -61,6 +72,8 @@ export class GeneratorView {
         this.values = {};
         this.codeEdited = false; // the code was edited by hand since it was created
         this.createdCode = null; // what the last create made, null before the first
+        this.createdValues = null; // values known to make createdCode, null where none are
+        this.staleCheck = undefined; // the timer of the exact stale test, while one waits
         this.savedCode = null; // the code as last saved to a file
         this.staleSaveAllowed = false; // the user chose once to save code older than the fields
         this.build();
@@ -93,6 +106,7 @@ export class GeneratorView {
         const state = this.storage.loadState();
         this.codeEdited = state?.edited === true;
         this.createdCode = state?.created === true ? this.code.value : (state?.created ?? null);
+        this.createdValues = null;
         return this.storage.loadValues(this.fields) ?? defaultValues(this.fields);
     }
 
@@ -508,8 +522,45 @@ export class GeneratorView {
 
     // Whether the code is older than the fields, the check and its marks.
     refreshFindings() {
-        this.stale = this.createdCode !== null && this.settings.generate() !== this.createdCode;
+        this.updateStale();
         this.findings.show(this.settings.check(this.codePage.value), this.notes());
+    }
+
+    // Whether the code is older than the fields. Telling it for sure takes making the plugin
+    // anew (milliseconds on a large form), too much for every keystroke: values equal to those
+    // the code was made from make the same code; other values make other code, mostly, and
+    // where they do not, the plugin made once typing pauses says so.
+    updateStale() {
+        if (this.createdCode === null) {
+            this.cancelStaleCheck();
+            this.stale = false;
+        } else if (this.createdValues === null) {
+            this.checkStale();
+        } else if (sameValues(this.createdValues, this.values)) {
+            this.cancelStaleCheck();
+            this.stale = false;
+        } else {
+            this.stale = true;
+            this.cancelStaleCheck();
+            this.staleCheck = setTimeout(() => {
+                this.staleCheck = undefined;
+                this.checkStale();
+                this.showSummary();
+            }, StaleCheckPause);
+        }
+    }
+
+    // The exact test: the plugin made anew from the fields, compared with the created code.
+    checkStale() {
+        this.cancelStaleCheck();
+        this.stale = this.settings.generate() !== this.createdCode;
+        if (!this.stale) this.createdValues = { ...this.values };
+    }
+
+    cancelStaleCheck() {
+        if (this.staleCheck === undefined) return;
+        clearTimeout(this.staleCheck);
+        this.staleCheck = undefined;
     }
 
     // What the summary says besides the counts.
@@ -534,6 +585,8 @@ export class GeneratorView {
         const unsavedEdits = this.codeEdited && this.code.value !== this.savedCode;
         if (unsavedEdits && !window.confirm(ReplaceEditsQuestion)) return false;
         this.createdCode = this.settings.generate();
+        this.createdValues = { ...this.values };
+        this.cancelStaleCheck();
         this.code.value = this.createdCode;
         this.codeEdited = false;
         this.staleSaveAllowed = false;
@@ -555,6 +608,7 @@ export class GeneratorView {
             if (!this.createPlugin()) return;
             created = true;
         }
+        if (this.staleCheck !== undefined) this.checkStale();
         if (this.stale && !this.staleSaveAllowed) {
             if (!window.confirm(this.core.texts.staleSaveQuestion)) return;
             this.staleSaveAllowed = true;
