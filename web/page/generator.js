@@ -81,21 +81,28 @@ export class GeneratorView {
     }
 
     // Each step in a task of its own, so that a slow phone stays responsive while the form
-    // appears: the field list, the fields a row or box at a time with their stored values, the
-    // check with its marks, the preview.
+    // appears: the field list; the stored form and the check of it; the fields, a row or box
+    // at a time; the preview. A field comes with its value and its marks, shown or hidden as it
+    // stays, so nothing on the screen moves once it is there; what is under the form (summary,
+    // commands, code) shows once the form is whole (style.css).
     async start() {
         await yieldTask();
         this.fields = this.core.fields(this.kind.name);
         this.shaping = shapingPaths(this.fields);
         await yieldTask();
         const values = this.loadCode();
-        await this.buildFields(values);
-        for (const mark of this.swatchMarks) mark();
-        this.reshape();
+        for (const field of this.fields) this.setValue(field, values[field.path]);
+        const hidden = this.settle();
         await yieldTask();
         this.refreshFindings();
         await yieldTask();
+        await this.buildFields(hidden);
+        for (const mark of this.swatchMarks) mark();
+        await nextTask();
         this.preview?.update();
+        // A frame more: the rows and boxes out of sight take their size before what is under
+        // the form comes.
+        await nextTask();
         this.root.dataset.ready = 'true';
     }
 
@@ -301,62 +308,69 @@ export class GeneratorView {
         );
     }
 
-    // The fields with their values (by path), each row or box a frame apart.
-    async buildFields(values) {
-        // The whole form is there to be kept before every field is.
-        Object.assign(this.values, values);
+    // The fields with their values, each row or box a frame apart; hidden: the fields and rows
+    // that the values hide.
+    async buildFields({ hiddenFields, hiddenRows }) {
         const top = element('div', { className: 'field-grid' });
         this.form.append(top);
         const groupBoxes = new Map();
         this.rowBoxes = [];
         let rowsBox = null;
-        let place = '';
 
+        // The fields by their place (the top, a box, a row), the top first, so that no place on
+        // the screen grows once the next one is there; the boxes and rows in their record order.
+        const places = new Map([['/-1', []]]);
         for (const field of this.fields) {
-            if (!hasControl(field)) {
-                this.setValue(field, values[field.path]);
-                continue;
-            }
-            const fieldPlace = `${field.group}/${field.row}`;
-            if (fieldPlace !== place) {
-                if (place !== '') await nextTask();
-                place = fieldPlace;
-            }
-            const box = this.buildField(field);
-            this.putValue(field, values[field.path]);
-            if (field.row >= 0) {
-                if (!rowsBox) {
-                    rowsBox = element('div', { className: 'rows' });
-                    this.form.append(rowsBox);
+            if (!hasControl(field)) continue;
+            const place = `${field.group}/${field.row}`;
+            if (!places.has(place)) places.set(place, []);
+            places.get(place).push(field);
+        }
+        let first = true;
+        for (const fields of places.values()) {
+            if (fields.length === 0) continue;
+            if (!first) await nextTask();
+            first = false;
+            for (const field of fields) {
+                const box = this.buildField(field);
+                this.putValue(field, this.values[field.path]);
+                box.hidden = hiddenFields.has(field.path);
+                this.findings.markBuilt(field.path);
+                if (field.row >= 0) {
+                    if (!rowsBox) {
+                        rowsBox = element('div', { className: 'rows' });
+                        this.form.append(rowsBox);
+                    }
+                    if (!this.rowBoxes[field.row]) {
+                        const checks = element('div', { className: 'row-checks' });
+                        const rowBox = element(
+                            'fieldset',
+                            { className: 'row' },
+                            element('legend', { textContent: `Строка ${field.row + 1}` }),
+                            checks,
+                        );
+                        rowBox.hidden = hiddenRows.has(field.row);
+                        this.rowBoxes[field.row] = rowBox;
+                        rowsBox.append(rowBox);
+                    }
+                    const rowBox = this.rowBoxes[field.row];
+                    (field.control === 'check' ? rowBox.querySelector('.row-checks') : rowBox).append(box);
+                } else if (field.group !== '') {
+                    if (!groupBoxes.has(field.group)) {
+                        const title =
+                            this.kind.groups.find((group) => group.key === field.group)?.title ?? field.group;
+                        const groupBox = element(
+                            'fieldset',
+                            { className: 'group' },
+                            element('legend', { textContent: title }),
+                        );
+                        groupBoxes.set(field.group, groupBox);
+                        this.form.append(groupBox);
+                    }
+                    groupBoxes.get(field.group).append(box);
+                } else {
+                    top.append(box);
                 }
-                if (!this.rowBoxes[field.row]) {
-                    const checks = element('div', { className: 'row-checks' });
-                    const rowBox = element(
-                        'fieldset',
-                        { className: 'row' },
-                        element('legend', { textContent: `Строка ${field.row + 1}` }),
-                        checks,
-                    );
-                    this.rowBoxes[field.row] = rowBox;
-                    rowsBox.append(rowBox);
-                }
-                const rowBox = this.rowBoxes[field.row];
-                (field.control === 'check' ? rowBox.querySelector('.row-checks') : rowBox).append(box);
-            } else if (field.group !== '') {
-                if (!groupBoxes.has(field.group)) {
-                    const title =
-                        this.kind.groups.find((group) => group.key === field.group)?.title ?? field.group;
-                    const groupBox = element(
-                        'fieldset',
-                        { className: 'group' },
-                        element('legend', { textContent: title }),
-                    );
-                    groupBoxes.set(field.group, groupBox);
-                    this.form.append(groupBox);
-                }
-                groupBoxes.get(field.group).append(box);
-            } else {
-                top.append(box);
             }
         }
     }
@@ -506,13 +520,18 @@ export class GeneratorView {
 
     // The values that follow from others and what is shown, after a field that shapes them.
     reshape() {
-        const byPath = new Map(this.fields.map((field) => [field.path, field]));
-        for (const [path, index] of followingValues(this.fields, this.values)) this.setValue(byPath.get(path), index);
-        const { hiddenFields, hiddenRows } = hiddenParts(this.fields, this.values);
+        const { hiddenFields, hiddenRows } = this.settle();
         for (const [path, control] of this.controls) control.box.hidden = hiddenFields.has(path);
         this.rowBoxes.forEach((rowBox, row) => {
             rowBox.hidden = hiddenRows.has(row);
         });
+    }
+
+    // The values that follow from others; gives the fields and rows that the values hide.
+    settle() {
+        const byPath = new Map(this.fields.map((field) => [field.path, field]));
+        for (const [path, index] of followingValues(this.fields, this.values)) this.setValue(byPath.get(path), index);
+        return hiddenParts(this.fields, this.values);
     }
 
     refresh() {
