@@ -26,13 +26,14 @@ function percentile(values, fraction) {
     return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * fraction))];
 }
 
-// Gzipped sizes: what the page loads to open (index.html, style sheet, script) and the rest
-// (icons, manifest, service worker), which the browser fetches for installing and offline use.
+// Gzipped sizes: what the page loads to open over http(s) (index.html, style sheet, script,
+// WebAssembly) and the rest: icons, manifest and service worker, which the browser fetches for
+// installing and offline use, and the script with the WebAssembly for a page opened from disk.
 function filesGzipped() {
     const sizes = { page: 0, rest: 0 };
     for (const name of fs.readdirSync(SiteDir)) {
         const size = zlib.gzipSync(fs.readFileSync(path.join(SiteDir, name)), { level: 9 }).length;
-        sizes[/^(index\.html|style\..*\.css|brastel-page\..*\.js)$/.test(name) ? 'page' : 'rest'] += size;
+        sizes[/^(index\.html|style\..*\.css|brastel-page\..*\.js|brastel\..*\.wasm)$/.test(name) ? 'page' : 'rest'] += size;
     }
     return sizes;
 }
@@ -110,7 +111,8 @@ async function mobileAudit(session, hash) {
 const sizes = filesGzipped();
 console.log(
     `files, gzipped: ${(sizes.page / 1024).toFixed(1)} KB to open the page, ` +
-        `${(sizes.rest / 1024).toFixed(1)} KB more for installing (icons, manifest, service worker)`,
+        `${(sizes.rest / 1024).toFixed(1)} KB more for installing (icons, manifest, service worker) ` +
+        'and for opening from disk (the WebAssembly in a script)',
 );
 const session = await openBrowser({ args: ['--disable-frame-rate-limit', '--disable-gpu-vsync', '--remote-debugging-port=0'] });
 try {

@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Joins the page's ES modules, from the entry module down, into one classic script (esbuild, as
-// an IIFE), with the core's loader (a classic script) and its WebAssembly module, gzipped and in
-// base64. A page opened from a folder (file://) runs classic scripts only: browsers refuse to
-// load ES modules and to fetch .wasm files from there. Gzipped first, the WebAssembly stays about
-// as small in a gzipping host's transfer as the .wasm file itself (base64 of the raw bytes would
-// not).
+// an IIFE), with the core's loader (a classic script). A page opened from a folder (file://) runs
+// classic scripts only: browsers refuse to load ES modules and to fetch .wasm files from there.
+// The WebAssembly module is not inside: served over http(s), the page streams the .wasm file,
+// which the browser compiles off the main thread while it downloads; from a folder, it adds the
+// classic script that holds the same module gzipped, in base64 (web/site.mjs writes both files
+// and puts their names in place of @WASM_FILE@ and @WASM_SCRIPT@).
 //
-//     node web/bundle.mjs ENTRY CORE_SCRIPT CORE_WASM OUTPUT [NAME=TEXT_FILE ...]
+//     node web/bundle.mjs ENTRY CORE_SCRIPT OUTPUT [NAME=TEXT_FILE ...]
 //     node web/bundle.mjs --texts OUTPUT [NAME=TEXT_FILE ...]
 //
 // The text files (the help texts) become the module './help-texts.js', whose export HelpTexts
 // holds each under its name; with --texts, only that module is written, for the ES modules.
-// In the bundle, './brastel.js' is the core's loader, given the WebAssembly bytes.
+// In the bundle, './brastel.js' is the core's loader, told where its WebAssembly is.
 
 import fs from 'node:fs';
-import zlib from 'node:zlib';
 import * as esbuild from 'esbuild';
 
 const CoreScript = 'brastel-classic'; // the core's classic script, read as CommonJS
-const PackedWasm = 'brastel-wasm-gzip';
 const Generated = 'brastel-generated'; // esbuild's namespace for the modules written here
 
 // { name: text } from NAME=FILE arguments.
@@ -36,12 +35,27 @@ function textsModule(namedFiles) {
     return `export const HelpTexts = ${JSON.stringify(texts(namedFiles))};\n`;
 }
 
-// The core's loader, with the WebAssembly bytes unpacked and handed to it (it fetches nothing).
+// The core's loader: over http(s) it streams the .wasm file; from a folder, the WebAssembly
+// comes from a classic script (the global brastelPackedWasm: gzipped, in base64), unpacked here.
 function coreModule() {
     return [
         `import loadCore from '${CoreScript}';`,
-        `import packed from '${PackedWasm}';`,
-        'async function unpacked() {',
+        "const WasmFile = '@WASM_FILE@';",
+        "const WasmScript = '@WASM_SCRIPT@';",
+        'function packedWasm() {',
+        '    return new Promise((resolve, reject) => {',
+        "        const script = document.createElement('script');",
+        '        script.src = WasmScript;',
+        '        script.onload = () => {',
+        '            const packed = globalThis.brastelPackedWasm;',
+        '            delete globalThis.brastelPackedWasm;',
+        '            resolve(packed);',
+        '        };',
+        '        script.onerror = () => reject(new Error(`не загрузился файл ${WasmScript}`));',
+        '        document.head.append(script);',
+        '    });',
+        '}',
+        'async function unpacked(packed) {',
         // A plain loop: a callback per byte would cost a phone a long task.
         '    const text = atob(packed);',
         '    const bytes = new Uint8Array(text.length);',
@@ -49,22 +63,20 @@ function coreModule() {
         "    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));",
         '    return new Response(stream).arrayBuffer();',
         '}',
-        'export default async (options = {}) => loadCore({ ...options, wasmBinary: await unpacked() });',
+        'export default async (options = {}) =>',
+        "    location.protocol === 'file:'",
+        '        ? loadCore({ ...options, wasmBinary: await unpacked(await packedWasm()) })',
+        '        : loadCore({ ...options, locateFile: () => WasmFile });',
     ].join('\n');
 }
 
 // The modules that the page imports but that are made here, not read from web/page/.
-function generatedModules(coreScript, coreWasm, namedFiles) {
+function generatedModules(coreScript, namedFiles) {
     const modules = {
         './brastel.js': { contents: coreModule(), loader: 'js' },
         // The script hands its loader to module.exports when there is one, as under esbuild.
         [CoreScript]: { contents: fs.readFileSync(coreScript, 'utf8'), loader: 'js' },
         './help-texts.js': { contents: textsModule(namedFiles), loader: 'js' },
-        // esbuild's base64 loader: the module's default export is the bytes in base64.
-        [PackedWasm]: {
-            contents: zlib.gzipSync(fs.readFileSync(coreWasm), { level: 9 }),
-            loader: 'base64',
-        },
     };
     const names = Object.keys(modules).map((name) => name.replace(/[.\/-]/g, '\\$&'));
     return {
@@ -96,8 +108,8 @@ async function main(args) {
         writeAtomically(output, `${header.join('\n')}\n${textsModule(namedFiles)}`);
         return;
     }
-    const [entry, coreScript, coreWasm, output, ...namedFiles] = args;
-    if (!output) throw new Error('usage: node web/bundle.mjs ENTRY CORE_SCRIPT CORE_WASM OUTPUT [NAME=FILE ...]');
+    const [entry, coreScript, output, ...namedFiles] = args;
+    if (!output) throw new Error('usage: node web/bundle.mjs ENTRY CORE_SCRIPT OUTPUT [NAME=FILE ...]');
     const result = await esbuild.build({
         entryPoints: [entry],
         bundle: true,
@@ -113,7 +125,7 @@ async function main(args) {
                 "// Built from the page's modules by web/bundle.mjs with esbuild; edit those, not this file.",
             ].join('\n'),
         },
-        plugins: [generatedModules(coreScript, coreWasm, namedFiles)],
+        plugins: [generatedModules(coreScript, namedFiles)],
     });
     const [bundle] = result.outputFiles;
     writeAtomically(output, bundle.text);

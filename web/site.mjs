@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the page's folder, ready for any static host as it is: index.html, the joined script
-// and the style sheet under names that carry a hash of their content (a host may keep them for
-// good), the icons (the program's SVG and the PNGs made from it by web/icons/render.mjs), the
-// web app manifest, and the service worker with the version of this build and its list of
-// files. The hashed files of earlier builds are removed.
+// Writes the page's folder, ready for any static host as it is: index.html, the joined script,
+// the core's WebAssembly module and the style sheet under names that carry a hash of their
+// content (a host may keep them for good), the same module gzipped in base64 inside a classic
+// script for a page opened from a folder (file://, where browsers fetch no .wasm), the icons
+// (the program's SVG and the PNGs made from it by web/icons/render.mjs), the web app manifest,
+// and the service worker with the version of this build and its list of files (the folder's
+// script is not in it: a worker serves only http(s)). The hashed files of earlier builds are
+// removed.
 //
-//     node web/site.mjs FOLDER SCRIPT PAGE_DIR ICON_SVG PNG_DIR
+//     node web/site.mjs FOLDER SCRIPT WASM PAGE_DIR ICON_SVG PNG_DIR
 
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -26,10 +30,17 @@ function writeAtomically(file, bytes) {
 }
 
 // The files that builds of the page write under names of their own making.
-const Made = /^(brastel-page|style)(\.[0-9a-f]{12})?\.(js|css)$|\.tmp$/;
+const Made = /^(brastel-page|brastel-wasm|brastel|style)(\.[0-9a-f]{12})?\.(js|css|wasm)$|\.tmp$/;
 
-function main([folder, script, pageDir, iconSvg, pngDir]) {
-    if (!pngDir) throw new Error('usage: node web/site.mjs FOLDER SCRIPT PAGE_DIR ICON_SVG PNG_DIR');
+// The classic script that hands a page opened from a folder the WebAssembly module: gzipped
+// first, so that it stays about as small as the .wasm file in a gzipping host's transfer.
+function packedWasmScript(wasm) {
+    const packed = zlib.gzipSync(wasm, { level: 9 }).toString('base64');
+    return Buffer.from(`globalThis.brastelPackedWasm = '${packed}';\n`);
+}
+
+function main([folder, script, wasm, pageDir, iconSvg, pngDir]) {
+    if (!pngDir) throw new Error('usage: node web/site.mjs FOLDER SCRIPT WASM PAGE_DIR ICON_SVG PNG_DIR');
     fs.mkdirSync(folder, { recursive: true });
     const files = new Map(); // name in the folder → bytes
 
@@ -39,7 +50,16 @@ function main([folder, script, pageDir, iconSvg, pngDir]) {
         files.set(named, bytes);
         return named;
     };
-    const scriptName = hashed('brastel-page.js', fs.readFileSync(script));
+    const wasmBytes = fs.readFileSync(wasm);
+    const wasmName = hashed('brastel.wasm', wasmBytes);
+    const wasmScriptName = hashed('brastel-wasm.js', packedWasmScript(wasmBytes));
+    const pageScript = fs.readFileSync(script, 'utf8');
+    if (!pageScript.includes('@WASM_FILE@') || !pageScript.includes('@WASM_SCRIPT@'))
+        throw new Error(`${script} names no @WASM_FILE@ or @WASM_SCRIPT@`);
+    const scriptName = hashed(
+        'brastel-page.js',
+        Buffer.from(pageScript.replace('@WASM_FILE@', wasmName).replace('@WASM_SCRIPT@', wasmScriptName)),
+    );
     const styleName = hashed('style.css', fs.readFileSync(path.join(pageDir, 'style.css')));
     files.set('icon.svg', fs.readFileSync(iconSvg));
     for (const icon of fs.readdirSync(pngDir).filter((name) => name.endsWith('.png')))
@@ -60,7 +80,7 @@ function main([folder, script, pageDir, iconSvg, pngDir]) {
     const worker = fs
         .readFileSync(path.join(here, 'sw.js'), 'utf8')
         .replace('@VERSION@', version)
-        .replace("['@FILES@']", JSON.stringify(['./', ...names]));
+        .replace("['@FILES@']", JSON.stringify(['./', ...names.filter((name) => name !== wasmScriptName)]));
     files.set('sw.js', Buffer.from(worker));
 
     for (const [name, bytes] of files) writeAtomically(path.join(folder, name), bytes);

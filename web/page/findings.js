@@ -49,11 +49,21 @@ export class FindingsView {
     }
 
     mark(path, mark, text) {
-        const control = this.controls.get(path);
         const shown = this.marked.get(path) ?? { mark: '', text: '' };
         if (mark === '') this.marked.delete(path);
         else this.marked.set(path, { mark, text });
-        if (!control || (shown.mark === mark && shown.text === text)) return;
+        if (shown.mark !== mark || shown.text !== text) this.paint(path, mark, text);
+    }
+
+    // A field built after the findings came gets its mark.
+    markBuilt(path) {
+        const shown = this.marked.get(path);
+        if (shown) this.paint(path, shown.mark, shown.text);
+    }
+
+    paint(path, mark, text) {
+        const control = this.controls.get(path);
+        if (!control) return;
         control.box.classList.toggle('has-error', mark === 'error');
         control.box.classList.toggle('has-warning', mark === 'warning');
         control.message.textContent = text;

@@ -29,6 +29,28 @@ function nextTask() {
     });
 }
 
+// Lets the browser handle input (and draw, if a frame is due) before the next step, without
+// waiting for a frame: for steps that change nothing on the screen.
+function yieldTask() {
+    if (globalThis.scheduler?.yield) return globalThis.scheduler.yield();
+    return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+    });
+}
+
+// How long typing pauses before the plugin is made anew to tell whether the code is older than
+// the fields, where the values alone do not tell.
+const StaleCheckPause = 300;
+
+// Whether two forms (values by path) hold the same values.
+function sameValues(some, others) {
+    for (const path in others) if (some[path] !== others[path]) return false;
+    for (const path in some) if (!(path in others)) return false;
+    return true;
+}
+
 // "3 412": a byte count as Russian text writes it.
 function byteCount(count) {
     return count.toLocaleString('ru-RU');
@@ -38,8 +60,8 @@ export class GeneratorView {
     constructor(core, kind) {
         this.core = core;
         this.kind = kind;
-        this.fields = core.fields(kind.name);
-        this.shaping = shapingPaths(this.fields);
+        this.fields = [];
+        this.shaping = new Set();
         this.settings = core.settings(kind.name);
         this.storage = new FormStorage(kind.name, {
             failed: (error) => this.storageFailed(error),
@@ -50,24 +72,54 @@ export class GeneratorView {
         this.values = {};
         this.codeEdited = false; // the code was edited by hand since it was created
         this.createdCode = null; // what the last create made, null before the first
+        this.createdValues = null; // values known to make createdCode, null where none are
+        this.staleCheck = undefined; // the timer of the exact stale test, while one waits
         this.savedCode = null; // the code as last saved to a file
         this.staleSaveAllowed = false; // the user chose once to save code older than the fields
         this.build();
-        // The fields are built a row or box at a time, each in a task of its own, so that a
-        // slow phone stays responsive while the form appears; then the stored form is loaded.
-        this.ready = this.buildFields().then(() => {
-            this.load();
-            this.root.dataset.ready = 'true';
-        });
+        this.ready = this.start();
     }
 
-    // The form, its code and what is known about the code, as the browser keeps them.
-    load() {
+    // Each step in a task of its own, so that a slow phone stays responsive while the form
+    // appears: the field list; the stored form and the check of it; the fields, a row or box
+    // at a time; the preview. A field comes with its value and its marks, shown or hidden as it
+    // stays, so nothing on the screen moves once it is there; what is under the form (summary,
+    // commands, code) shows once the form is whole (style.css).
+    async start() {
+        await yieldTask();
+        this.fields = this.core.fields(this.kind.name);
+        this.shaping = shapingPaths(this.fields);
+        await yieldTask();
+        const values = this.loadCode();
+        for (const field of this.fields) this.setValue(field, values[field.path]);
+        const hidden = this.settle();
+        await yieldTask();
+        this.refreshFindings();
+        await yieldTask();
+        await this.buildFields(hidden);
+        for (const mark of this.swatchMarks) mark();
+        await nextTask();
+        this.preview?.update();
+        // A frame more: the rows and boxes out of sight take their size before what is under
+        // the form comes.
+        await nextTask();
+        this.root.dataset.ready = 'true';
+    }
+
+    // The code and what is known about it, as the browser keeps them; gives the stored form, or
+    // the defaults.
+    loadCode() {
         this.code.value = this.storage.loadCode() ?? '';
         const state = this.storage.loadState();
         this.codeEdited = state?.edited === true;
         this.createdCode = state?.created === true ? this.code.value : (state?.created ?? null);
-        this.applyValues(this.storage.loadValues(this.fields) ?? defaultValues(this.fields));
+        this.createdValues = null;
+        return this.storage.loadValues(this.fields) ?? defaultValues(this.fields);
+    }
+
+    // The form, its code and what is known about the code, as the browser keeps them.
+    load() {
+        this.applyValues(this.loadCode());
     }
 
     saveCodeState() {
@@ -157,16 +209,13 @@ export class GeneratorView {
         const text = helpTextOf(this.kind);
         if (text === null) return { control: null, panel: null };
         const panelId = uniqueId('help');
-        const panel = element(
-            'section',
-            {
-                id: panelId,
-                className: 'help',
-                hidden: true,
-                attrs: { 'aria-label': `Помощь: ${this.kind.title}` },
-            },
-            ...markdownNodes(text),
-        );
+        // The text is laid out when the panel first opens.
+        const panel = element('section', {
+            id: panelId,
+            className: 'help',
+            hidden: true,
+            attrs: { 'aria-label': `Помощь: ${this.kind.title}` },
+        });
         const button = element('button', {
             type: 'button',
             className: 'help-button',
@@ -174,6 +223,7 @@ export class GeneratorView {
             attrs: { 'aria-expanded': 'false', 'aria-controls': panelId },
         });
         button.addEventListener('click', () => {
+            if (!panel.hasChildNodes()) panel.append(...markdownNodes(text));
             panel.hidden = !panel.hidden;
             button.setAttribute('aria-expanded', String(!panel.hidden));
         });
@@ -258,55 +308,69 @@ export class GeneratorView {
         );
     }
 
-    async buildFields() {
+    // The fields with their values, each row or box a frame apart; hidden: the fields and rows
+    // that the values hide.
+    async buildFields({ hiddenFields, hiddenRows }) {
         const top = element('div', { className: 'field-grid' });
         this.form.append(top);
         const groupBoxes = new Map();
         this.rowBoxes = [];
         let rowsBox = null;
-        let place = '';
 
+        // The fields by their place (the top, a box, a row), the top first, so that no place on
+        // the screen grows once the next one is there; the boxes and rows in their record order.
+        const places = new Map([['/-1', []]]);
         for (const field of this.fields) {
             if (!hasControl(field)) continue;
-            const fieldPlace = `${field.group}/${field.row}`;
-            if (fieldPlace !== place) {
-                if (place !== '') await nextTask();
-                place = fieldPlace;
-            }
-            const box = this.buildField(field);
-            if (field.row >= 0) {
-                if (!rowsBox) {
-                    rowsBox = element('div', { className: 'rows' });
-                    this.form.append(rowsBox);
+            const place = `${field.group}/${field.row}`;
+            if (!places.has(place)) places.set(place, []);
+            places.get(place).push(field);
+        }
+        let first = true;
+        for (const fields of places.values()) {
+            if (fields.length === 0) continue;
+            if (!first) await nextTask();
+            first = false;
+            for (const field of fields) {
+                const box = this.buildField(field);
+                this.putValue(field, this.values[field.path]);
+                box.hidden = hiddenFields.has(field.path);
+                this.findings.markBuilt(field.path);
+                if (field.row >= 0) {
+                    if (!rowsBox) {
+                        rowsBox = element('div', { className: 'rows' });
+                        this.form.append(rowsBox);
+                    }
+                    if (!this.rowBoxes[field.row]) {
+                        const checks = element('div', { className: 'row-checks' });
+                        const rowBox = element(
+                            'fieldset',
+                            { className: 'row' },
+                            element('legend', { textContent: `Строка ${field.row + 1}` }),
+                            checks,
+                        );
+                        rowBox.hidden = hiddenRows.has(field.row);
+                        this.rowBoxes[field.row] = rowBox;
+                        rowsBox.append(rowBox);
+                    }
+                    const rowBox = this.rowBoxes[field.row];
+                    (field.control === 'check' ? rowBox.querySelector('.row-checks') : rowBox).append(box);
+                } else if (field.group !== '') {
+                    if (!groupBoxes.has(field.group)) {
+                        const title =
+                            this.kind.groups.find((group) => group.key === field.group)?.title ?? field.group;
+                        const groupBox = element(
+                            'fieldset',
+                            { className: 'group' },
+                            element('legend', { textContent: title }),
+                        );
+                        groupBoxes.set(field.group, groupBox);
+                        this.form.append(groupBox);
+                    }
+                    groupBoxes.get(field.group).append(box);
+                } else {
+                    top.append(box);
                 }
-                if (!this.rowBoxes[field.row]) {
-                    const checks = element('div', { className: 'row-checks' });
-                    const rowBox = element(
-                        'fieldset',
-                        { className: 'row' },
-                        element('legend', { textContent: `Строка ${field.row + 1}` }),
-                        checks,
-                    );
-                    this.rowBoxes[field.row] = rowBox;
-                    rowsBox.append(rowBox);
-                }
-                const rowBox = this.rowBoxes[field.row];
-                (field.control === 'check' ? rowBox.querySelector('.row-checks') : rowBox).append(box);
-            } else if (field.group !== '') {
-                if (!groupBoxes.has(field.group)) {
-                    const title =
-                        this.kind.groups.find((group) => group.key === field.group)?.title ?? field.group;
-                    const groupBox = element(
-                        'fieldset',
-                        { className: 'group' },
-                        element('legend', { textContent: title }),
-                    );
-                    groupBoxes.set(field.group, groupBox);
-                    this.form.append(groupBox);
-                }
-                groupBoxes.get(field.group).append(box);
-            } else {
-                top.append(box);
             }
         }
     }
@@ -421,18 +485,19 @@ export class GeneratorView {
 
     // Puts every value into the form and the core's settings.
     applyValues(values) {
-        for (const field of this.fields) {
-            const value = values[field.path];
-            this.values[field.path] = value;
-            this.settings.set(field, value);
-            const control = this.controls.get(field.path);
-            if (!control) continue;
-            if (field.type === 'flag') control.input.checked = value;
-            else control.input.value = String(value);
-        }
+        for (const field of this.fields) this.putValue(field, values[field.path]);
         for (const mark of this.swatchMarks) mark();
         this.reshape();
         this.refresh();
+    }
+
+    // One value into the core's settings and the field's control, if it has one.
+    putValue(field, value) {
+        this.setValue(field, value);
+        const control = this.controls.get(field.path);
+        if (!control) return;
+        if (field.type === 'flag') control.input.checked = value;
+        else control.input.value = String(value);
     }
 
     changed(field, value) {
@@ -455,19 +520,66 @@ export class GeneratorView {
 
     // The values that follow from others and what is shown, after a field that shapes them.
     reshape() {
-        const byPath = new Map(this.fields.map((field) => [field.path, field]));
-        for (const [path, index] of followingValues(this.fields, this.values)) this.setValue(byPath.get(path), index);
-        const { hiddenFields, hiddenRows } = hiddenParts(this.fields, this.values);
+        const { hiddenFields, hiddenRows } = this.settle();
         for (const [path, control] of this.controls) control.box.hidden = hiddenFields.has(path);
         this.rowBoxes.forEach((rowBox, row) => {
             rowBox.hidden = hiddenRows.has(row);
         });
     }
 
+    // The values that follow from others; gives the fields and rows that the values hide.
+    settle() {
+        const byPath = new Map(this.fields.map((field) => [field.path, field]));
+        for (const [path, index] of followingValues(this.fields, this.values)) this.setValue(byPath.get(path), index);
+        return hiddenParts(this.fields, this.values);
+    }
+
     refresh() {
-        this.stale = this.createdCode !== null && this.settings.generate() !== this.createdCode;
-        this.findings.show(this.settings.check(this.codePage.value), this.notes());
+        this.refreshFindings();
         this.preview?.update();
+    }
+
+    // Whether the code is older than the fields, the check and its marks.
+    refreshFindings() {
+        this.updateStale();
+        this.findings.show(this.settings.check(this.codePage.value), this.notes());
+    }
+
+    // Whether the code is older than the fields. Telling it for sure takes making the plugin
+    // anew (milliseconds on a large form), too much for every keystroke: values equal to those
+    // the code was made from make the same code; other values make other code, mostly, and
+    // where they do not, the plugin made once typing pauses says so.
+    updateStale() {
+        if (this.createdCode === null) {
+            this.cancelStaleCheck();
+            this.stale = false;
+        } else if (this.createdValues === null) {
+            this.checkStale();
+        } else if (sameValues(this.createdValues, this.values)) {
+            this.cancelStaleCheck();
+            this.stale = false;
+        } else {
+            this.stale = true;
+            this.cancelStaleCheck();
+            this.staleCheck = setTimeout(() => {
+                this.staleCheck = undefined;
+                this.checkStale();
+                this.showSummary();
+            }, StaleCheckPause);
+        }
+    }
+
+    // The exact test: the plugin made anew from the fields, compared with the created code.
+    checkStale() {
+        this.cancelStaleCheck();
+        this.stale = this.settings.generate() !== this.createdCode;
+        if (!this.stale) this.createdValues = { ...this.values };
+    }
+
+    cancelStaleCheck() {
+        if (this.staleCheck === undefined) return;
+        clearTimeout(this.staleCheck);
+        this.staleCheck = undefined;
     }
 
     // What the summary says besides the counts.
@@ -492,6 +604,8 @@ export class GeneratorView {
         const unsavedEdits = this.codeEdited && this.code.value !== this.savedCode;
         if (unsavedEdits && !window.confirm(ReplaceEditsQuestion)) return false;
         this.createdCode = this.settings.generate();
+        this.createdValues = { ...this.values };
+        this.cancelStaleCheck();
         this.code.value = this.createdCode;
         this.codeEdited = false;
         this.staleSaveAllowed = false;
@@ -513,6 +627,7 @@ export class GeneratorView {
             if (!this.createPlugin()) return;
             created = true;
         }
+        if (this.staleCheck !== undefined) this.checkStale();
         if (this.stale && !this.staleSaveAllowed) {
             if (!window.confirm(this.core.texts.staleSaveQuestion)) return;
             this.staleSaveAllowed = true;

@@ -295,6 +295,46 @@ describe('the live check', () => {
     });
 });
 
+describe('the form as it appears', () => {
+    for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
+        it(`${kind}: a stored form comes back with its marks, and nothing on the page moves meanwhile`, async () => {
+            await freshPage(`#${kind}`);
+            const path = await session.page.$eval('.generator .field-edit', (box) => box.dataset.path);
+            await typeInto(session.page, await session.page.$('.generator .field-edit input'), '1"2');
+            const watch = await session.page.evaluateOnNewDocument(() => {
+                window.shifts = [];
+                new PerformanceObserver((list) => window.shifts.push(...list.getEntries())).observe({
+                    type: 'layout-shift',
+                    buffered: true,
+                });
+            });
+            try {
+                await session.page.reload({ waitUntil: 'load' });
+                await session.page.waitForSelector('body[data-ready="true"]');
+                // Two frames after the last step, for any late shift to be reported.
+                const shifts = await session.page.evaluate(
+                    () =>
+                        new Promise((resolve) =>
+                            requestAnimationFrame(() =>
+                                requestAnimationFrame(() =>
+                                    setTimeout(() => resolve(window.shifts.map((shift) => shift.value)), 100),
+                                ),
+                            ),
+                        ),
+                );
+                assert.deepEqual(shifts, []);
+                const marked = await session.page.$eval(`.field[data-path="${path}"]`, (box) => ({
+                    error: box.classList.contains('has-error'),
+                    value: box.querySelector('input').value,
+                }));
+                assert.deepEqual(marked, { error: true, value: '1"2' });
+            } finally {
+                await session.page.removeScriptToEvaluateOnNewDocument(watch.identifier);
+            }
+        });
+    }
+});
+
 describe('the in-game preview', () => {
     it('shows the pages of --preview and turns them with keys 9 and 8; a switch toggles', async () => {
         await freshPage('#menu');

@@ -106,6 +106,26 @@ describe('no empty plugin and no stale code without a word', () => {
         session.page.removeAllListeners('dialog');
     });
 
+    it('the summary follows the fields: stale after a change, fresh again once they are back, and after a reload', async () => {
+        await freshPage('#menu');
+        const summary = () => session.page.$eval('.summary', (node) => node.textContent);
+        await fill(session.page, { label: 'Пункт 1', type: 'Старое' });
+        await press('Создать Меню');
+        for (const [text, stale] of [
+            ['Новое', true],
+            ['Старое', false],
+            ['Старое!', true],
+        ]) {
+            await fill(session.page, { label: 'Пункт 1', type: text });
+            assert.equal(/^Код не совпадает с полями/.test(await summary()), stale, text);
+        }
+        await session.page.reload({ waitUntil: 'load' });
+        await session.page.waitForSelector('body[data-ready="true"]');
+        assert.match(await summary(), /^Код не совпадает с полями/, 'the stored form is newer than the stored code');
+        await fill(session.page, { label: 'Пункт 1', type: 'Старое' });
+        assert.doesNotMatch(await summary(), /^Код не совпадает с полями/);
+    });
+
     it('"create" over hand edits asks first: "Отмена" keeps them, "OK" replaces them', async () => {
         await freshPage('#jailbreak');
         await press('Создать');
