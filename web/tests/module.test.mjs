@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { before, describe, it } from 'node:test';
 import { BrastelGen, ModulesDir } from './browser.mjs';
-import { brastelGen } from './support.mjs';
+import { brastelGen, brastelGenEnvironment } from './support.mjs';
 
 let core;
 
@@ -19,13 +19,16 @@ before(async () => {
 
 // brastel-gen's kinds, as its usage message names them.
 function genKinds() {
-    const usage = spawnSync(BrastelGen, [], { encoding: 'utf8' }).stderr;
+    const usage = spawnSync(BrastelGen, [], { encoding: 'utf8', env: brastelGenEnvironment() }).stderr;
     return usage.match(/one of (.*)/)[1].split(', ');
 }
 
 // The plugin's bytes from brastel-gen and how many characters it wrote as "?".
 function genPlugin(kind, json, codePage) {
-    const run = spawnSync(BrastelGen, [kind, '-', '--codepage', codePage], { input: json });
+    const run = spawnSync(BrastelGen, [kind, '-', '--codepage', codePage], {
+        input: json,
+        env: brastelGenEnvironment(),
+    });
     assert.equal(run.status, 0, run.stderr.toString());
     const replaced = run.stderr.toString().match(/(\d+) character\(s\) have no form/);
     return { bytes: run.stdout, replaced: replaced ? Number(replaced[1]) : 0 };
@@ -33,7 +36,10 @@ function genPlugin(kind, json, codePage) {
 
 // brastel-gen --check's lines; it exits with 3 when it finds an error.
 function checkOutput(kind, json, codePage) {
-    const run = spawnSync(BrastelGen, [kind, '-', '--check', '--codepage', codePage], { input: json });
+    const run = spawnSync(BrastelGen, [kind, '-', '--check', '--codepage', codePage], {
+        input: json,
+        env: brastelGenEnvironment(),
+    });
     assert.ok(run.status === 0 || run.status === 3, run.stderr.toString());
     return run.stdout.toString('utf8');
 }
@@ -150,21 +156,41 @@ describe('the module and brastel-gen', () => {
         });
         const settings = core.settings('menu');
         settings.fromJson(json);
-        const view = settings.preview('UTF-8');
+        const preview = (locale) =>
+            spawnSync(BrastelGen, ['menu', '-', '--preview', '--codepage', 'UTF-8'], {
+                input: json,
+                env: brastelGenEnvironment(locale),
+            });
+        const english = settings.preview('UTF-8');
         assert.equal(
-            view.status,
-            'Страница 1 из 1 · 511 из 511 байт (UTF-8) · клавиши 1–9 и 0 или щелчок по строке\n' +
-                'Конец страницы обрезан: клавиши 5–7 работают, но их пунктов не видно.',
+            english.status,
+            'Page 1 of 1 · 511 of 511 bytes (UTF-8) · keys 1–9 and 0 or a click on a line\n' +
+                'The end of the page is cut off: keys 5-7 answer in game but their items are cut off.',
         );
-        assert.equal(view.hud, 'Скидка 50% на всё\n"A"');
-        const run = spawnSync(BrastelGen, ['menu', '-', '--preview', '--codepage', 'UTF-8'], { input: json });
-        assert.equal(run.stderr.toString('utf8'), 'brastel-gen: keys 5-7 answer in game but their items are cut off\n');
-        assert.equal(view.pageText, run.stdout.toString('utf8'));
         assert.equal(
-            settings.pressKey(0, 'UTF-8').status,
-            'Меню закрыто. Любая клавиша или щелчок откроет его снова.',
+            preview().stderr.toString('utf8'),
+            'brastel-gen: keys 5-7 answer in game but their items are cut off\n',
         );
-        settings.dispose();
+        core.module.useRussian(true);
+        try {
+            const view = settings.preview('UTF-8');
+            assert.equal(
+                view.status,
+                'Страница 1 из 1 · 511 из 511 байт (UTF-8) · клавиши 1–9 и 0 или щелчок по строке\n' +
+                    'Конец страницы обрезан: клавиши 5–7 работают, но их пунктов не видно.',
+            );
+            assert.equal(view.hud, 'Скидка 50% на всё\n"A"');
+            const run = preview('ru_RU.UTF-8');
+            assert.equal(run.stderr.toString('utf8'), 'brastel-gen: клавиши 5–7 работают, но их пунктов не видно\n');
+            assert.equal(view.pageText, run.stdout.toString('utf8'));
+            assert.equal(
+                settings.pressKey(0, 'UTF-8').status,
+                'Меню закрыто. Любая клавиша или щелчок откроет его снова.',
+            );
+        } finally {
+            core.module.useRussian(false);
+            settings.dispose();
+        }
     });
 
     // Malformed JSON, a value of the wrong type, an unknown key, another kind, a number out of range.

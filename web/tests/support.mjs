@@ -67,8 +67,19 @@ export function emptyFolder(folder) {
 
 // ---- brastel-gen ----------------------------------------------------------------------------
 
-export function brastelGen(args, input) {
-    return execFileSync(BrastelGen, args, { input, maxBuffer: 16 << 20, stdio: ['pipe', 'pipe', 'pipe'] });
+// brastel-gen speaks its locale's language: English in the C locale unless told otherwise
+// (locale 'ru_RU.UTF-8' gives the Russian that the page shows).
+export function brastelGenEnvironment(locale = 'C.UTF-8') {
+    return { ...process.env, LC_ALL: '', LC_MESSAGES: '', LANG: locale };
+}
+
+export function brastelGen(args, input, { locale } = {}) {
+    return execFileSync(BrastelGen, args, {
+        input,
+        maxBuffer: 16 << 20,
+        stdio: ['pipe', 'pipe', 'pipe'],
+        env: brastelGenEnvironment(locale),
+    });
 }
 
 // The default settings of a kind with values put in at their paths ("rows[1].itemText").
@@ -83,12 +94,13 @@ export function settingsWith(kind, values) {
     return settings;
 }
 
-// brastel-gen's check lines ("error unescaped-quote rows[0].itemText: message") for settings.
+// brastel-gen's check lines ("error unescaped-quote rows[0].itemText: message") for settings,
+// in Russian as the page shows its findings.
 export function checkLines(kind, settings, codePage) {
     try {
-        return brastelGen([kind, '-', '--check', '--codepage', codePage], JSON.stringify(settings)).toString(
-            'utf8',
-        );
+        return brastelGen([kind, '-', '--check', '--codepage', codePage], JSON.stringify(settings), {
+            locale: 'ru_RU.UTF-8',
+        }).toString('utf8');
     } catch (failure) {
         if (failure.status === 3)
             // the check found an error
