@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HttpClient.h"
 
-#include "core/Messages.h"
 #include "core/files/PluginFile.h"
+#include "core/Messages.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -119,8 +119,8 @@ private:
         if (!sink_) {
             body_ += chunk;
         } else if (sink_->write(chunk) != chunk.size()) {
-            Finish(NetworkError(
-                Tr("Cannot write the answer from %1. %2").arg(Address(), sink_->errorString())));
+            Finish(
+                NetworkError(Tr("Cannot write the answer from %1. %2").arg(Address(), sink_->errorString())));
         }
     }
 
@@ -157,15 +157,13 @@ private:
     std::optional<Error> TruncationProblem() const
     {
         if (!reply_->rawHeader("Content-Encoding").isEmpty())
-            return std::nullopt;  // decoded bytes are not comparable with the announced length
+            return std::nullopt; // decoded bytes are not comparable with the announced length
         bool known = false;
         const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (!known || received_ == announced)
             return std::nullopt;
-        return NetworkError(Tr("The answer from %1 ended after %2 of %3 bytes")
-                                .arg(Address())
-                                .arg(received_)
-                                .arg(announced));
+        return NetworkError(
+            Tr("The answer from %1 ended after %2 of %3 bytes").arg(Address()).arg(received_).arg(announced));
     }
 
     std::optional<Error> HeaderProblem() const
@@ -204,8 +202,7 @@ private:
 
     Error TooLong() const
     {
-        return NetworkError(
-            Tr("The answer from %1 is longer than %2 bytes").arg(Address()).arg(maxBytes_));
+        return NetworkError(Tr("The answer from %1 is longer than %2 bytes").arg(Address()).arg(maxBytes_));
     }
 
     QString Address() const { return reply_->url().toDisplayString(); }
@@ -277,8 +274,7 @@ QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType)
     return DecodeHttpText(body, contentType, PluginCodePage());
 }
 
-HttpClient::HttpClient(QObject* parent)
-    : QObject(parent), manager_(new QNetworkAccessManager(this))
+HttpClient::HttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this))
 {
     manager_->setProxy(QNetworkProxy::NoProxy);
     manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

@@ -24,7 +24,7 @@ class HttpClient : public QObject {
 
 public:
     using TextHandler = std::function<void(const QString& text)>;
-    using ProgressHandler = std::function<void(qint64 received, qint64 total)>;  // total -1: unknown
+    using ProgressHandler = std::function<void(qint64 received, qint64 total)>; // total -1: unknown
     using DoneHandler = std::function<void()>;
     using FailureHandler = std::function<void(const Error& error)>;
 
@@ -54,6 +54,6 @@ private:
 // as plain "text/plain" reads right. A named but unknown character set reads as ISO-8859-1.
 // Throws Error (kind Settings) when the body needs codePage and no converter knows it.
 QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType, const QString& codePage);
-QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType);  // in PluginCodePage()
+QString DecodeHttpText(const QByteArray& body, const QByteArray& contentType); // in PluginCodePage()
 
 } // namespace brastel

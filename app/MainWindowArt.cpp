@@ -52,7 +52,8 @@ QPixmap CloseCross(QSize size, const QColor& color)
     const qreal inset = side * 0.28;
     painter.setPen(QPen(Qt::white, side * 0.14, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(button.topLeft() + QPointF(inset, inset), button.bottomRight() - QPointF(inset, inset));
-    painter.drawLine(button.topRight() + QPointF(-inset, inset), button.bottomLeft() + QPointF(inset, -inset));
+    painter.drawLine(button.topRight() + QPointF(-inset, inset),
+                     button.bottomLeft() + QPointF(inset, -inset));
     return pixmap;
 }
 

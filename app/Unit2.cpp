@@ -66,8 +66,7 @@ void OpenWindow(QWidget* window)
     window->activateWindow();
 }
 
-TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(new Ui::TForm2)
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(new Ui::TForm2)
 {
     setFont(ProgramFont());
     PaintBackground(this, ButtonShadowColour);
@@ -242,8 +241,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     if (FollowDrag(watched, event))
         return true;
 
-    const bool visibleCross = (watched == ui_->Image5 && !ui_->Image5->isHidden())
-                              || (watched == ui_->Image6 && !ui_->Image6->isHidden());
+    const bool visibleCross = (watched == ui_->Image5 && !ui_->Image5->isHidden()) ||
+                              (watched == ui_->Image6 && !ui_->Image6->isHidden());
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const QPoint position = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -289,13 +288,15 @@ namespace {
 QString UnsavedPluginsQuestion(const QList<GeneratorWindow*>& windows)
 {
     if (windows.size() == 1) {
-        return QStringLiteral("Плагин в окне «%1» создан или изменён и не сохранён. Сохранить его перед выходом?")
+        return QStringLiteral(
+                   "Плагин в окне «%1» создан или изменён и не сохранён. Сохранить его перед выходом?")
             .arg(windows.constFirst()->windowTitle());
     }
     QStringList titles;
     for (const GeneratorWindow* window : windows)
         titles.append(QStringLiteral("«%1»").arg(window->windowTitle()));
-    return QStringLiteral("Плагины в окнах %1 созданы или изменены и не сохранены. Сохранить их перед выходом?")
+    return QStringLiteral(
+               "Плагины в окнах %1 созданы или изменены и не сохранены. Сохранить их перед выходом?")
         .arg(titles.join(QStringLiteral(", ")));
 }
 
@@ -312,9 +313,12 @@ bool TForm2::MayQuit()
     if (unsaved.isEmpty())
         return true;
     switch (AskAboutUnsavedWork(this, UnsavedPluginsQuestion(unsaved))) {
-    case UnsavedWorkAnswer::Discard: return true;
-    case UnsavedWorkAnswer::Cancel: return false;
-    case UnsavedWorkAnswer::Save: break;
+    case UnsavedWorkAnswer::Discard:
+        return true;
+    case UnsavedWorkAnswer::Cancel:
+        return false;
+    case UnsavedWorkAnswer::Save:
+        break;
     }
     // Each window comes forward with its save dialog; a cancelled or failed save keeps the
     // program running.

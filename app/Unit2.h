@@ -70,7 +70,7 @@ private:
     QWidget* form5_ = nullptr;
     QWidget* form6_ = nullptr;
     bool shown_ = false;
-    std::optional<QPoint> dragOffset_;  // set while the window follows the pointer
+    std::optional<QPoint> dragOffset_; // set while the window follows the pointer
 };
 
 // Shows a window non-modally and brings it to the front; a visible one only comes forward.

@@ -27,13 +27,10 @@ const QString ArchiveFile = QStringLiteral("program.rar");
 std::optional<Error> VersionProblem(const QString& trimmedVersion, const QString& server)
 {
     if (trimmedVersion.isEmpty())
-        return Error(ErrorKind::Network,
-                     Tr("The update server %1 sent an empty version text")
-                         .arg(server));
+        return Error(ErrorKind::Network, Tr("The update server %1 sent an empty version text").arg(server));
     if (trimmedVersion.contains(u'\r') || trimmedVersion.contains(u'\n'))
         return Error(ErrorKind::Network,
-                     Tr("The update server %1 sent a version text of several lines")
-                         .arg(server));
+                     Tr("The update server %1 sent a version text of several lines").arg(server));
     return std::nullopt;
 }
 
@@ -43,8 +40,8 @@ UpdateService::UpdateService(QObject* parent) : QObject(parent), server_(UpdateS
 
 QString UpdateService::NoUpdateText()
 {
-    return QStringLiteral("Обновления не обнаружены") + QChar(u'\r') + QChar(0x000F)
-           + QStringLiteral("Ваша версия - последняя");
+    return QStringLiteral("Обновления не обнаружены") + QChar(u'\r') + QChar(0x000F) +
+           QStringLiteral("Ваша версия - последняя");
 }
 
 QString UpdateService::UpdateFoundText()
@@ -71,8 +68,7 @@ QUrl UpdateService::ServerUrl(const QString& path) const
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
         throw Error(ErrorKind::Network,
-                    Tr("The update server \"%1\" is no http or https address")
-                        .arg(server_));
+                    Tr("The update server \"%1\" is no http or https address").arg(server_));
     return url;
 }
 
@@ -98,9 +94,10 @@ void UpdateService::CheckForUpdate()
     if (server_.isEmpty())
         return EndCheck();
     try {
-        client_.GetText(ServerUrl(QStringLiteral("/upd/vers.txt")), TextBodyLimit,
-                        [this](const QString& text) { OnVersionReceived(text); },
-                        [this](const Error& error) { FailCheck(error); });
+        client_.GetText(
+            ServerUrl(QStringLiteral("/upd/vers.txt")), TextBodyLimit,
+            [this](const QString& text) { OnVersionReceived(text); },
+            [this](const Error& error) { FailCheck(error); });
     } catch (const Error& error) {
         FailCheck(error);
     }
@@ -124,9 +121,10 @@ void UpdateService::OnVersionReceived(const QString& text)
     SetDownloadAvailable(!found);
 
     try {
-        client_.GetText(ServerUrl(QStringLiteral("/upd/news.txt")), TextBodyLimit,
-                        [this](const QString& news) { OnNewsReceived(news); },
-                        [this](const Error& error) { FailCheck(error); });
+        client_.GetText(
+            ServerUrl(QStringLiteral("/upd/news.txt")), TextBodyLimit,
+            [this](const QString& news) { OnNewsReceived(news); },
+            [this](const Error& error) { FailCheck(error); });
     } catch (const Error& error) {
         FailCheck(error);
     }
@@ -170,7 +168,8 @@ void UpdateService::Download()
     SetDownloadAvailable(false);
     emit DownloadProgress(0, -1);
     client_.GetIntoDevice(
-        url, archive_.get(), [this](qint64 received, qint64 total) { emit DownloadProgress(received, total); },
+        url, archive_.get(),
+        [this](qint64 received, qint64 total) { emit DownloadProgress(received, total); },
         [this] { OnDownloadDone(); }, [this](const Error& error) { OnDownloadFailed(error); });
 }
 

@@ -78,7 +78,7 @@ private:
     void FailCheck(const Error& error);
     void EndDownload();
     void FailDownload(const Error& error);
-    QUrl ServerUrl(const QString& path) const;  // throws Error (kind Network) for a bad address
+    QUrl ServerUrl(const QString& path) const; // throws Error (kind Network) for a bad address
 
     QString server_;
     bool checkStarted_ = false;
@@ -87,8 +87,8 @@ private:
     QString remoteVersion_;
     QStringList localVersions_;
     QString newsText_;
-    std::unique_ptr<FileReplacement> archive_;  // set while a download runs
-    HttpClient client_;  // declared last, so destroyed first: no transfer outlives the archive
+    std::unique_ptr<FileReplacement> archive_; // set while a download runs
+    HttpClient client_; // declared last, so destroyed first: no transfer outlives the archive
 };
 
 } // namespace brastel

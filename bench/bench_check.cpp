@@ -6,7 +6,6 @@
 // does once itself.
 
 #include "bench/BenchSupport.h"
-
 #include "kinds/PluginKinds.h"
 #include "tests/FullSettings.h"
 
@@ -75,7 +74,8 @@ const bool CheckRegistered = [] {
         const std::string name = "BM_Check_" + std::string(Kind::Name);
         benchmark::RegisterBenchmark(name.c_str(), RunCheck<Kind, CheckedText>)->Apply(FieldSizes);
         const std::string expressions = "BM_CheckExpressions_" + std::string(Kind::Name);
-        benchmark::RegisterBenchmark(expressions.c_str(), RunCheck<Kind, CheckedExpression>)->Apply(FieldSizes);
+        benchmark::RegisterBenchmark(expressions.c_str(), RunCheck<Kind, CheckedExpression>)
+            ->Apply(FieldSizes);
     });
     return true;
 }();

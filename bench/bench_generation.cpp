@@ -4,7 +4,6 @@
 // output bytes. Also the cost of AppendFragment over the number of fragments.
 
 #include "bench/BenchSupport.h"
-
 #include "kinds/PluginKinds.h"
 #include "tests/FullSettings.h"
 
@@ -75,7 +74,11 @@ void BM_AppendFragments(benchmark::State& state)
     state.SetComplexityN(fragments);
     ReportAgainstCopy(state, seconds, buffer.Text().size());
 }
-BENCHMARK(BM_AppendFragments)->RangeMultiplier(8)->Range(64, 1 << 18)->Complexity(benchmark::oN)->UseRealTime()
+BENCHMARK(BM_AppendFragments)
+    ->RangeMultiplier(8)
+    ->Range(64, 1 << 18)
+    ->Complexity(benchmark::oN)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

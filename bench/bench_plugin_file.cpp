@@ -4,7 +4,6 @@
 // and from the emitters' UTF-8 through the portable core (brastel-gen, saving a plugin).
 
 #include "bench/BenchSupport.h"
-
 #include "core/CharacterEncoding.h"
 #include "core/files/PluginFile.h"
 
@@ -19,7 +18,8 @@ namespace {
 // windows-1251 has no byte for.
 QString TenMebibyteText()
 {
-    const QString line = QStringLiteral("menu_additem(i_Menu, \"\\wПривет, мир! Оружие \\r[Вкл]\", \"2\", 0) 😀 €\r\n");
+    const QString line = QStringLiteral(
+        "menu_additem(i_Menu, \"\\wПривет, мир! Оружие \\r[Вкл]\", \"2\", 0) 😀 €\r\n");
     const qsizetype characters = 10 << 20;
     QString text;
     text.reserve(characters + line.size());
@@ -57,7 +57,7 @@ void BM_EncodePluginBytesWindows1251(benchmark::State& state)
     const std::string text = TenMebibyteText().toStdString();
     std::size_t outputBytes = 0;
     std::size_t replaced = 0;
-    brastel::EncodePluginBytes("Привет", brastel::Windows1251Encoding());  // builds its table once
+    brastel::EncodePluginBytes("Привет", brastel::Windows1251Encoding()); // builds its table once
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -83,7 +83,8 @@ void BM_EncodeUtf8ThroughQtWindows1251(benchmark::State& state)
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(QString::fromStdString(text), codePage);
+        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(QString::fromStdString(text),
+                                                                             codePage);
         outputBytes = encoded.bytes.size();
         benchmark::DoNotOptimize(encoded.bytes.constData());
     }

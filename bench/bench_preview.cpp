@@ -5,11 +5,10 @@
 // repainted; against the 1 ms a keystroke may cost, and beside repainting the same page alone.
 
 #include "bench/BenchSupport.h"
-
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/MenuPreview.h"
-#include "kinds/PluginKinds.h"
 #include "kinds/GeneratorWindows.h"
+#include "kinds/PluginKinds.h"
 #include "tests/WindowInput.h"
 
 #include <QApplication>

@@ -5,10 +5,9 @@
 // click until the text is shown, against one frame (16.7 ms) and against showing the same
 // text in a bare QPlainTextEdit.
 
-#include "bench/BenchSupport.h"
-
 #include "app/Startup.h"
 #include "app/Unit2.h"
+#include "bench/BenchSupport.h"
 #include "core/widgets/CodeMemo.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
@@ -65,7 +64,7 @@ void BM_StartUpWindowSet(benchmark::State& state)
         const double seconds = SecondsSince(start);
         state.SetIterationTime(seconds);
         total += seconds;
-        windows = {};  // the main window and the generator windows
+        windows = {}; // the main window and the generator windows
         SettleEvents();
     }
     const double bare = BareWindowSeconds(state.iterations());
@@ -131,7 +130,9 @@ const bool CreateClicksRegistered = [] {
     ForEachPluginKind([]<typename Kind>() {
         if constexpr (HasWindow<Kind>) {
             const std::string name = "BM_CreateClick_" + std::string(Kind::Name);
-            benchmark::RegisterBenchmark(name.c_str(), RunCreateClick<Kind>)->UseManualTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name.c_str(), RunCreateClick<Kind>)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
         }
     });
     return true;

@@ -14,10 +14,14 @@ namespace {
 const char* AnsiColour(MenuColour colour)
 {
     switch (colour) {
-    case MenuColour::White: return "\x1b[97m";
-    case MenuColour::Yellow: return "\x1b[93m";
-    case MenuColour::Red: return "\x1b[91m";
-    case MenuColour::Grey: return "\x1b[90m";
+    case MenuColour::White:
+        return "\x1b[97m";
+    case MenuColour::Yellow:
+        return "\x1b[93m";
+    case MenuColour::Red:
+        return "\x1b[91m";
+    case MenuColour::Grey:
+        return "\x1b[90m";
     }
     return "";
 }
@@ -46,7 +50,7 @@ std::string PreviewText(const std::vector<std::string>& pages, bool terminalColo
     for (std::size_t index = 0; index < pages.size(); ++index) {
         if (index > 0) {
             if (!text.empty() && text.back() != '\n')
-                text += '\n';  // a page cut short of its last line break
+                text += '\n'; // a page cut short of its last line break
             text += "\f\n";
         }
         text += terminalColours ? InTerminalColours(pages[index]) : pages[index];

@@ -14,9 +14,9 @@
 #include "core/files/CodePageEncoding.h"
 #include "core/files/FileError.h"
 #include "core/files/PluginFile.h"
-#include "kinds/PluginKinds.h"
 #include "core/Messages.h"
 #include "core/SettingsJson.h"
+#include "kinds/PluginKinds.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -81,9 +81,9 @@ std::optional<KindCommands> FindKind(std::string_view name)
 }
 
 struct Options {
-    QString kind;  // a name from the table of plugin kinds
+    QString kind; // a name from the table of plugin kinds
     KindCommands commands{};
-    QString settingsSource;  // a file name; empty or "-" for standard input
+    QString settingsSource; // a file name; empty or "-" for standard input
     std::optional<QString> outputPath;
     std::optional<QString> codePage;
     bool printDefaults = false;
@@ -125,35 +125,37 @@ QString KindSummaries()
 QString UsageText()
 {
     return QStringLiteral(
-    "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
-    "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
-    "       brastel-gen KIND --print-defaults\n"
-    "       brastel-gen %1 [SETTINGS] --preview [--codepage NAME]\n"
-    "       brastel-gen --help | --version\n"
-    "\n"
-    "Writes the AMX Mod X plugin source of KIND (%2) from the\n"
-    "settings in SETTINGS, a JSON object whose keys are the settings' field names (standard\n"
-    "input when SETTINGS is absent or -). Left-out keys keep their defaults. A settings file\n"
-    "saved by the desktop program also holds \"kind\", which must be KIND.\n"
-    "\n"
-    "Kinds:\n"
-    "%4"
-    "\n"
-    "Options:\n"
-    "  -o, --output FILE   write the plugin to FILE exactly (default: standard output)\n"
-    "  --codepage NAME     code page of the plugin (default: BRASTEL_CODEPAGE, else windows-1251)\n"
-    "  --check             write no plugin; print what the compiler will reject (error) or the\n"
-    "                      game show wrong (warning), one line each: SEVERITY CODE PATH: MESSAGE\n"
-    "  --print-defaults    print the default settings of KIND as JSON\n"
-    "  --preview           print the in-game menu's pages instead of the plugin (%3):\n"
-    "                      colour codes kept, pages separated by a form-feed line; in colour\n"
-    "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
-    "  -h, --help          show this help\n"
-    "  --version           show the version of Brastel\n"
-    "\n"
-    "Exit status: 0 success, 1 the output could not be written, 2 bad input,\n"
-    "3 the check found an error (warnings alone give 0).\n")
-        .arg(KindNames(QStringLiteral("|"), true), KindNames(), KindNames(QStringLiteral(", "), true), KindSummaries());
+               "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
+               "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
+               "       brastel-gen KIND --print-defaults\n"
+               "       brastel-gen %1 [SETTINGS] --preview [--codepage NAME]\n"
+               "       brastel-gen --help | --version\n"
+               "\n"
+               "Writes the AMX Mod X plugin source of KIND (%2) from the\n"
+               "settings in SETTINGS, a JSON object whose keys are the settings' field names (standard\n"
+               "input when SETTINGS is absent or -). Left-out keys keep their defaults. A settings file\n"
+               "saved by the desktop program also holds \"kind\", which must be KIND.\n"
+               "\n"
+               "Kinds:\n"
+               "%4"
+               "\n"
+               "Options:\n"
+               "  -o, --output FILE   write the plugin to FILE exactly (default: standard output)\n"
+               "  --codepage NAME     code page of the plugin (default: BRASTEL_CODEPAGE, else "
+               "windows-1251)\n"
+               "  --check             write no plugin; print what the compiler will reject (error) or the\n"
+               "                      game show wrong (warning), one line each: SEVERITY CODE PATH: MESSAGE\n"
+               "  --print-defaults    print the default settings of KIND as JSON\n"
+               "  --preview           print the in-game menu's pages instead of the plugin (%3):\n"
+               "                      colour codes kept, pages separated by a form-feed line; in colour\n"
+               "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
+               "  -h, --help          show this help\n"
+               "  --version           show the version of Brastel\n"
+               "\n"
+               "Exit status: 0 success, 1 the output could not be written, 2 bad input,\n"
+               "3 the check found an error (warnings alone give 0).\n")
+        .arg(KindNames(QStringLiteral("|"), true), KindNames(), KindNames(QStringLiteral(", "), true),
+             KindSummaries());
 }
 
 void PrintError(const QString& message)
@@ -168,7 +170,8 @@ void WriteStandardOutput(const QByteArray& bytes)
 #endif
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw Error(ErrorKind::File, QStringLiteral("Cannot write to standard output. %1").arg(out.errorString()));
+        throw Error(ErrorKind::File,
+                    QStringLiteral("Cannot write to standard output. %1").arg(out.errorString()));
 }
 
 bool IsStandardInput(const QString& source)
@@ -193,17 +196,20 @@ std::string ReadSettingsSource(const QString& source)
     }
     // Settings that cannot be read are bad input (exit 2), with the file's usual message.
     if (!opened)
-        throw Error(ErrorKind::Settings, FileFailureMessage(FileAction::Open, SourceName(source), in.errorString()));
+        throw Error(ErrorKind::Settings,
+                    FileFailureMessage(FileAction::Open, SourceName(source), in.errorString()));
     QByteArray content = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw Error(ErrorKind::Settings, FileFailureMessage(FileAction::Read, SourceName(source), in.errorString()));
+        throw Error(ErrorKind::Settings,
+                    FileFailureMessage(FileAction::Read, SourceName(source), in.errorString()));
     return std::string(content.constData(), std::size_t(content.size()));
 }
 
 Options ParseArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE"));
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                    QStringLiteral("FILE"));
     const QCommandLineOption codePage(QStringLiteral("codepage"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption printDefaults(QStringLiteral("print-defaults"));
     const QCommandLineOption check(QStringLiteral("check"));
@@ -234,7 +240,8 @@ Options ParseArguments(const QStringList& arguments)
 
     const std::optional<KindCommands> commands = FindKind(positional.at(0).toStdString());
     if (!commands)
-        throw UsageError(QStringLiteral("unknown kind \"%1\": expected one of %2").arg(positional.at(0), KindNames()));
+        throw UsageError(
+            QStringLiteral("unknown kind \"%1\": expected one of %2").arg(positional.at(0), KindNames()));
 
     options.kind = positional.at(0);
     options.commands = *commands;
@@ -252,7 +259,8 @@ Options ParseArguments(const QStringList& arguments)
     if (options.check && (options.printDefaults || options.outputPath))
         throw UsageError(QStringLiteral("--check writes no plugin: it takes no -o or --print-defaults"));
     if (options.preview && (options.printDefaults || options.outputPath || options.check))
-        throw UsageError(QStringLiteral("--preview prints to standard output and takes no -o, --check or --print-defaults"));
+        throw UsageError(QStringLiteral(
+            "--preview prints to standard output and takes no -o, --check or --print-defaults"));
     if (options.outputPath && options.outputPath->isEmpty())
         throw UsageError(QStringLiteral("-o needs a file name"));
     return options;
@@ -279,7 +287,8 @@ auto FromSettingsSource(const Options& options, Read&& read)
     try {
         return read(json);
     } catch (const Error& error) {
-        throw Error(error.Kind(), SourceName(options.settingsSource) + QStringLiteral(": ") + ErrorMessage(error));
+        throw Error(error.Kind(),
+                    SourceName(options.settingsSource) + QStringLiteral(": ") + ErrorMessage(error));
     }
 }
 
@@ -287,8 +296,9 @@ auto FromSettingsSource(const Options& options, Read&& read)
 int CheckPlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
-    const std::vector<Finding> findings = FromSettingsSource(
-        options, [&](std::string_view json) { return options.commands.check(json, EncodingOfCodePage(codePage)); });
+    const std::vector<Finding> findings = FromSettingsSource(options, [&](std::string_view json) {
+        return options.commands.check(json, EncodingOfCodePage(codePage));
+    });
     std::string out;
     bool anyError = false;
     for (const Finding& finding : findings) {
@@ -307,24 +317,27 @@ int PrintPreview(const Options& options)
     const QString codePage = options.codePage.value_or(PluginCodePage());
     const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString());
     if (!encoding) {
-        throw UsageError(QStringLiteral("--preview counts bytes in UTF-8 or windows-1251, not in \"%1\"")
-                             .arg(codePage));
+        throw UsageError(
+            QStringLiteral("--preview counts bytes in UTF-8 or windows-1251, not in \"%1\"").arg(codePage));
     }
-    const std::vector<MenuPageText> pages = FromSettingsSource(
-        options, [&](std::string_view json) { return options.commands.pages(json, *encoding); });
+    const std::vector<MenuPageText> pages = FromSettingsSource(options, [&](std::string_view json) {
+        return options.commands.pages(json, *encoding);
+    });
     std::vector<std::string> texts;
     for (const MenuPageText& page : pages)
         texts.push_back(page.text);
     const std::string text = PreviewText(texts, isatty(fileno(stdout)) != 0);
     WriteStandardOutput(QByteArray(text.data(), qsizetype(text.size())));
     if (pages.empty())
-        PrintError(QString::fromStdString(TranslatedMessage("brastel-gen", "the menu has no items: the game shows nothing")));
+        PrintError(QString::fromStdString(
+            TranslatedMessage("brastel-gen", "the menu has no items: the game shows nothing")));
     for (std::size_t index = 0; index < pages.size(); ++index) {
         if (pages[index].hiddenKeys.IsEmpty())
             continue;
-        const QString page = pages.size() > 1
-                                 ? QString::fromStdString(TranslatedMessage("brastel-gen", "page %1: ")).arg(index + 1)
-                                 : QString();
+        const QString page =
+            pages.size() > 1
+                ? QString::fromStdString(TranslatedMessage("brastel-gen", "page %1: ")).arg(index + 1)
+                : QString();
         PrintError(page + QString::fromStdString(HiddenKeysNote(pages[index].hiddenKeys)));
     }
     return ExitSuccess;
@@ -333,8 +346,9 @@ int PrintPreview(const Options& options)
 int GeneratePlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
-    const std::string text = FromSettingsSource(
-        options, [&](std::string_view json) { return options.commands.generate(json); });
+    const std::string text = FromSettingsSource(options, [&](std::string_view json) {
+        return options.commands.generate(json);
+    });
 
     const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
     if (options.outputPath)
@@ -387,7 +401,7 @@ int Run(const QStringList& arguments)
     } catch (const Error& error) {
         PrintError(ErrorMessage(error));
         return ExitStatusOf(error);
-    } catch (const std::exception& error) {  // e.g. out of memory on a huge input
+    } catch (const std::exception& error) { // e.g. out of memory on a huge input
         PrintError(QString::fromLocal8Bit(error.what()));
         return ExitWriteFailed;
     }
@@ -399,7 +413,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brastel-gen"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(BRASTEL_VERSION));  // from the build
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRASTEL_VERSION)); // from the build
     // Russian in a Russian locale, English otherwise (core/Messages.h).
     brastel::SetMessageLanguage(
         brastel::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));

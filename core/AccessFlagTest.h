@@ -24,11 +24,12 @@ inline bool AccessFlagNeedsBrackets(std::string_view flag)
     static constexpr auto Plain = [] {
         std::array<bool, 256> plain{};
         for (int c = 0; c < 256; ++c)
-            plain[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '@' || c == ' ' || c == '\t';
+            plain[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '@' || c == ' ' || c == '\t';
         return plain;
     }();
-    return std::any_of(flag.begin(), flag.end(), [](char c) { return !Plain[static_cast<unsigned char>(c)]; });
+    return std::any_of(flag.begin(), flag.end(),
+                       [](char c) { return !Plain[static_cast<unsigned char>(c)]; });
 }
 
 // CRLF + "if(get_user_flags(id) & " + flag + ")", the flag in brackets where it needs them.

@@ -35,8 +35,8 @@ template <typename Visitor>
 void ForEachCharacter(std::string_view utf8, Visitor&& visit);
 
 struct EncodedSize {
-    std::size_t bytes = 0;       // in the code page
-    std::size_t unheld = 0;      // characters saved as "?"
+    std::size_t bytes = 0;  // in the code page
+    std::size_t unheld = 0; // characters saved as "?"
 };
 
 // The size of UTF-8 text once saved in the encoding (measured by core/TextScan).
@@ -45,7 +45,7 @@ EncodedSize MeasureText(std::string_view utf8, const CharacterEncoding& encoding
 // A plugin file's bytes: UTF-8 text in the encoding, every character it cannot hold as "?".
 struct PluginBytes {
     std::string bytes;
-    std::size_t unheld = 0;  // characters saved as "?"
+    std::size_t unheld = 0; // characters saved as "?"
 };
 
 // Converts UTF-8 text to the bytes of a plugin file in Utf8Encoding() or Windows1251Encoding()

@@ -12,7 +12,8 @@ void AppendWritten(std::string& text, const Piece& piece)
 {
     std::string_view rest = piece.Text();
     if (piece.IsFormatText()) {
-        for (std::size_t percent = rest.find('%'); percent != std::string_view::npos; percent = rest.find('%')) {
+        for (std::size_t percent = rest.find('%'); percent != std::string_view::npos;
+             percent = rest.find('%')) {
             text.append(rest.substr(0, percent + 1)).push_back('%');
             rest.remove_prefix(percent + 1);
         }

@@ -10,11 +10,11 @@ namespace brastel {
 // What went wrong, so that a caller can tell failures apart without parsing the message
 // (brastel-gen maps each to its exit status).
 enum class ErrorKind {
-    File,      // a file could not be read or written
-    Settings,  // settings that cannot be used: malformed JSON, unknown key, wrong type, range,
-               // an unknown code page
-    Network,   // a request to the update server failed
-    Usage,     // a command line that cannot be used (brastel-gen)
+    File,     // a file could not be read or written
+    Settings, // settings that cannot be used: malformed JSON, unknown key, wrong type, range,
+              // an unknown code page
+    Network,  // a request to the update server failed
+    Usage,    // a command line that cannot be used (brastel-gen)
 };
 
 // The one failure type of the program. Synchronous code throws it; asynchronous code passes

@@ -78,9 +78,9 @@ inline constexpr bool IsRowArray<std::array<Row, Count>> = true;
 
 // A record with a field list of its own: not a text, not an array of rows.
 template <typename T>
-concept NestedRecord = std::is_class_v<std::remove_const_t<T>>
-                       && !std::is_same_v<std::remove_const_t<T>, std::string>
-                       && !IsRowArray<std::remove_const_t<T>>;
+concept NestedRecord = std::is_class_v<std::remove_const_t<T>> &&
+                       !std::is_same_v<std::remove_const_t<T>, std::string> &&
+                       !IsRowArray<std::remove_const_t<T>>;
 
 // What a walker hands the visitor after the path.
 enum class Extra { None, Row, Place };
@@ -94,8 +94,8 @@ public:
     }
 
     template <typename Field>
-        requires(!std::is_class_v<std::remove_const_t<Field>>
-                 || std::is_same_v<std::remove_const_t<Field>, std::string>)
+        requires(!std::is_class_v<std::remove_const_t<Field>> ||
+                 std::is_same_v<std::remove_const_t<Field>, std::string>)
     void operator()(const char* key, Field& field)
     {
         if constexpr (With == Extra::Place)
@@ -149,7 +149,7 @@ private:
 
     Visitor& visit_;
     std::string path_;
-    std::string_view group_;  // the key of the nested record or rows, "" at the top
+    std::string_view group_; // the key of the nested record or rows, "" at the top
     int row_;
 };
 
@@ -158,21 +158,24 @@ private:
 template <typename Record, typename Visitor>
 void ForEachField(Record& record, Visitor&& visit)
 {
-    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::None> walker(visit, std::string());
+    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::None> walker(visit,
+                                                                                             std::string());
     VisitFields(record, walker);
 }
 
 template <typename Record, typename Visitor>
 void ForEachFieldWithRow(Record& record, Visitor&& visit)
 {
-    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::Row> walker(visit, std::string());
+    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::Row> walker(visit,
+                                                                                            std::string());
     VisitFields(record, walker);
 }
 
 template <typename Record, typename Visitor>
 void ForEachFieldWithPlace(Record& record, Visitor&& visit)
 {
-    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::Place> walker(visit, std::string());
+    field_path::PathWalker<std::remove_reference_t<Visitor>, field_path::Extra::Place> walker(visit,
+                                                                                              std::string());
     VisitFields(record, walker);
 }
 
@@ -181,7 +184,8 @@ std::string FirstDifferentField(const Record& expected, const Record& actual)
 {
     using FieldValue = std::variant<const bool*, const int*, const std::string*>;
     std::vector<FieldValue> actualValues;
-    ForEachField(actual, [&](const std::string&, const auto& field, auto...) { actualValues.push_back(&field); });
+    ForEachField(actual,
+                 [&](const std::string&, const auto& field, auto...) { actualValues.push_back(&field); });
     std::string different;
     std::size_t index = 0;
     ForEachField(expected, [&](const std::string& path, const auto& field, auto...) {

@@ -9,7 +9,7 @@ namespace brastel {
 
 namespace {
 
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD
 
 bool IsContinuation(unsigned char byte)
 {
@@ -50,7 +50,8 @@ std::string ShownUtf8(std::string_view bytes)
         }
         std::size_t end = at + 1;
         const std::size_t announced = AnnouncedLength(lead);
-        while (end < bytes.size() && end - at < announced && IsContinuation(static_cast<unsigned char>(bytes[end])))
+        while (end < bytes.size() && end - at < announced &&
+               IsContinuation(static_cast<unsigned char>(bytes[end])))
             ++end;
         text += Replacement;
         at = end;
@@ -64,7 +65,7 @@ std::string ShownWindows1251(std::string_view bytes)
     text.reserve(bytes.size() * 2);
     for (const char byte : bytes) {
         const char32_t character = character_encoding::Windows1251Character(static_cast<unsigned char>(byte));
-        character_encoding::AppendUtf8(text, character == 0x98 ? 0xFFFD : character);  // 0x98 is no character
+        character_encoding::AppendUtf8(text, character == 0x98 ? 0xFFFD : character); // 0x98 is no character
     }
     return text;
 }

@@ -30,7 +30,8 @@ public:
 
     void operator()(std::string_view text)
     {
-        for (std::size_t newline = text.find('\n'); newline != std::string_view::npos; newline = text.find('\n')) {
+        for (std::size_t newline = text.find('\n'); newline != std::string_view::npos;
+             newline = text.find('\n')) {
             Append(text.substr(0, newline));
             lines_.emplace_back();
             right_ = false;

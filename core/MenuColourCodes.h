@@ -26,10 +26,14 @@ struct Rgb {
 constexpr Rgb MenuColourRgb(MenuColour colour)
 {
     switch (colour) {
-    case MenuColour::White: return {255, 255, 255};
-    case MenuColour::Yellow: return {255, 210, 64};
-    case MenuColour::Red: return {210, 24, 0};
-    case MenuColour::Grey: return {100, 100, 100};
+    case MenuColour::White:
+        return {255, 255, 255};
+    case MenuColour::Yellow:
+        return {255, 210, 64};
+    case MenuColour::Red:
+        return {210, 24, 0};
+    case MenuColour::Grey:
+        return {100, 100, 100};
     }
     return {255, 255, 255};
 }
@@ -38,11 +42,16 @@ constexpr Rgb MenuColourRgb(MenuColour colour)
 constexpr std::optional<MenuColour> MenuCodeColour(char32_t letter)
 {
     switch (letter) {
-    case 'w': return MenuColour::White;
-    case 'y': return MenuColour::Yellow;
-    case 'r': return MenuColour::Red;
-    case 'd': return MenuColour::Grey;
-    default: return std::nullopt;
+    case 'w':
+        return MenuColour::White;
+    case 'y':
+        return MenuColour::Yellow;
+    case 'r':
+        return MenuColour::Red;
+    case 'd':
+        return MenuColour::Grey;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -84,7 +93,7 @@ void ScanMenuCodes(std::string_view page, Visitor&& visit)
 
 // One run of text of a menu line in one colour; `right` for text after \R.
 struct MenuRun {
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
     MenuColour colour = MenuColour::White;
     bool right = false;
 
@@ -93,7 +102,7 @@ struct MenuRun {
 
 struct MenuLine {
     std::vector<MenuRun> runs;
-    int key = -1;  // the number key the line shows ("1." … "9.", "0."), -1 for none
+    int key = -1; // the number key the line shows ("1." … "9.", "0."), -1 for none
 
     bool operator==(const MenuLine&) const = default;
 };

@@ -13,8 +13,8 @@ int MenuPageCount(std::size_t itemCount)
     return static_cast<int>((itemCount + MenuItemsPerPage - 1) / MenuItemsPerPage);
 }
 
-std::vector<MenuPagePiece> MenuPagePieces(std::string_view title, const std::vector<std::string_view>& itemNames,
-                                          int page)
+std::vector<MenuPagePiece> MenuPagePieces(std::string_view title,
+                                          const std::vector<std::string_view>& itemNames, int page)
 {
     using Kind = MenuPagePiece::Kind;
     const int pages = MenuPageCount(itemNames.size());
@@ -114,7 +114,8 @@ std::string HiddenKeysNote(const MenuKeyRange& keys)
     if (keys.first == keys.last)
         return FormatMessage(TranslatedMessage("MenuPage", "key %1 answers in game but its item is cut off"),
                              {std::to_string(keys.first)});
-    return FormatMessage(TranslatedMessage("MenuPage", "keys %1-%2 answer in game but their items are cut off"),
+    return FormatMessage(TranslatedMessage("MenuPage",
+                                           "keys %1-%2 answer in game but their items are cut off"),
                          {std::to_string(keys.first), std::to_string(keys.last)});
 }
 
@@ -131,7 +132,8 @@ MenuKeyAction MenuKey(const MenuContent& content, int page, int key)
     if (pages > 1 && key == 9)
         return page + 1 < pages ? MenuKeyAction{Kind::More} : MenuKeyAction{};
     if (key >= 1 && key <= MenuItemsPerPage) {
-        const std::size_t index = static_cast<std::size_t>(page) * MenuItemsPerPage + static_cast<std::size_t>(key - 1);
+        const std::size_t index = static_cast<std::size_t>(page) * MenuItemsPerPage +
+                                  static_cast<std::size_t>(key - 1);
         if (index < content.items.size())
             return {Kind::Item, static_cast<int>(index)};
     }

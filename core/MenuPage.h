@@ -34,17 +34,17 @@ struct MenuState {
 };
 
 struct MenuItem {
-    std::string name;     // as the plugin passes it to menu_additem (UTF-8)
-    int row = 0;          // the designer row (0-based) the item comes from
+    std::string name; // as the plugin passes it to menu_additem (UTF-8)
+    int row = 0;      // the designer row (0-based) the item comes from
     bool isSwitch = false;
 };
 
 // One menu as a plugin builds it, plus what the plugin shows beside it.
 struct MenuContent {
-    std::string title;             // as the plugin passes it to menu_create (UTF-8)
+    std::string title; // as the plugin passes it to menu_create (UTF-8)
     std::vector<MenuItem> items;
-    std::optional<std::string> hudMessage;   // a HUD text the plugin shows all the time
-    std::optional<std::string> chatMessage;  // a chat line the plugin prints instead of the menu
+    std::optional<std::string> hudMessage;  // a HUD text the plugin shows all the time
+    std::optional<std::string> chatMessage; // a chat line the plugin prints instead of the menu
 };
 
 // Pages of a menu with that many items; 0 when it has none (the game then shows nothing).
@@ -56,14 +56,14 @@ int MenuPageCount(std::size_t itemCount);
 struct MenuPagePiece {
     enum class Kind { Title, Item, EmptySlots, Key };
     Kind kind;
-    std::string text;       // in the encoding of the texts given (UTF-8, or a code page's bytes), not cut
-    std::size_t item = 0;   // for Kind::Item: index into the menu's items
+    std::string text;     // in the encoding of the texts given (UTF-8, or a code page's bytes), not cut
+    std::size_t item = 0; // for Kind::Item: index into the menu's items
 };
 
 // The pieces of page `page` (0-based) of a menu with this title and these item names, as the
 // plugin passes them.
-std::vector<MenuPagePiece> MenuPagePieces(std::string_view title, const std::vector<std::string_view>& itemNames,
-                                          int page);
+std::vector<MenuPagePiece> MenuPagePieces(std::string_view title,
+                                          const std::vector<std::string_view>& itemNames, int page);
 
 // Number keys of a page whose items the page cut (MenuPageBytes) hides: their lines are cut off
 // before the key's number, while the game still answers the keys. first == 0: none.
@@ -77,8 +77,8 @@ struct MenuKeyRange {
 
 // One page as the game sends it and as the client shows it.
 struct MenuPageText {
-    std::string bytes;       // in the code page, both byte cuts applied
-    std::string text;        // UTF-8: the bytes as the client shows them (ShownText)
+    std::string bytes; // in the code page, both byte cuts applied
+    std::string text;  // UTF-8: the bytes as the client shows them (ShownText)
     MenuKeyRange hiddenKeys;
 };
 
@@ -97,7 +97,7 @@ std::string HiddenKeysNote(const MenuKeyRange& keys);
 struct MenuKeyAction {
     enum class Kind { None, Item, Back, More, Exit };
     Kind kind = Kind::None;
-    int item = -1;  // index into MenuContent::items for Kind::Item
+    int item = -1; // index into MenuContent::items for Kind::Item
 };
 
 // The action of key 0..9 on page `page` of the menu, as the game maps the keys.

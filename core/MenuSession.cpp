@@ -17,7 +17,8 @@ std::string Tr(std::string_view text)
     return TranslatedMessage("MenuSession", text);
 }
 
-std::optional<std::string> ShownIfAny(const std::optional<std::string>& text, const CharacterEncoding& encoding)
+std::optional<std::string> ShownIfAny(const std::optional<std::string>& text,
+                                      const CharacterEncoding& encoding)
 {
     return text ? std::optional<std::string>(ShownGameText(*text, encoding)) : std::nullopt;
 }

@@ -40,7 +40,8 @@ void NoteMissing(std::string_view context, std::string_view text)
     Missing().insert(std::string(context) + ": " + std::string(text));
 }
 
-std::string_view RussianIn(std::span<const CatalogueMessage> part, std::string_view context, std::string_view text)
+std::string_view RussianIn(std::span<const CatalogueMessage> part, std::string_view context,
+                           std::string_view text)
 {
     for (const CatalogueMessage& message : part) {
         if (message.context == context && message.english == text)
@@ -101,7 +102,8 @@ MessageLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, cons
 {
     for (const char* value : {lcAll, lcMessages, lang}) {
         if (value && *value)
-            return std::string_view(value).starts_with("ru") ? MessageLanguage::Russian : MessageLanguage::English;
+            return std::string_view(value).starts_with("ru") ? MessageLanguage::Russian
+                                                             : MessageLanguage::English;
     }
     return MessageLanguage::English;
 }
@@ -123,7 +125,8 @@ std::string TranslatedMessage(std::string_view context, std::string_view text)
     return InChosenLanguage(RussianMessage(context, text), context, text);
 }
 
-std::string TranslatedMessage(std::span<const CatalogueMessage> part, std::string_view context, std::string_view text)
+std::string TranslatedMessage(std::span<const CatalogueMessage> part, std::string_view context,
+                              std::string_view text)
 {
     if (CurrentMessageLanguage() != MessageLanguage::Russian)
         return std::string(text);
@@ -153,7 +156,8 @@ std::string FormatMessage(std::string_view pattern, std::initializer_list<std::s
     message.reserve(pattern.size() + 32);
     for (std::size_t index = 0; index < pattern.size(); ++index) {
         const char character = pattern[index];
-        if (character == '%' && index + 1 < pattern.size() && pattern[index + 1] >= '1' && pattern[index + 1] <= '9') {
+        if (character == '%' && index + 1 < pattern.size() && pattern[index + 1] >= '1' &&
+            pattern[index + 1] <= '9') {
             const std::size_t argument = std::size_t(pattern[index + 1] - '1');
             if (argument < arguments.size()) {
                 message += arguments.begin()[argument];

@@ -22,16 +22,23 @@ std::string Tr(std::string_view text)
 std::string JsonTypeName(const Json& value)
 {
     switch (value.type()) {
-    case Json::value_t::null: return Tr("null");
-    case Json::value_t::boolean: return Tr("a boolean");
+    case Json::value_t::null:
+        return Tr("null");
+    case Json::value_t::boolean:
+        return Tr("a boolean");
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return Tr("a number");
-    case Json::value_t::string: return Tr("a string");
-    case Json::value_t::array: return Tr("an array");
-    case Json::value_t::object: return Tr("an object");
+    case Json::value_t::number_float:
+        return Tr("a number");
+    case Json::value_t::string:
+        return Tr("a string");
+    case Json::value_t::array:
+        return Tr("an array");
+    case Json::value_t::object:
+        return Tr("an object");
     case Json::value_t::binary:
-    case Json::value_t::discarded: break;
+    case Json::value_t::discarded:
+        break;
     }
     return Tr("nothing");
 }
@@ -131,8 +138,9 @@ void RequireUtf8(std::string_view json)
         if (length == 0) {
             const auto bad = static_cast<unsigned char>(json[index]);
             const std::string hex{Hex[bad >> 4], Hex[bad & 0xF]};
-            throw SettingsError(FormatMessage(Tr("the settings are not UTF-8 text: byte 0x%2 at %1; save the file as UTF-8"),
-                                              {LineAndColumn(json, index), hex}));
+            throw SettingsError(
+                FormatMessage(Tr("the settings are not UTF-8 text: byte 0x%2 at %1; save the file as UTF-8"),
+                              {LineAndColumn(json, index), hex}));
         }
         index += length;
     }
@@ -142,7 +150,8 @@ Json Parse(std::string_view json)
 {
     RequireUtf8(json);
     if (IsBlank(json))
-        throw SettingsError(Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
+        throw SettingsError(
+            Tr("malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)"));
     try {
         return Json::parse(json.begin(), json.end());
     } catch (const Json::parse_error& error) {
@@ -226,8 +235,9 @@ std::size_t RowCount(const Json& value, const std::string& path, std::size_t all
     if (!value.is_array())
         throw WrongType(name(path), Tr("an array of row objects"), value);
     if (value.size() > allowed) {
-        throw SettingsError(FormatMessage(Tr("too many rows: %1 has %2 entries, at most %3 rows are allowed"),
-                                          {name(path), std::to_string(value.size()), std::to_string(allowed)}));
+        throw SettingsError(
+            FormatMessage(Tr("too many rows: %1 has %2 entries, at most %3 rows are allowed"),
+                          {name(path), std::to_string(value.size()), std::to_string(allowed)}));
     }
     return value.size();
 }
@@ -263,13 +273,27 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
     for (const char character : text) {
         switch (character) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(character) < 0x20) {
                 out += "\\u00";
@@ -304,24 +328,27 @@ std::string PathName(std::string_view path)
 Error SettingsFileTooLarge()
 {
     return Error(ErrorKind::Settings,
-                 FormatMessage(TranslatedMessage("SettingsJson", "the file is larger than %1 MiB, the limit for "
-                                                                 "settings files (real settings files are dozens "
-                                                                 "of times smaller)"),
+                 FormatMessage(TranslatedMessage("SettingsJson",
+                                                 "the file is larger than %1 MiB, the limit for "
+                                                 "settings files (real settings files are dozens "
+                                                 "of times smaller)"),
                                {std::to_string(SettingsFileLimit / (1024 * 1024))}));
 }
 
 Error FieldNotShowable(std::string_view fieldName)
 {
     return Error(ErrorKind::Settings,
-                 FormatMessage(TranslatedMessage("SettingsJson", "the value of %1 cannot be shown in the window "
-                                                                 "together with the other fields"),
+                 FormatMessage(TranslatedMessage("SettingsJson",
+                                                 "the value of %1 cannot be shown in the window "
+                                                 "together with the other fields"),
                                {fieldName}));
 }
 
 Error SettingsFileNotOpened(std::string_view fileName, const Error& error)
 {
     return Error(error.Kind(),
-                 FormatMessage(TranslatedMessage("SettingsJson", "The settings from \"%1\" were not opened: %2"),
+                 FormatMessage(TranslatedMessage("SettingsJson",
+                                                 "The settings from \"%1\" were not opened: %2"),
                                {fileName, error.Message()}));
 }
 

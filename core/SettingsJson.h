@@ -266,7 +266,7 @@ std::string KindSettingsToJson(const typename Kind::Settings& settings)
     out += ": ";
     settings_json::AppendJsonString(out, Kind::Name);
     out += ',';
-    out += std::string_view(SettingsToJson(settings)).substr(1);  // the record's keys follow "{"
+    out += std::string_view(SettingsToJson(settings)).substr(1); // the record's keys follow "{"
     return out;
 }
 

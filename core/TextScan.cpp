@@ -12,11 +12,20 @@ namespace brastel {
 
 namespace {
 
-bool IsCyrillic(char32_t character) { return character >= 0x0400 && character <= 0x052F; }
+bool IsCyrillic(char32_t character)
+{
+    return character >= 0x0400 && character <= 0x052F;
+}
 
-bool IsCyrillicLetter(char32_t character) { return character >= 0x0410 && character <= 0x044F; }
+bool IsCyrillicLetter(char32_t character)
+{
+    return character >= 0x0410 && character <= 0x044F;
+}
 
-unsigned char ByteAt(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]); }
+unsigned char ByteAt(std::string_view text, std::size_t at)
+{
+    return static_cast<unsigned char>(text[at]);
+}
 
 #ifdef BRASTEL_TEXT_SCAN_SSE2
 constexpr std::size_t Block = ScanBlock;
@@ -36,14 +45,17 @@ public:
     unsigned NonAsciiBelow(unsigned char limit) const { return Mask(_mm_cmplt_epi8(bytes_, Byte(limit))); }
     unsigned InRange(unsigned char first, unsigned char last) const
     {
-        return Mask(_mm_and_si128(_mm_cmpgt_epi8(bytes_, Byte(first - 1)), _mm_cmplt_epi8(bytes_, Byte(last + 1))));
+        return Mask(
+            _mm_and_si128(_mm_cmpgt_epi8(bytes_, Byte(first - 1)), _mm_cmplt_epi8(bytes_, Byte(last + 1))));
     }
     unsigned Equal(unsigned char byte) const { return Mask(_mm_cmpeq_epi8(bytes_, Byte(byte))); }
     // Bit n where byte n is '"', LF, NUL or '^'.
     unsigned StringSpecials() const
     {
-        return Mask(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes_, Byte('"')), _mm_cmpeq_epi8(bytes_, Byte('\n'))),
-                                 _mm_or_si128(_mm_cmpeq_epi8(bytes_, Byte('\0')), _mm_cmpeq_epi8(bytes_, Byte('^')))));
+        return Mask(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes_, Byte('"')), _mm_cmpeq_epi8(bytes_, Byte('\n'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes_, Byte('\0')),
+                                      _mm_cmpeq_epi8(bytes_, Byte('^')))));
     }
 
 private:
@@ -57,7 +69,9 @@ private:
 } // namespace
 
 TextMeter::TextMeter(const CharacterEncoding& encoding)
-    : encoding_(encoding), utf8_(&encoding == &Utf8Encoding()), windows1251_(&encoding == &Windows1251Encoding())
+    : encoding_(encoding),
+      utf8_(&encoding == &Utf8Encoding()),
+      windows1251_(&encoding == &Windows1251Encoding())
 {
     for (char32_t c = 0; c < 0x80; ++c)
         asciiAsIs_ = asciiAsIs_ && encoding.Holds(c) && encoding.Bytes(c) == 1;

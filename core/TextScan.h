@@ -18,9 +18,9 @@ namespace brastel {
 // The bytes a text takes in the code page, its characters saved as "?", and whether it has
 // Cyrillic. MeasureText gives the first two.
 struct TextSize {
-    std::size_t bytes = 0;   // in the code page
-    std::size_t unheld = 0;  // characters saved as "?"
-    bool cyrillic = false;   // any character of U+0400..U+052F
+    std::size_t bytes = 0;  // in the code page
+    std::size_t unheld = 0; // characters saved as "?"
+    bool cyrillic = false;  // any character of U+0400..U+052F
 };
 
 class TextMeter {

@@ -13,9 +13,29 @@ namespace brastel_fuzz {
 // every kind, quotes and Pawn escapes, comment openers, NUL, text outside windows-1251,
 // right-to-left text, bytes that are not UTF-8 at all, and the "%" of a format.
 inline constexpr std::array<std::string_view, 23> NastyPieces = {
-    "\r\n", "\r", "\n", "\"", "\\", "^\"", "/*", "*/", "//", "\t",
-    std::string_view("\0", 1), "Привет", "😀", "€", "שלום", "\u202e", "\xff\xfe", "\xc3",
-    "\xe2\x82", "weapon_ak47", "x", "", "%",
+    "\r\n",
+    "\r",
+    "\n",
+    "\"",
+    "\\",
+    "^\"",
+    "/*",
+    "*/",
+    "//",
+    "\t",
+    std::string_view("\0", 1),
+    "Привет",
+    "😀",
+    "€",
+    "שלום",
+    "\u202e",
+    "\xff\xfe",
+    "\xc3",
+    "\xe2\x82",
+    "weapon_ak47",
+    "x",
+    "",
+    "%",
 };
 
 // A text built from nasty pieces and raw bytes.

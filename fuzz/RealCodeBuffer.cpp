@@ -52,11 +52,20 @@ void RealBuffer::Append(const std::vector<std::optional<std::string>>& p, const 
         return ToPiece(p[index], index < formatText.size() && formatText[index]);
     };
     switch (p.size()) {
-    case 1: b.AppendFragment(piece(0)); break;
-    case 2: b.AppendFragment({piece(0), piece(1)}); break;
-    case 3: b.AppendFragment({piece(0), piece(1), piece(2)}); break;
-    case 4: b.AppendFragment({piece(0), piece(1), piece(2), piece(3)}); break;
-    default: throw std::invalid_argument("RealBuffer::Append takes one to four pieces");
+    case 1:
+        b.AppendFragment(piece(0));
+        break;
+    case 2:
+        b.AppendFragment({piece(0), piece(1)});
+        break;
+    case 3:
+        b.AppendFragment({piece(0), piece(1), piece(2)});
+        break;
+    case 4:
+        b.AppendFragment({piece(0), piece(1), piece(2), piece(3)});
+        break;
+    default:
+        throw std::invalid_argument("RealBuffer::Append takes one to four pieces");
     }
 }
 

@@ -20,7 +20,8 @@ public:
     void SetText(const std::string& text);
     // One AppendFragment call with these pieces (one to four); std::nullopt is an absent piece.
     // A piece whose entry in formatText is true goes in as FormatText.
-    void Append(const std::vector<std::optional<std::string>>& pieces, const std::vector<bool>& formatText = {});
+    void Append(const std::vector<std::optional<std::string>>& pieces,
+                const std::vector<bool>& formatText = {});
     const std::string& Text() const;
     std::size_t Size() const;
 

@@ -32,7 +32,7 @@ void CodeBuffer::AppendFragment(std::initializer_list<Piece> pieces)
         for (const char c : piece.Text()) {
             fragment += c;
             if (c == '%' && piece.IsFormatText())
-                fragment += '%';  // a format native's text: "%" written twice
+                fragment += '%'; // a format native's text: "%" written twice
         }
     }
     // A measuring buffer (GeneratedText's first run) only counts: its fragments are not the text.

@@ -8,12 +8,11 @@
 // Besides: equal records give equal text, and a record whose texts hold no line break gives
 // the line count that its plugin kind has.
 
+#include "core/FieldPath.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzText.h"
 #include "fuzz/RealCodeBuffer.h"
 #include "fuzz/ReferenceBuffer.h"
-
-#include "core/FieldPath.h"
 #include "kinds/PluginKinds.h"
 
 #include <cstdint>
@@ -73,9 +72,15 @@ public:
     void operator()(const std::string&, int& field, IntRange range)
     {
         switch (in_.ConsumeIntegralInRange(0, 7)) {
-        case 0: field = in_.ConsumeIntegral<int>(); break;
-        case 1: case 2: field = -1; break;
-        default: field = in_.ConsumeIntegralInRange(0, range.maximum);
+        case 0:
+            field = in_.ConsumeIntegral<int>();
+            break;
+        case 1:
+        case 2:
+            field = -1;
+            break;
+        default:
+            field = in_.ConsumeIntegralInRange(0, range.maximum);
         }
     }
 
@@ -114,11 +119,16 @@ std::string AsFormatText(const std::string& field)
 std::optional<std::string> ConsumePiece(FuzzedDataProvider& in)
 {
     switch (in.ConsumeIntegralInRange(0, 5)) {
-    case 0: return std::nullopt;
-    case 1: return std::string("\r\n");
-    case 2: return std::string("\r");
-    case 3: return std::string("\n");
-    default: return ConsumeText(in, 3);
+    case 0:
+        return std::nullopt;
+    case 1:
+        return std::string("\r\n");
+    case 2:
+        return std::string("\r");
+    case 3:
+        return std::string("\n");
+    default:
+        return ConsumeText(in, 3);
     }
 }
 
@@ -150,7 +160,8 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
             for (std::size_t index = 0; index < pieces.size(); ++index) {
                 pieces[index] = ConsumePiece(in);
                 formatText[index] = in.ConsumeBool();
-                fragment += formatText[index] ? AsFormatText(pieces[index].value_or("")) : pieces[index].value_or("");
+                fragment += formatText[index] ? AsFormatText(pieces[index].value_or(""))
+                                              : pieces[index].value_or("");
             }
             real.Append(pieces, formatText);
             measuring.Append(pieces, formatText);
@@ -166,7 +177,6 @@ void CheckCodeBuffer(FuzzedDataProvider& in)
 }
 
 // --- menu ------------------------------------------------------------------------------------
-
 
 // Every fragment after the first adds one line: 39 fixed ones, one declaration and one reset
 // per switch row, 13 for the HUD message (else 4 for the function that resets the switches,
@@ -278,9 +288,9 @@ std::size_t JailBreakOptionLines(const JailBreakTeamOptions& team)
 
 void CheckPlugin(const JailBreakSettings& s, const std::string& text)
 {
-    for (const std::string* field : {&s.pluginName, &s.command, &s.author, &s.terrorists.health,
-                                     &s.terrorists.armor, &s.counterTerrorists.health,
-                                     &s.counterTerrorists.armor})
+    for (const std::string* field :
+         {&s.pluginName, &s.command, &s.author, &s.terrorists.health, &s.terrorists.armor,
+          &s.counterTerrorists.health, &s.counterTerrorists.armor})
         Require(Contains(text, *field), "JailBreak fields go into the plugin unchanged");
     if (TextsWithoutLineBreaks(s)) {
         Require(EndsWithLineBreak(text), "the JailBreak plugin ends with CR LF");

@@ -7,10 +7,10 @@
 // through the page builder: every page fits the client's buffer in both code pages, the same
 // settings give the same pages, and a page the game would cut gives the check's warning.
 
-#include "fuzz/FuzzCheck.h"
 #include "core/GameText.h"
-#include "kinds/PluginKinds.h"
 #include "core/SettingsJson.h"
+#include "fuzz/FuzzCheck.h"
+#include "kinds/PluginKinds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,7 +34,9 @@ bool SomePageOverflows(const MenuContent& content, const CharacterEncoding& enco
         std::size_t bytes = 0;
         for (const MenuPagePiece& piece : MenuPagePieces(content.title, names, page)) {
             const bool cut = piece.kind != MenuPagePiece::Kind::EmptySlots;
-            bytes += MeasureText(cut ? CutToBytes(piece.text, MenuPieceBytes, encoding) : piece.text, encoding).bytes;
+            bytes += MeasureText(cut ? CutToBytes(piece.text, MenuPieceBytes, encoding) : piece.text,
+                                 encoding)
+                         .bytes;
         }
         if (bytes > MenuPageBytes)
             return true;
@@ -44,7 +46,8 @@ bool SomePageOverflows(const MenuContent& content, const CharacterEncoding& enco
 
 bool HasFinding(const std::vector<Finding>& findings, std::string_view code)
 {
-    return std::any_of(findings.begin(), findings.end(), [&](const Finding& finding) { return finding.code == code; });
+    return std::any_of(findings.begin(), findings.end(),
+                       [&](const Finding& finding) { return finding.code == code; });
 }
 
 template <typename Kind>
@@ -55,14 +58,17 @@ void CheckPages(const typename Kind::Settings& settings)
         allOn.switchOn.fill(true);
         for (const CharacterEncoding* encoding : {&Utf8Encoding(), &Windows1251Encoding()}) {
             for (const MenuState& state : {MenuState{}, allOn}) {
-                const std::vector<MenuPageText> laid = LayOutMenuPages(Kind::Menu(settings, state), *encoding);
+                const std::vector<MenuPageText> laid = LayOutMenuPages(Kind::Menu(settings, state),
+                                                                       *encoding);
                 for (const MenuPageText& page : laid) {
                     Require(page.bytes.size() <= MenuPageBytes, "the game keeps at most 511 bytes of a page");
-                    Require(page.text == ShownText(page.bytes, *encoding), "a page shows the bytes the game keeps");
+                    Require(page.text == ShownText(page.bytes, *encoding),
+                            "a page shows the bytes the game keeps");
                 }
                 const std::vector<std::string> pages = Kind::Pages(settings, *encoding, state);
                 Require(pages.size() == laid.size(), "the pages are those laid out");
-                Require(Kind::Pages(settings, *encoding, state) == pages, "the same settings give the same pages");
+                Require(Kind::Pages(settings, *encoding, state) == pages,
+                        "the same settings give the same pages");
                 if (SomePageOverflows(Kind::Menu(settings, state), *encoding))
                     Require(HasFinding(Kind::Check(settings, *encoding), "page-too-long"),
                             "a page the game cuts at 511 bytes gives the check's warning");
@@ -91,7 +97,8 @@ void Check(std::string_view json)
         const std::vector<Finding> findings = Kind::Check(settings, *encoding);
         Require(Kind::Check(settings, *encoding) == findings, "the same record gives the same findings");
         for (const Finding& finding : findings)
-            Require(!finding.path.empty() && !finding.message.empty() && finding.message.find('\n') == std::string::npos,
+            Require(!finding.path.empty() && !finding.message.empty() &&
+                        finding.message.find('\n') == std::string::npos,
                     "a finding names its field and says why on one line");
     }
 }

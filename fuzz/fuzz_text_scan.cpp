@@ -3,9 +3,9 @@
 // built-in code pages, and the special bytes of a string literal visited in order, with escapes
 // of any length skipped.
 
-#include "fuzz/FuzzCheck.h"
 #include "core/CharacterEncoding.h"
 #include "core/TextScan.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -3,15 +3,15 @@
 // ends and invalid bytes, and HTTP text bodies decoded by their Content-Type charset, or without
 // one as UTF-8 or in the code page.
 
-#include "fuzz/FuzzCheck.h"
 #include "app/HttpClient.h"
 #include "app/VersionHistory.h"
 #include "core/files/FileError.h"
 #include "core/files/PluginFile.h"
-
-#include <QStringDecoder>
+#include "fuzz/FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <QStringDecoder>
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,8 @@ using namespace brastel;
 
 using brastel_fuzz::Require;
 
-constexpr std::array<const char*, 5> CodePages = {"windows-1251", "utf-8", "koi8-r", "windows-1252", "no-such-code-page"};
+constexpr std::array<const char*, 5> CodePages = {"windows-1251", "utf-8", "koi8-r", "windows-1252",
+                                                  "no-such-code-page"};
 constexpr std::array<const char*, 4> ByteOrderMarks = {"", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"};
 
 bool StartsWithByteOrderMark(const QByteArray& bytes)
@@ -34,8 +35,10 @@ bool StartsWithByteOrderMark(const QByteArray& bytes)
 
 void CheckVersionHistory(FuzzedDataProvider& in)
 {
-    const QString codePage = QString::fromLatin1(CodePages[in.ConsumeIntegralInRange<std::size_t>(0, CodePages.size() - 1)]);
-    const std::string mark = ByteOrderMarks[in.ConsumeIntegralInRange<std::size_t>(0, ByteOrderMarks.size() - 1)];
+    const QString codePage = QString::fromLatin1(
+        CodePages[in.ConsumeIntegralInRange<std::size_t>(0, CodePages.size() - 1)]);
+    const std::string mark =
+        ByteOrderMarks[in.ConsumeIntegralInRange<std::size_t>(0, ByteOrderMarks.size() - 1)];
     const std::string body = in.ConsumeRemainingBytesAsString();
     const QByteArray bytes = QByteArray::fromStdString(mark + body);
 
@@ -43,7 +46,8 @@ void CheckVersionHistory(FuzzedDataProvider& in)
     try {
         text = DecodeVersionHistory(bytes, codePage);
     } catch (const Error& error) {
-        Require(error.Kind() == ErrorKind::Settings && !ErrorMessage(error).isEmpty(), "a code page error says what is wrong");
+        Require(error.Kind() == ErrorKind::Settings && !ErrorMessage(error).isEmpty(),
+                "a code page error says what is wrong");
         return;
     }
 
@@ -81,7 +85,8 @@ constexpr std::array<const char*, 10> ContentTypes = {
 
 void CheckHttpText(FuzzedDataProvider& in)
 {
-    const QString codePage = QString::fromLatin1(CodePages[in.ConsumeIntegralInRange<std::size_t>(0, CodePages.size() - 1)]);
+    const QString codePage = QString::fromLatin1(
+        CodePages[in.ConsumeIntegralInRange<std::size_t>(0, CodePages.size() - 1)]);
     QByteArray contentType;
     bool namesUnknownCharset = false;
     if (in.ConsumeBool()) {
@@ -98,8 +103,8 @@ void CheckHttpText(FuzzedDataProvider& in)
     const bool namesNoCharset = !contentType.toLower().contains("charset");
     // Only the first byte-order mark goes; one after it is text (QString::fromUtf8 would drop it).
     const QByteArray unmarked = body.startsWith("\xEF\xBB\xBF") ? body.mid(3) : body;
-    QStringDecoder strictUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                      QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder strictUtf8(QStringConverter::Utf8,
+                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString unmarkedText = strictUtf8.decode(unmarked);
     const bool validUtf8 = !strictUtf8.hasError();
 
@@ -107,7 +112,8 @@ void CheckHttpText(FuzzedDataProvider& in)
     try {
         text = DecodeHttpText(body, contentType, codePage);
     } catch (const Error& error) {
-        Require(error.Kind() == ErrorKind::Settings && !ErrorMessage(error).isEmpty(), "a code page error says what is wrong");
+        Require(error.Kind() == ErrorKind::Settings && !ErrorMessage(error).isEmpty(),
+                "a code page error says what is wrong");
         Require(!validUtf8 && codePage == QLatin1String("no-such-code-page"),
                 "only a body that needs an unknown code page fails");
         return;
@@ -115,7 +121,8 @@ void CheckHttpText(FuzzedDataProvider& in)
     if (namesNoCharset && validUtf8)
         Require(text == unmarkedText, "a valid UTF-8 body without a charset reads as UTF-8");
     if (namesNoCharset && !validUtf8)
-        Require(text == DecodePluginText(body, codePage), "any other body without a charset reads in the code page");
+        Require(text == DecodePluginText(body, codePage),
+                "any other body without a charset reads in the code page");
     if (namesUnknownCharset)
         Require(text == QString::fromLatin1(body), "a body with an unknown charset reads as ISO-8859-1");
 }

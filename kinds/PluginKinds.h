@@ -7,7 +7,7 @@
 #include "modes/JailBreakPlugin.h"
 #include "vip/VipMenuPlugin.h"
 #ifdef BRASTEL_WITH_TEST_KIND
-#include "tests/testkind/GreetingPlugin.h"  // built only with the tests
+#include "tests/testkind/GreetingPlugin.h" // built only with the tests
 #endif
 
 #include <string>
@@ -29,15 +29,13 @@ struct PluginKindList {
 // folder (settings, field list, emitter, check, window) and one row here; the compiler holds
 // each row to PluginKind (core/PluginKind.h) with its fields described (DescribedKind,
 // core/check/FieldInfo.h).
-using PluginKinds = PluginKindList<
-    MenuPluginKind,
-    VipMenuPluginKind,
-    DeathRunPluginKind,
-    JailBreakPluginKind
+using PluginKinds =
+    PluginKindList<MenuPluginKind, VipMenuPluginKind, DeathRunPluginKind, JailBreakPluginKind
 #ifdef BRASTEL_WITH_TEST_KIND
-    , GreetingPluginKind  // tests/testkind, in the targets that link brastel_kinds_with_test_kind
+                   ,
+                   GreetingPluginKind // tests/testkind, in the targets that link brastel_kinds_with_test_kind
 #endif
-    >;
+                   >;
 
 // Calls visit.template operator()<Kind>() for every kind, in table order:
 //     ForEachPluginKind([&]<typename Kind>() { ... });

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menu/MenuPlugin.h"
-
 #include "core/check/FieldRules.h"
+#include "menu/MenuPlugin.h"
 
 namespace brastel {
 
@@ -10,19 +9,24 @@ namespace {
 constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
     {"menu", "a chat-command menu", "меню чат-команд"},
     {"menu",
-     "the field is empty, and choosing the item in the game does nothing. Type a command for the player's console, "
+     "the field is empty, and choosing the item in the game does nothing. Type a command for the player's "
+     "console, "
      "for example say /rules.",
      "поле пустое, и выбор пункта в игре ничего не сделает. Впишите команду для консоли игрока, например say "
      "/rules."},
     {"menu",
-     "the field is empty, and choosing the item while it shows [Вкл] does nothing: this command switches it off, "
+     "the field is empty, and choosing the item while it shows [Вкл] does nothing: this command switches it "
+     "off, "
      "and the item becomes [Выкл]. Type it, for example cl_showfps 0.",
-     "поле пустое, и выбор пункта, пока он [Вкл], ничего не сделает: эта команда выключает, и пункт станет [Выкл]. "
+     "поле пустое, и выбор пункта, пока он [Вкл], ничего не сделает: эта команда выключает, и пункт станет "
+     "[Выкл]. "
      "Впишите её, например cl_showfps 0."},
     {"menu",
-     "the field is empty, and choosing the item while it shows [Выкл] does nothing: this command switches it on, "
+     "the field is empty, and choosing the item while it shows [Выкл] does nothing: this command switches it "
+     "on, "
      "and the item becomes [Вкл]. Type it, for example cl_showfps 1.",
-     "поле пустое, и выбор пункта, пока он [Выкл], ничего не сделает: эта команда включает, и пункт станет [Вкл]. "
+     "поле пустое, и выбор пункта, пока он [Выкл], ничего не сделает: эта команда включает, и пункт станет "
+     "[Вкл]. "
      "Впишите её, например cl_showfps 1."},
 });
 
@@ -31,10 +35,11 @@ constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
 void CheckEmptyCommands(const MenuSettings& settings, std::vector<Finding>& findings)
 {
     const auto warn = [&](int index, std::string_view key, std::string_view what) {
-        const FieldDescription& field =
-            CheckDescription<MenuPluginKind>(FieldPath(RowPath("rows", std::size_t(index)), key));
+        const FieldDescription& field = CheckDescription<MenuPluginKind>(
+            FieldPath(RowPath("rows", std::size_t(index)), key));
         InsertInFieldOrder(findings,
-                           FieldFinding(Severity::Warning, "empty-item-command", field, KindMessage<MenuPluginKind>(what)),
+                           FieldFinding(Severity::Warning, "empty-item-command", field,
+                                        KindMessage<MenuPluginKind>(what)),
                            CheckDescriptions<MenuPluginKind>());
     };
     for (int index = 0; index < MenuRowCount; ++index) {
@@ -48,7 +53,8 @@ void CheckEmptyCommands(const MenuSettings& settings, std::vector<Finding>& find
                  "player's console, for example say /rules.");
         if (row.toggle && emptyCommand)
             warn(index, "itemCommand",
-                 "the field is empty, and choosing the item while it shows [Вкл] does nothing: this command switches "
+                 "the field is empty, and choosing the item while it shows [Вкл] does nothing: this command "
+                 "switches "
                  "it off, and the item becomes [Выкл]. Type it, for example cl_showfps 0.");
         if (row.toggle && plugin_check::Trimmed(row.offCommand).empty())
             warn(index, "offCommand",

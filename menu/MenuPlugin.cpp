@@ -29,7 +29,8 @@ void AppendHeader(const MenuSettings& s, CodeBuffer& b)
     b.AppendFragment("#include amxmodx");
     b.AppendFragment(CRLF);
     AppendSwitchDeclarations(s, b);
-    if (s.hudMessage) b.AppendFragment({CRLF, "new cvar_showhudmsg"});
+    if (s.hudMessage)
+        b.AppendFragment({CRLF, "new cvar_showhudmsg"});
     b.AppendFragment(CRLF);
     b.AppendFragment({CRLF, "#define PLUGIN \"", s.pluginName, "\""});
     b.AppendFragment({CRLF, "#define VERSION \"", s.version, "\""});
@@ -43,7 +44,8 @@ void AppendPluginInit(const MenuSettings& s, CodeBuffer& b)
     b.AppendFragment({CRLF, "{"});
     b.AppendFragment({CRLF, "register_plugin(PLUGIN, VERSION, AUTHOR)"});
     b.AppendFragment({CRLF, "register_clcmd(\"", s.command, "\", \"server_menu\" )"});
-    if (s.hudMessage) b.AppendFragment({CRLF, "cvar_showhudmsg = register_cvar(\"show_hudmsg\", \"1\")"});
+    if (s.hudMessage)
+        b.AppendFragment({CRLF, "cvar_showhudmsg = register_cvar(\"show_hudmsg\", \"1\")"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment(CRLF);
 }
@@ -99,8 +101,8 @@ void AppendAutoBind(const MenuSettings& s, CodeBuffer& b)
         return;
     b.AppendFragment({CRLF, "public client_authorized(id)"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment(
-        {CRLF, "client_cmd(id, \"bind ^\"", FormatText(s.bindKey), "^\" ^\"", FormatText(s.command), "^\"\")"});
+    b.AppendFragment({CRLF, "client_cmd(id, \"bind ^\"", FormatText(s.bindKey), "^\" ^\"",
+                      FormatText(s.command), "^\"\")"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment(CRLF);
 }
@@ -110,11 +112,13 @@ void AppendSwitchItem(const MenuRow& row, const std::string& n, CodeBuffer& b)
     const ColouredText item = MenuItemText(row);
     b.AppendFragment({CRLF, "if(!punkt", n, "[id])"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", item.colour, item.text, SwitchStateLabel(false), "\", \"", n, "\", 0)"});
+    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", item.colour, item.text, SwitchStateLabel(false),
+                      "\", \"", n, "\", 0)"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "else"});
     b.AppendFragment({CRLF, "{"});
-    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", item.colour, item.text, SwitchStateLabel(true), "\", \"", n, "\", 0)"});
+    b.AppendFragment({CRLF, "menu_additem(i_Menu, \"", item.colour, item.text, SwitchStateLabel(true),
+                      "\", \"", n, "\", 0)"});
     b.AppendFragment({CRLF, "}"});
 }
 
@@ -207,7 +211,8 @@ void AppendItemHandler(const MenuSettings& s, CodeBuffer& b)
     b.AppendFragment({CRLF, "return PLUGIN_HANDLED"});
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "new s_Data[6], s_Name[64], i_Access, i_Callback"});
-    b.AppendFragment({CRLF, "menu_item_getinfo(menu, item, i_Access, s_Data, charsmax(s_Data), s_Name, charsmax(s_Name), i_Callback)"});
+    b.AppendFragment({CRLF, "menu_item_getinfo(menu, item, i_Access, s_Data, charsmax(s_Data), s_Name, "
+                            "charsmax(s_Name), i_Callback)"});
     b.AppendFragment({CRLF, "new i_Key = str_to_num(s_Data)"});
     b.AppendFragment({CRLF, "switch(i_Key)"});
     b.AppendFragment({CRLF, "{"});

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/CodeBuffer.h"
 #include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
+#include "core/CodeBuffer.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "menu/MenuSettings.h"
@@ -23,9 +23,18 @@ struct ColouredText {
 
     std::string Joined() const { return colour + text; }
 };
-inline ColouredText MenuTitle(const MenuSettings& settings) { return {settings.titleColor, settings.menuTitle}; }
-inline ColouredText MenuItemText(const MenuRow& row) { return {row.color, row.itemText}; }
-inline std::string_view SwitchStateLabel(bool on) { return on ? "\\r[Вкл]" : "\\r[Выкл]"; }
+inline ColouredText MenuTitle(const MenuSettings& settings)
+{
+    return {settings.titleColor, settings.menuTitle};
+}
+inline ColouredText MenuItemText(const MenuRow& row)
+{
+    return {row.color, row.itemText};
+}
+inline std::string_view SwitchStateLabel(bool on)
+{
+    return on ? "\\r[Вкл]" : "\\r[Выкл]";
+}
 
 // Calls add(index, row) for every row that server_menu adds as an item, in menu order.
 template <typename Add>
@@ -52,19 +61,26 @@ struct MenuPluginKind {
     // The Russian of its own messages: its summary and what its check says beyond the core.
     static std::span<const CatalogueMessage> Messages();
     using Settings = MenuSettings;
-    using Window = TForm3;  // menu/Unit3.h
+    using Window = TForm3; // menu/Unit3.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{
         "Создать меню", "Создание меню", "Создать Меню", "Сохранить sma", {}, "menu/MenuHelp.md"};
-    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateMenuPlugin, settings); }
+    static std::string Generate(const Settings& settings)
+    {
+        return GeneratedText(GenerateMenuPlugin, settings);
+    }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     // Row 1 is part of the menu whatever a settings file says.
     static void Normalize(Settings& settings) { settings.rows[0].enabled = true; }
     // The in-game menu (core/MenuPage.h).
-    static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return MenuPluginContent(settings, state); }
-    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding, const MenuState& state = {})
+    static MenuContent Menu(const Settings& settings, const MenuState& state = {})
+    {
+        return MenuPluginContent(settings, state);
+    }
+    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding,
+                                          const MenuState& state = {})
     {
         return BuildMenuPages(Menu(settings, state), encoding);
     }

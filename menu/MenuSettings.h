@@ -10,13 +10,13 @@ namespace brastel {
 
 // One item row of the menu designer. Texts are taken exactly as typed.
 struct MenuRow {
-    bool enabled = false;         // rows 2 to 9: the row's show box is ticked; row 1 is always enabled
+    bool enabled = false; // rows 2 to 9: the row's show box is ticked; row 1 is always enabled
     std::string itemText;
-    std::string color = "\\w";    // colour code written before the item text
+    std::string color = "\\w"; // colour code written before the item text
     std::string itemCommand;
     bool adminOnly = false;
-    bool toggle = false;          // on/off switch with a state per player
-    std::string offCommand;       // run when a switch item is chosen in its off state
+    bool toggle = false;    // on/off switch with a state per player
+    std::string offCommand; // run when a switch item is chosen in its off state
 
     bool operator==(const MenuRow&) const = default;
 };

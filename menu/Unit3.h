@@ -23,9 +23,9 @@ class TForm3 : public GeneratorWindowFor<MenuPluginKind> {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    void Button1Click() { CreatePlugin(); }  // "Создать Меню"
-    void Button3Click() { close(); }         // "Выход"
-    void Button4Click() { SavePlugin(); }    // "Сохранить sma"
+    void Button1Click() { CreatePlugin(); } // "Создать Меню"
+    void Button3Click() { close(); }        // "Выход"
+    void Button4Click() { SavePlugin(); }   // "Сохранить sma"
 
     // The show boxes CheckBox1 ... CheckBox8 reveal or hide rows 2 ... 9.
     void CheckBox1Click() { ShowOrHideRow(2); }
@@ -56,7 +56,7 @@ private:
         QCheckBox* adminOnly;
         QCheckBox* toggle;
         LabeledEdit* offCommand;
-        QCheckBox* showBox;  // none for row 1
+        QCheckBox* showBox; // none for row 1
     };
 
     void CollectRows();
@@ -65,7 +65,7 @@ private:
     void ShowOrHideRow(int rowNumber);
     void RevealOffCommand(int rowNumber);
 
-    Ui::TForm3* ui_;  // owned by the frame
+    Ui::TForm3* ui_; // owned by the frame
     std::array<RowControls, MenuRowCount> rows_{};
 };
 

@@ -18,7 +18,7 @@ FieldLook DeathRunPluginKind::Look(const FieldName& name)
             return {"Выдать оружие и патроны", FieldControl::CheckBox};
         if (name.key == "weaponCode")
             return {.label = "Код оружия", .hint = true};
-        return {.label = "Код патронов", .hint = true};  // ammoCode
+        return {.label = "Код патронов", .hint = true}; // ammoCode
     }
     if (name.key == "pluginName")
         return {"Название плагина"};
@@ -28,7 +28,7 @@ FieldLook DeathRunPluginKind::Look(const FieldName& name)
         return {"Версия"};
     if (name.key == "command")
         return {"Команда вызова", FieldControl::Edit, FieldRole::ChatCommand};
-    return {"Текст dhud", FieldControl::Edit, FieldRole::DirectorHudText};  // dhudText
+    return {"Текст dhud", FieldControl::Edit, FieldRole::DirectorHudText}; // dhudText
 }
 
 } // namespace brastel

@@ -22,7 +22,8 @@ void AppendHeader(const DeathRunSettings& s, CodeBuffer& b)
     b.AppendFragment({CRLF, "public plugin_init()"});
     b.AppendFragment({CRLF, "{"});
     b.AppendFragment({CRLF, "Activated = false;"});
-    b.AppendFragment({CRLF, "register_plugin(\"", s.pluginName, "\", \"", s.version, "\", \"", s.author, "\")"});
+    b.AppendFragment(
+        {CRLF, "register_plugin(\"", s.pluginName, "\", \"", s.version, "\", \"", s.author, "\")"});
     b.AppendFragment({CRLF, "register_clcmd(\"", s.command, "\", \"Activate\")"});
     b.AppendFragment({CRLF, "RegisterHam(Ham_Use, \"func_button\", \"key\") "});
     b.AppendFragment({CRLF, "register_event(\"HLTV\", \"event_new_round\", \"a\", \"1=0\", \"2=0\");"});
@@ -49,10 +50,13 @@ void AppendCounterTerroristBlock(const DeathRunTeamOptions& ct, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "if ( cs_get_user_team ( i ) == CS_TEAM_CT )"});
     b.AppendFragment({CRLF, "{"});
-    if (ct.stripWeapons) b.AppendFragment({CRLF, "strip_user_weapons ( i );"});
+    if (ct.stripWeapons)
+        b.AppendFragment({CRLF, "strip_user_weapons ( i );"});
     b.AppendFragment({CRLF, "set_user_health ( i, ", ct.health, ");"});
-    if (ct.speed) b.AppendFragment({CRLF, "set_user_maxspeed(i, 600.0);"});
-    if (ct.gravity) b.AppendFragment({CRLF, "set_user_gravity(i, 0.5);"});
+    if (ct.speed)
+        b.AppendFragment({CRLF, "set_user_maxspeed(i, 600.0);"});
+    if (ct.gravity)
+        b.AppendFragment({CRLF, "set_user_gravity(i, 0.5);"});
     AppendGiveItems(ct, b);
     b.AppendFragment({CRLF, "}"});
 }
@@ -61,11 +65,14 @@ void AppendTerroristBlock(const DeathRunTeamOptions& t, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "if ( cs_get_user_team ( i ) == CS_TEAM_T )"});
     b.AppendFragment({CRLF, "{"});
-    if (t.stripWeapons) b.AppendFragment({CRLF, "strip_user_weapons ( i );"});
+    if (t.stripWeapons)
+        b.AppendFragment({CRLF, "strip_user_weapons ( i );"});
     b.AppendFragment({CRLF, "set_user_health ( i, ", t.health, ");"});
     b.AppendFragment({CRLF, "g_buttons = true "});
-    if (t.speed) b.AppendFragment({CRLF, "set_user_maxspeed(i, 600.0);"});
-    if (t.gravity) b.AppendFragment({CRLF, "set_user_gravity(i, 0.5);"});
+    if (t.speed)
+        b.AppendFragment({CRLF, "set_user_maxspeed(i, 600.0);"});
+    if (t.gravity)
+        b.AppendFragment({CRLF, "set_user_gravity(i, 0.5);"});
     AppendGiveItems(t, b);
     b.AppendFragment({CRLF, "}"});
 }
@@ -87,7 +94,8 @@ void AppendActivate(const DeathRunSettings& s, CodeBuffer& b)
     AppendTerroristBlock(s.terrorists, b);
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "}"});
-    b.AppendFragment({CRLF, "set_dhudmessage(random_num(0, 255), random_num(0, 255), random_num(0, 255), 0.01, 0.50, 0, 6.0, 8.0, 1.0, 1.5); "});
+    b.AppendFragment({CRLF, "set_dhudmessage(random_num(0, 255), random_num(0, 255), random_num(0, 255), "
+                            "0.01, 0.50, 0, 6.0, 8.0, 1.0, 1.5); "});
     b.AppendFragment({CRLF, "show_dhudmessage( 0, \"", FormatText(s.dhudText), "\");"});
     b.AppendFragment({CRLF, "server_cmd(\"deathrun_mode PRIZ\");"});
     b.AppendFragment({CRLF, "}"});
@@ -116,7 +124,8 @@ void AppendTouchAndButtonHooks(CodeBuffer& b)
     b.AppendFragment({CRLF, "if ( is_user_alive(id)  && Activated )     "});
     b.AppendFragment({CRLF, "return HAM_SUPERCEDE;"});
     b.AppendFragment({CRLF, "return HAM_IGNORED     "});
-    b.AppendFragment({CRLF, "}", CRLF, "public key(ent, idcaller, idactivator, use_type, Float:value) ", CRLF, "{ ", CRLF,
+    b.AppendFragment({CRLF, "}", CRLF, "public key(ent, idcaller, idactivator, use_type, Float:value) ", CRLF,
+                      "{ ", CRLF,
                       "if (is_user_alive(idactivator) && g_buttons &&  get_user_team(idactivator) == 1)"});
     b.AppendFragment({CRLF, "{"});
     b.AppendFragment({CRLF, "return HAM_SUPERCEDE  "});

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/CodeBuffer.h"
 #include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
+#include "core/CodeBuffer.h"
 #include "core/PluginKind.h"
 #include "modes/DeathRunSettings.h"
 
@@ -26,13 +26,21 @@ struct DeathRunPluginKind {
     // The Russian of its own messages: its summary and what its check says beyond the core.
     static std::span<const CatalogueMessage> Messages();
     using Settings = DeathRunSettings;
-    using Window = TForm5;  // modes/Unit5.h
+    using Window = TForm5; // modes/Unit5.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{
-        "Создать игру(DeathRun)", "Создать игру - DeathRun", "Создать", "Сохранить sma", DeathRunGroups,
-        {}, {"Коды оружий и патронов", "https://wiki.alliedmods.net/CS_Weapons_Information"}};
-    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateDeathRunPlugin, settings); }
+    static constexpr KindCaptions Captions{"Создать игру(DeathRun)",
+                                           "Создать игру - DeathRun",
+                                           "Создать",
+                                           "Сохранить sma",
+                                           DeathRunGroups,
+                                           {},
+                                           {"Коды оружий и патронов",
+                                            "https://wiki.alliedmods.net/CS_Weapons_Information"}};
+    static std::string Generate(const Settings& settings)
+    {
+        return GeneratedText(GenerateDeathRunPlugin, settings);
+    }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
 };

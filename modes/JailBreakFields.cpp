@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modes/JailBreakPlugin.h"
-
 #include "core/WeaponList.h"
+#include "modes/JailBreakPlugin.h"
 
 namespace brastel {
 
@@ -22,14 +21,17 @@ FieldLook JailBreakPluginKind::Look(const FieldName& name)
             return {"Броня", FieldControl::Edit, FieldRole::WholeNumber};
         if (name.key == "giveWeapon")
             return {"Выдать оружие", FieldControl::CheckBox};
-        return {.label = "Оружие", .control = FieldControl::EditableList, .choices = WeaponList,
-                .named = "Оружие под «Выдать оружие»", .hint = true};  // weaponName
+        return {.label = "Оружие",
+                .control = FieldControl::EditableList,
+                .choices = WeaponList,
+                .named = "Оружие под «Выдать оружие»",
+                .hint = true}; // weaponName
     }
     if (name.key == "pluginName")
         return {"Название плагина"};
     if (name.key == "command")
         return {"Команда вызова", FieldControl::Edit, FieldRole::ChatCommand};
-    return {"Автор"};  // author
+    return {"Автор"}; // author
 }
 
 } // namespace brastel

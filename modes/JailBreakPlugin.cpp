@@ -29,11 +29,17 @@ void AppendHeader(const JailBreakSettings& s, CodeBuffer& b)
 void AppendTeamOptions(const JailBreakTeamOptions& team, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "set_user_health(Players[i], ", team.health, ")"});
-    if (team.stripWeapons) b.AppendFragment({CRLF, "strip_user_weapons(Players[i])"});
-    if (team.giveWeapon) b.AppendFragment({CRLF, "give_item(Players[i], \"", team.weaponName, "\")"});
-    if (team.speed) b.AppendFragment({CRLF, "set_user_maxspeed(Players[i],100.0)  "});
-    if (team.gravity) b.AppendFragment({CRLF, "set_user_gravity(Players[i],0.5)"});
-    if (team.invisibility) b.AppendFragment({CRLF, "set_user_rendering(Players[i], kRenderFxNone, 0, 0, 0, kRenderTransAdd, 3)"});
+    if (team.stripWeapons)
+        b.AppendFragment({CRLF, "strip_user_weapons(Players[i])"});
+    if (team.giveWeapon)
+        b.AppendFragment({CRLF, "give_item(Players[i], \"", team.weaponName, "\")"});
+    if (team.speed)
+        b.AppendFragment({CRLF, "set_user_maxspeed(Players[i],100.0)  "});
+    if (team.gravity)
+        b.AppendFragment({CRLF, "set_user_gravity(Players[i],0.5)"});
+    if (team.invisibility)
+        b.AppendFragment(
+            {CRLF, "set_user_rendering(Players[i], kRenderFxNone, 0, 0, 0, kRenderTransAdd, 3)"});
     b.AppendFragment({CRLF, "set_user_armor(Players[i],", team.armor, ")"});
 }
 
@@ -51,7 +57,8 @@ void AppendGameCommand(const JailBreakSettings& s, CodeBuffer& b)
     b.AppendFragment({CRLF, "{"});
     AppendTeamOptions(s.counterTerrorists, b);
     b.AppendFragment({CRLF, "}"});
-    b.AppendFragment({CRLF, "else if(cs_get_user_team(Players[i]) == CS_TEAM_T || !is_user_alive(Players[i]))"});
+    b.AppendFragment(
+        {CRLF, "else if(cs_get_user_team(Players[i]) == CS_TEAM_T || !is_user_alive(Players[i]))"});
     b.AppendFragment({CRLF, "{"});
     AppendTeamOptions(s.terrorists, b);
     b.AppendFragment({CRLF, "}"});

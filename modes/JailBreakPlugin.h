@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/CodeBuffer.h"
 #include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
+#include "core/CodeBuffer.h"
 #include "core/PluginKind.h"
 #include "modes/JailBreakSettings.h"
 
@@ -26,13 +26,16 @@ struct JailBreakPluginKind {
     // The Russian of its own messages: its summary and what its check says beyond the core.
     static std::span<const CatalogueMessage> Messages();
     using Settings = JailBreakSettings;
-    using Window = TForm6;  // modes/Unit6.h
+    using Window = TForm6; // modes/Unit6.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{
-        "Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить", JailBreakGroups,
-        "modes/JailBreakHelp.md"};
-    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateJailBreakPlugin, settings); }
+        "Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить",
+        JailBreakGroups,           "modes/JailBreakHelp.md"};
+    static std::string Generate(const Settings& settings)
+    {
+        return GeneratedText(GenerateJailBreakPlugin, settings);
+    }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
 };

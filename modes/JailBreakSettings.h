@@ -16,7 +16,7 @@ struct JailBreakTeamOptions {
     std::string health = "100";
     std::string armor = "0";
     bool giveWeapon = false;
-    std::string weaponName = "Выберите";  // the text the weapon list shows
+    std::string weaponName = "Выберите"; // the text the weapon list shows
 
     bool operator==(const JailBreakTeamOptions&) const = default;
 };

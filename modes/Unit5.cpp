@@ -22,18 +22,34 @@ QString DefaultWeaponCodesPage()
 ControlMap BoundControls(const Ui::TForm5& ui)
 {
     ControlMap controls;
-    BindControls(controls, QString(), {
-        {"pluginName", ui.LabeledEdit1}, {"author", ui.LabeledEdit2}, {"version", ui.LabeledEdit3},
-        {"command", ui.LabeledEdit4}, {"dhudText", ui.Edit5},
-    });
-    BindControls(controls, QStringLiteral("terrorists."), {
-        {"stripWeapons", ui.tr}, {"health", ui.zrT}, {"speed", ui.sct}, {"gravity", ui.grt},
-        {"giveItems", ui.CheckBox1}, {"weaponCode", ui.Edit1}, {"ammoCode", ui.Edit2},
-    });
-    BindControls(controls, QStringLiteral("counterTerrorists."), {
-        {"stripWeapons", ui.ctr}, {"health", ui.zrCT}, {"speed", ui.scct}, {"gravity", ui.grct},
-        {"giveItems", ui.CheckBox2}, {"weaponCode", ui.Edit3}, {"ammoCode", ui.Edit4},
-    });
+    BindControls(controls, QString(),
+                 {
+                     {"pluginName", ui.LabeledEdit1},
+                     {"author", ui.LabeledEdit2},
+                     {"version", ui.LabeledEdit3},
+                     {"command", ui.LabeledEdit4},
+                     {"dhudText", ui.Edit5},
+                 });
+    BindControls(controls, QStringLiteral("terrorists."),
+                 {
+                     {"stripWeapons", ui.tr},
+                     {"health", ui.zrT},
+                     {"speed", ui.sct},
+                     {"gravity", ui.grt},
+                     {"giveItems", ui.CheckBox1},
+                     {"weaponCode", ui.Edit1},
+                     {"ammoCode", ui.Edit2},
+                 });
+    BindControls(controls, QStringLiteral("counterTerrorists."),
+                 {
+                     {"stripWeapons", ui.ctr},
+                     {"health", ui.zrCT},
+                     {"speed", ui.scct},
+                     {"gravity", ui.grct},
+                     {"giveItems", ui.CheckBox2},
+                     {"weaponCode", ui.Edit3},
+                     {"ammoCode", ui.Edit4},
+                 });
     return controls;
 }
 
@@ -50,8 +66,8 @@ TForm5::TForm5(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColour)
     ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_), Placement::ScreenTopLeft,
-                 nullptr, QString()});  // no help button
+    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_),
+                 Placement::ScreenTopLeft, nullptr, QString()}); // no help button
 }
 
 // Opening the page is a convenience: when no browser can be started nothing is shown.

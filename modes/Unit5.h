@@ -23,12 +23,12 @@ class TForm5 : public GeneratorWindowFor<DeathRunPluginKind> {
 public:
     explicit TForm5(QWidget* parent = nullptr);
 
-    void Button1Click() { CreatePlugin(); }  // "Создать"
-    void Button2Click() { SavePlugin(); }    // "Сохранить sma"
-    void Button3Click();                     // "Коды оружий и патронов"
+    void Button1Click() { CreatePlugin(); } // "Создать"
+    void Button2Click() { SavePlugin(); }   // "Сохранить sma"
+    void Button3Click();                    // "Коды оружий и патронов"
 
 private:
-    Ui::TForm5* ui_;  // owned by the frame
+    Ui::TForm5* ui_; // owned by the frame
 };
 
 DeathRunSettings ReadDeathRunSettings(const TForm5& window);

@@ -3,9 +3,9 @@
 
 #include "ui_Unit6.h"
 
+#include "core/WeaponList.h"
 #include "core/widgets/ChoiceList.h"
 #include "core/widgets/FailureReport.h"
-#include "core/WeaponList.h"
 
 namespace brastel {
 
@@ -16,19 +16,34 @@ const QString InitialCode = QStringLiteral("Код\r\n");
 ControlMap BoundControls(const Ui::TForm6& ui)
 {
     ControlMap controls;
-    BindControls(controls, QString(), {
-        {"pluginName", ui.LabeledEdit1}, {"command", ui.LabeledEdit2}, {"author", ui.LabeledEdit3},
-    });
-    BindControls(controls, QStringLiteral("terrorists."), {
-        {"stripWeapons", ui.CheckBox2}, {"speed", ui.CheckBox3}, {"gravity", ui.CheckBox4},
-        {"invisibility", ui.CheckBox5}, {"health", ui.LabeledEdit4}, {"armor", ui.LabeledEdit5},
-        {"giveWeapon", ui.orT}, {"weaponName", ui.orrT},
-    });
-    BindControls(controls, QStringLiteral("counterTerrorists."), {
-        {"stripWeapons", ui.CheckBox6}, {"speed", ui.CheckBox7}, {"gravity", ui.CheckBox8},
-        {"invisibility", ui.CheckBox9}, {"health", ui.LabeledEdit6}, {"armor", ui.LabeledEdit7},
-        {"giveWeapon", ui.CheckBox10}, {"weaponName", ui.ComboBox1},
-    });
+    BindControls(controls, QString(),
+                 {
+                     {"pluginName", ui.LabeledEdit1},
+                     {"command", ui.LabeledEdit2},
+                     {"author", ui.LabeledEdit3},
+                 });
+    BindControls(controls, QStringLiteral("terrorists."),
+                 {
+                     {"stripWeapons", ui.CheckBox2},
+                     {"speed", ui.CheckBox3},
+                     {"gravity", ui.CheckBox4},
+                     {"invisibility", ui.CheckBox5},
+                     {"health", ui.LabeledEdit4},
+                     {"armor", ui.LabeledEdit5},
+                     {"giveWeapon", ui.orT},
+                     {"weaponName", ui.orrT},
+                 });
+    BindControls(controls, QStringLiteral("counterTerrorists."),
+                 {
+                     {"stripWeapons", ui.CheckBox6},
+                     {"speed", ui.CheckBox7},
+                     {"gravity", ui.CheckBox8},
+                     {"invisibility", ui.CheckBox9},
+                     {"health", ui.LabeledEdit6},
+                     {"armor", ui.LabeledEdit7},
+                     {"giveWeapon", ui.CheckBox10},
+                     {"weaponName", ui.ComboBox1},
+                 });
     return controls;
 }
 

@@ -17,11 +17,11 @@ class TForm6 : public GeneratorWindowFor<JailBreakPluginKind> {
 public:
     explicit TForm6(QWidget* parent = nullptr);
 
-    void Button2Click() { SavePlugin(); }    // "Сохранить"
-    void Button3Click() { CreatePlugin(); }  // "Создать"
+    void Button2Click() { SavePlugin(); }   // "Сохранить"
+    void Button3Click() { CreatePlugin(); } // "Создать"
 
 private:
-    Ui::TForm6* ui_;  // owned by the frame
+    Ui::TForm6* ui_; // owned by the frame
 };
 
 // The weapon lists count by the text they show.

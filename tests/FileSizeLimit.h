@@ -8,8 +8,9 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 
 class FileSizeLimit {
 public:

@@ -153,10 +153,12 @@ inline void ServeHalfThenBreak(UpdateTestServer& server, BrokenArchive broken, c
                                httplib::Response& response)
 {
     response.set_content_provider(bytes.size(), "application/octet-stream",
-                                  [&server, broken, bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                                  [&server, broken, bytes](size_t offset, size_t length,
+                                                           httplib::DataSink& sink) {
                                       const size_t half = bytes.size() / 2;
                                       if (offset < half)
-                                          return sink.write(bytes.data() + offset, std::min(length, half - offset));
+                                          return sink.write(bytes.data() + offset,
+                                                            std::min(length, half - offset));
                                       if (broken == BrokenArchive::StallsMidway)
                                           server.Stall();
                                       return false;
@@ -167,19 +169,20 @@ inline void ServeHalfThenBreak(UpdateTestServer& server, BrokenArchive broken, c
 inline void ServeBrokenArchive(UpdateTestServer& server, BrokenArchive broken, const QByteArray& body,
                                const std::shared_ptr<std::atomic<bool>>& fixed)
 {
-    server.Routes().Get(ArchivePath, [&server, broken, body, fixed](const httplib::Request&, httplib::Response& response) {
-        const std::string bytes = body.toStdString();
-        if (*fixed) {
-            response.set_content(bytes, "application/octet-stream");
-        } else if (broken == BrokenArchive::Status404) {
-            response.status = 404;
-            response.set_content("not here", "text/plain");
-        } else if (broken == BrokenArchive::Redirect302) {
-            response.set_redirect("/upd/program.rar?again", 302);
-        } else {
-            ServeHalfThenBreak(server, broken, bytes, response);
-        }
-    });
+    server.Routes().Get(ArchivePath,
+                        [&server, broken, body, fixed](const httplib::Request&, httplib::Response& response) {
+                            const std::string bytes = body.toStdString();
+                            if (*fixed) {
+                                response.set_content(bytes, "application/octet-stream");
+                            } else if (broken == BrokenArchive::Status404) {
+                                response.status = 404;
+                                response.set_content("not here", "text/plain");
+                            } else if (broken == BrokenArchive::Redirect302) {
+                                response.set_redirect("/upd/program.rar?again", 302);
+                            } else {
+                                ServeHalfThenBreak(server, broken, bytes, response);
+                            }
+                        });
 }
 
 } // namespace update_test

@@ -4,14 +4,13 @@
 // hang, each text must reach the plugin unchanged, and the file must hold exactly the
 // windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
 
-#include "kinds/GeneratorWindows.h"
 #include "core/AccessFlagTest.h"
-#include "core/widgets/CodeMemo.h"
 #include "core/files/PluginFile.h"
+#include "core/widgets/CodeMemo.h"
+#include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 
 #include "FullSettings.h"
-
 #include "WindowInput.h"
 #include "WindowTestSupport.h"
 
@@ -86,7 +85,7 @@ int ReferenceByte(char32_t character)
 
 ReferenceEncoding EncodeByReference(const QString& text)
 {
-    static std::unordered_map<char32_t, int> byteOf;  // -1: not in the code page
+    static std::unordered_map<char32_t, int> byteOf; // -1: not in the code page
     ReferenceEncoding result;
     result.bytes.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
@@ -118,22 +117,23 @@ QByteArray FirstDifference(const QByteArray& expected, const QByteArray& actual)
     qsizetype at = 0;
     while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
         ++at;
-    return QByteArray("sizes ") + QByteArray::number(expected.size()) + " and " + QByteArray::number(actual.size()) +
-           ", first difference at byte " + QByteArray::number(at) + ": expected \"" + expected.mid(at, 40).toHex(' ') +
-           "\", got \"" + actual.mid(at, 40).toHex(' ') + "\"";
+    return QByteArray("sizes ") + QByteArray::number(expected.size()) + " and " +
+           QByteArray::number(actual.size()) + ", first difference at byte " + QByteArray::number(at) +
+           ": expected \"" + expected.mid(at, 40).toHex(' ') + "\", got \"" + actual.mid(at, 40).toHex(' ') +
+           "\"";
 }
 
-#define COMPARE_BYTES(actual, expected)                                                        \
-    do {                                                                                       \
-        const QByteArray actualBytes = (actual);                                               \
-        const QByteArray expectedBytes = (expected);                                           \
-        QVERIFY2(actualBytes == expectedBytes, FirstDifference(expectedBytes, actualBytes).constData()); \
+#define COMPARE_BYTES(actual, expected)                                                                      \
+    do {                                                                                                     \
+        const QByteArray actualBytes = (actual);                                                             \
+        const QByteArray expectedBytes = (expected);                                                         \
+        QVERIFY2(actualBytes == expectedBytes, FirstDifference(expectedBytes, actualBytes).constData());     \
     } while (false)
 
 // --- the plugin kinds with every text field set to one text and every option on ----------
 
 struct PluginKindCase {
-    QString name;  // brastel-gen's KIND
+    QString name; // brastel-gen's KIND
     std::function<std::string(const std::string& fieldText)> generateFull;
 };
 
@@ -204,7 +204,9 @@ public:
             text = field, found = true;
     }
     template <typename Field, typename... Range>
-    void operator()(const char*, const Field&, Range...) {}
+    void operator()(const char*, const Field&, Range...)
+    {
+    }
 
     std::string text;
     bool found = false;
@@ -294,7 +296,8 @@ void TestBadInput::emittersInsertTheTextUnchanged()
         const std::string withMarkers = kind.generateFull(marker);
         std::string expected;
         std::size_t from = 0;
-        for (auto at = withMarkers.find(marker); at != std::string::npos; at = withMarkers.find(marker, from)) {
+        for (auto at = withMarkers.find(marker); at != std::string::npos;
+             at = withMarkers.find(marker, from)) {
             expected.append(withMarkers, from, at - from).append(typed);
             from = at + marker.size();
         }
@@ -323,7 +326,8 @@ void TestBadInput::brastelGenWritesTheSamePlugin()
         QProcess defaults;
         defaults.start(BRASTEL_GEN_PATH, {kind.name, "--print-defaults"});
         QVERIFY(defaults.waitForFinished(30000));
-        const QJsonValue settings = Filled(QJsonDocument::fromJson(defaults.readAllStandardOutput()).object(), text);
+        const QJsonValue settings = Filled(QJsonDocument::fromJson(defaults.readAllStandardOutput()).object(),
+                                           text);
         QFile settingsFile(folder_->filePath(kind.name + ".json"));
         QVERIFY(settingsFile.open(QIODevice::WriteOnly));
         settingsFile.write(QJsonDocument(settings.toObject()).toJson());
@@ -331,7 +335,8 @@ void TestBadInput::brastelGenWritesTheSamePlugin()
 
         const QString output = folder_->filePath(kind.name + ".sma");
         QProcess gen;
-        gen.start(BRASTEL_GEN_PATH, {kind.name, settingsFile.fileName(), "-o", output, "--codepage", CodePage});
+        gen.start(BRASTEL_GEN_PATH,
+                  {kind.name, settingsFile.fileName(), "-o", output, "--codepage", CodePage});
         QVERIFY2(gen.waitForFinished(120000), qPrintable(kind.name + " did not finish"));
         QVERIFY2(gen.exitStatus() == QProcess::NormalExit && gen.exitCode() == 0,
                  qPrintable(kind.name + ": " + QString::fromLocal8Bit(gen.readAllStandardError())));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimit.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -14,8 +16,6 @@
 #include <QTest>
 
 #include <functional>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -180,7 +180,8 @@ void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
         {"terrorists.health", "expected a string", "number"});
     row("null for a text", menu, "{\"pluginName\": null}", {"pluginName", "expected a string", "null"});
     row("string for an index", vip, "{\"rows\": [{\"ability\": \"2\"}]}", {"rows[0].ability", "integer"});
-    row("fraction for an index", vip, "{\"rows\": [{\"weaponIndex\": 1.5}]}", {"rows[0].weaponIndex", "integer"});
+    row("fraction for an index", vip, "{\"rows\": [{\"weaponIndex\": 1.5}]}",
+        {"rows[0].weaponIndex", "integer"});
     row("rows not an array", vip, "{\"rows\": {}}", {"rows", "array"});
     row("row not an object", menu, "{\"rows\": [1]}", {"rows[0]", "object"});
     row("team not an object", deathrun, "{\"terrorists\": true}", {"terrorists", "object"});
@@ -189,18 +190,21 @@ void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
     row("ability below -1", vip, "{\"rows\": [{}, {\"ability\": -2}]}", {"rows[1].ability", "-2", "-1..9"});
     row("weaponIndex above 24", vip, "{\"rows\": [{}, {}, {\"weaponIndex\": 25}]}",
         {"rows[2].weaponIndex", "25", "-1..24"});
-    row("weaponIndex below -1", vip, "{\"rows\": [{\"weaponIndex\": -2}]}", {"rows[0].weaponIndex", "-1..24"});
+    row("weaponIndex below -1", vip, "{\"rows\": [{\"weaponIndex\": -2}]}",
+        {"rows[0].weaponIndex", "-1..24"});
     row("ten menu rows", menu, tenRows, {"rows", "at most 9"});
     row("ten VIP rows", vip, tenRows, {"rows", "at most 9"});
     row("unknown kind", {QStringLiteral("zombie")}, "{}", {"unknown kind", "zombie"});
     row("no kind", {}, "{}", {"KIND"});
     row("unknown option", {QStringLiteral("menu"), QStringLiteral("--colour")}, "{}", {"colour"});
-    row("unknown code page", {QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("no-such-page")},
-        "{}", {"code page", "no-such-page"});
+    row("unknown code page",
+        {QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("no-such-page")}, "{}",
+        {"code page", "no-such-page"});
     row("settings file missing", {QStringLiteral("menu"), QStringLiteral("missing.json")}, "",
         {"Cannot open file", "missing.json"});
-    row("defaults with settings", {QStringLiteral("menu"), QStringLiteral("-"), QStringLiteral("--print-defaults")},
-        "{}", {"--print-defaults"});
+    row("defaults with settings",
+        {QStringLiteral("menu"), QStringLiteral("-"), QStringLiteral("--print-defaults")}, "{}",
+        {"--print-defaults"});
 }
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput()
@@ -227,7 +231,8 @@ void TestBrastelGen::failedWriteExitsWithOne()
     const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{}");
 
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(output))),
+    QVERIFY2(run.err.contains(
+                 QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(output))),
              qPrintable(run.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
@@ -257,7 +262,8 @@ void TestBrastelGen::fullDiskKeepsTheOldPluginAndExitsWithOne()
                            [limit] { FileSizeLimit::ApplyInChild(rlim_t(limit)); });
 
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(output))),
+    QVERIFY2(run.err.contains(
+                 QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(output))),
              qPrintable(run.err));
     QCOMPARE(ReadAll(output), old);
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
@@ -282,7 +288,7 @@ void TestBrastelGen::outputIntoADeviceOrPipeGoesStraightIn()
     QVERIFY(!plugin.isEmpty());
 
     QTemporaryDir folder;
-    QProcess reader;  // reads the named pipe, as a server's loader would
+    QProcess reader; // reads the named pipe, as a server's loader would
     if (target == QLatin1String("fifo")) {
         target = folder.filePath(QStringLiteral("fifo"));
         QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
@@ -310,8 +316,9 @@ void TestBrastelGen::outputIntoADeviceOrPipeGoesStraightIn()
         QVERIFY2(finished, "the pipe's reader got no end of file");
         QCOMPARE(reader.readAllStandardOutput(), plugin);
     }
-    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
-             target.startsWith(folder.path()) ? QStringList{QStringLiteral("fifo")} : QStringList());
+    QCOMPARE(
+        QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+        target.startsWith(folder.path()) ? QStringList{QStringLiteral("fifo")} : QStringList());
 }
 
 void TestBrastelGen::printedDefaultsGiveTheSamePluginAsAnEmptyObject_data()
@@ -322,8 +329,10 @@ void TestBrastelGen::printedDefaultsGiveTheSamePluginAsAnEmptyObject_data()
 
     QTest::newRow("menu") << "menu" << QStringList{"bindKey"} << QStringLiteral("Клавиша для бинда");
     QTest::newRow("vip") << "vip" << QStringList{"rows", "8", "itemText"} << QStringLiteral("Пункт 9");
-    QTest::newRow("deathrun") << "deathrun" << QStringList{"terrorists", "weaponCode"} << QStringLiteral("Код оружия");
-    QTest::newRow("jailbreak") << "jailbreak" << QStringList{"counterTerrorists", "weaponName"} << QStringLiteral("Выберите");
+    QTest::newRow("deathrun") << "deathrun" << QStringList{"terrorists", "weaponCode"}
+                              << QStringLiteral("Код оружия");
+    QTest::newRow("jailbreak") << "jailbreak" << QStringList{"counterTerrorists", "weaponName"}
+                               << QStringLiteral("Выберите");
 }
 
 void TestBrastelGen::printedDefaultsGiveTheSamePluginAsAnEmptyObject()
@@ -364,7 +373,8 @@ void TestBrastelGen::leftOutKeysKeepTheirDefaultsAtEveryLevel_data()
                                << QStringList{"rows", "0", "enabled"} << QJsonValue(true);
     QTest::newRow("deathrun team") << "deathrun" << QByteArray("{\"terrorists\": {\"giveItems\": true}}")
                                    << QStringList{"terrorists", "giveItems"} << QJsonValue(true);
-    QTest::newRow("jailbreak team") << "jailbreak" << QByteArray("{\"counterTerrorists\": {\"giveWeapon\": true}}")
+    QTest::newRow("jailbreak team") << "jailbreak"
+                                    << QByteArray("{\"counterTerrorists\": {\"giveWeapon\": true}}")
                                     << QStringList{"counterTerrorists", "giveWeapon"} << QJsonValue(true);
 }
 
@@ -421,7 +431,8 @@ void TestBrastelGen::outputGoesExactlyToTheGivenPath()
 
     QTemporaryDir folder;
     const QByteArray settings = "{\"menuTitle\": \"Меню\"}";
-    const Run toFile = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), outputName}, settings, folder.path());
+    const Run toFile = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), outputName}, settings,
+                              folder.path());
     const Run toStandardOutput = RunGen({QStringLiteral("menu")}, settings);
 
     QCOMPARE(toFile.exitCode, 0);
@@ -433,7 +444,8 @@ void TestBrastelGen::outputGoesExactlyToTheGivenPath()
 void TestBrastelGen::codePageFromOptionAndEnvironment()
 {
     const QByteArray settings = "{\"menuTitle\": \"Меню сервера\", \"hudMessage\": true}";
-    const Run utf8 = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("utf-8")}, settings);
+    const Run utf8 = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("utf-8")},
+                            settings);
     QCOMPARE(utf8.exitCode, 0);
     QVERIFY(!utf8.out.startsWith("\xEF\xBB\xBF"));
     const QString text = QStringDecoder(QStringDecoder::Utf8).decode(utf8.out);
@@ -443,10 +455,13 @@ void TestBrastelGen::codePageFromOptionAndEnvironment()
     QStringEncoder cp1251("windows-1251");
     const QByteArray expected1251 = cp1251.encode(text);
 
-    const Run option = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"), QStringLiteral("koi8-r")}, settings);
+    const Run option = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"),
+                               QStringLiteral("koi8-r")},
+                              settings);
     const Run environment = RunGen({QStringLiteral("menu")}, settings, {}, Environment("koi8-r"));
     const Run optionOverEnvironment = RunGen({QStringLiteral("menu"), QStringLiteral("--codepage"),
-                                              QStringLiteral("windows-1251")}, settings, {}, Environment("koi8-r"));
+                                              QStringLiteral("windows-1251")},
+                                             settings, {}, Environment("koi8-r"));
     const Run byDefault = RunGen({QStringLiteral("menu")}, settings);
     const Run badEnvironment = RunGen({QStringLiteral("menu")}, settings, {}, Environment("no-such-page"));
 
@@ -462,7 +477,8 @@ void TestBrastelGen::replacedCharactersAreReported()
 {
     QTemporaryDir folder;
     const QString output = folder.filePath(QStringLiteral("plugin.sma"));
-    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{\"menuTitle\": \"😀 и 中\"}");
+    const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output},
+                           "{\"menuTitle\": \"😀 и 中\"}");
 
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains(QStringLiteral("2 character")), qPrintable(run.err));
@@ -472,8 +488,10 @@ void TestBrastelGen::replacedCharactersAreReported()
 
 void TestBrastelGen::menuRowOneIsAlwaysEnabled()
 {
-    const Run disabled = RunGen({QStringLiteral("menu")}, "{\"rows\": [{\"enabled\": false, \"itemText\": \"Первый\"}]}");
-    const Run enabled = RunGen({QStringLiteral("menu")}, "{\"rows\": [{\"enabled\": true, \"itemText\": \"Первый\"}]}");
+    const Run disabled = RunGen({QStringLiteral("menu")},
+                                "{\"rows\": [{\"enabled\": false, \"itemText\": \"Первый\"}]}");
+    const Run enabled = RunGen({QStringLiteral("menu")},
+                               "{\"rows\": [{\"enabled\": true, \"itemText\": \"Первый\"}]}");
 
     QCOMPARE(disabled.exitCode, 0);
     QVERIFY(disabled.out.contains(Cp1251("Первый")));
@@ -491,8 +509,8 @@ void TestBrastelGen::workedExamplesMatchByteForByte_data()
     for (const QString& kind : QStringList{"menu", "vip", "deathrun", "jailbreak"}) {
         const QString settingsPath = fixtures.filePath(kind + QStringLiteral("_example.json"));
         if (QFile::exists(settingsPath)) {
-            QTest::newRow(qPrintable(kind)) << kind << settingsPath
-                                            << fixtures.filePath(kind + QStringLiteral("_example.sma"));
+            QTest::newRow(qPrintable(kind))
+                << kind << settingsPath << fixtures.filePath(kind + QStringLiteral("_example.sma"));
             ++found;
         }
     }
@@ -532,8 +550,8 @@ void TestBrastelGen::helpAndVersionAnswerAlone_data()
     const QByteArray usage = "Usage: brastel-gen KIND";
     QTest::newRow("--version") << QStringList{"--version"} << version;
     QTest::newRow("--version after a kind") << QStringList{"menu", "--version"} << version;
-    QTest::newRow("--version with a missing settings file") << QStringList{"vip", "/nonexistent.json", "--version"}
-                                                            << version;
+    QTest::newRow("--version with a missing settings file")
+        << QStringList{"vip", "/nonexistent.json", "--version"} << version;
     QTest::newRow("--help") << QStringList{"--help"} << usage;
     QTest::newRow("-h after a kind") << QStringList{"deathrun", "-h"} << usage;
 }
@@ -566,17 +584,20 @@ void TestBrastelGen::checkPrintsOneLinePerFinding_data()
     const QString check = QStringLiteral("--check");
     const QString codePage = QStringLiteral("--codepage");
     QTest::newRow("an error: exit 3")
-        << QStringList{menu, check} << QByteArray(R"({"rows": [{"itemText": "Скажи \"привет\"", "itemCommand": "say hi"}]})") << 3
+        << QStringList{menu, check}
+        << QByteArray(R"({"rows": [{"itemText": "Скажи \"привет\"", "itemCommand": "say hi"}]})") << 3
         << QStringList{"warning empty-command command: «Команда вызова меню»: ",
                        "error unescaped-quote rows[0].itemText: «Пункт 1»: кавычка \"",
                        "warning cp1251-cyrillic rows[0].itemText: «Пункт 1»: "};
     QTest::newRow("warnings only: exit 0")
         << QStringList{menu, QStringLiteral("-"), check} << QByteArray(R"({"rows": [{"color": "\\q"}]})") << 0
-        << QStringList{"warning empty-command command: ", "warning odd-color rows[0].color: «Цвет» пункта 1: «\\q»",
+        << QStringList{"warning empty-command command: ",
+                       "warning odd-color rows[0].color: «Цвет» пункта 1: «\\q»",
                        "warning empty-item-command rows[0].itemCommand: «Функция 1 пункта»: поле пустое"};
     QTest::newRow("nothing found: no output")
-        << QStringList{menu, check} << QByteArray(R"({"command": "say /menu", "rows": [{"itemCommand": "say hi"}]})")
-        << 0 << QStringList();
+        << QStringList{menu, check}
+        << QByteArray(R"({"command": "say /menu", "rows": [{"itemCommand": "say hi"}]})") << 0
+        << QStringList();
     QTest::newRow("number forms")
         << QStringList{QStringLiteral("deathrun"), check, codePage, QStringLiteral("utf-8")}
         << QByteArray(R"({"command": "say /dr", "terrorists": {"health": "100 HP"},)"
@@ -590,26 +611,31 @@ void TestBrastelGen::checkPrintsOneLinePerFinding_data()
     QTest::newRow("code page of Qt's converter")
         << QStringList{QStringLiteral("jailbreak"), check, codePage, QStringLiteral("windows-1252")}
         << QByteArray(R"({"command": "say /jb", "terrorists": {"giveWeapon": true}})") << 0
-        << QStringList{"warning hint-text terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
-                       "в поле осталась подсказка окна «Выберите»",
-                       "warning unheld-characters terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
-                       "8 знаков нет в кодировке windows-1252"};
+        << QStringList{
+               "warning hint-text terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
+               "в поле осталась подсказка окна «Выберите»",
+               "warning unheld-characters terrorists.weaponName: Оружие под «Выдать оружие» в «Команды Т»: "
+               "8 знаков нет в кодировке windows-1252"};
     QTest::newRow("flag of the VIP menu")
-        << QStringList{QStringLiteral("vip"), check} << QByteArray(R"({"command": "say /vip", "accessFlag": "admin_kick"})")
-        << 3 << QStringList{"error unknown-flag accessFlag: «Флаг доступа»: «admin_kick»",
-                            "warning empty-message deniedMessage: «Если нет прав, вывести сообщение»: поле пустое",
-                            "warning no-items rows[0].enabled: «Пункт 1 в меню»: в меню не отмечен ни один пункт"};
+        << QStringList{QStringLiteral("vip"), check}
+        << QByteArray(R"({"command": "say /vip", "accessFlag": "admin_kick"})") << 3
+        << QStringList{"error unknown-flag accessFlag: «Флаг доступа»: «admin_kick»",
+                       "warning empty-message deniedMessage: «Если нет прав, вывести сообщение»: поле пустое",
+                       "warning no-items rows[0].enabled: «Пункт 1 в меню»: в меню не отмечен ни один пункт"};
     QTest::newRow("flags joined by | pass")
         << QStringList{QStringLiteral("vip"), check}
-        << QByteArray(R"({"command": "say /vip", "accessFlag": "ADMIN_KICK|ADMIN_BAN", "deniedMessage": "VIP only",)"
-                      R"( "rows": [{"enabled": true, "itemText": "God"}]})") << 0 << QStringList();
+        << QByteArray(
+               R"({"command": "say /vip", "accessFlag": "ADMIN_KICK|ADMIN_BAN", "deniedMessage": "VIP only",)"
+               R"( "rows": [{"enabled": true, "itemText": "God"}]})")
+        << 0 << QStringList();
     QTest::newRow("numbers read as the compiler reads them")
         << QStringList{QStringLiteral("deathrun"), check, codePage, QStringLiteral("utf-8")}
         << QByteArray(R"({"command": "say /dr", "terrorists": {"health": "+42"},)"
                       R"( "counterTerrorists": {"health": "0x2A_"}})")
         << 3
-        << QStringList{"error bad-number terrorists.health: «Здоровье равно» в «Что сделать с Т?»: «+42» — не целое "
-                       "число для Pawn: в Pawn нет унарного плюса"};
+        << QStringList{
+               "error bad-number terrorists.health: «Здоровье равно» в «Что сделать с Т?»: «+42» — не целое "
+               "число для Pawn: в Pawn нет унарного плюса"};
 }
 
 // --check writes no plugin, prints one UTF-8 line per finding on standard output (severity, code,
@@ -628,7 +654,7 @@ void TestBrastelGen::checkPrintsOneLinePerFinding()
     QCOMPARE(run.exitCode, exitCode);
     const QString out = QString::fromUtf8(run.out);
     QStringList lines = out.split(QLatin1Char('\n'));
-    QCOMPARE(lines.takeLast(), QString());  // every line ends with a line feed, the last one too
+    QCOMPARE(lines.takeLast(), QString()); // every line ends with a line feed, the last one too
     QCOMPARE(lines.size(), lineStarts.size());
     for (qsizetype index = 0; index < lines.size(); ++index)
         QVERIFY2(lines[index].startsWith(lineStarts[index]), qPrintable(lines[index]));
@@ -637,17 +663,19 @@ void TestBrastelGen::checkPrintsOneLinePerFinding()
 
 void TestBrastelGen::checkSpeaksTheLocalesLanguage_data()
 {
-    QTest::addColumn<QStringList>("locale");  // name=value pairs over the C locale
+    QTest::addColumn<QStringList>("locale"); // name=value pairs over the C locale
     QTest::addColumn<QString>("line");
 
-    const QString english = QStringLiteral("error unknown-flag accessFlag: \"admin_kick\": the compiler knows no "
-                                           "name \"admin_kick\"");
+    const QString english = QStringLiteral(
+        "error unknown-flag accessFlag: \"admin_kick\": the compiler knows no "
+        "name \"admin_kick\"");
     const QString russian = QStringLiteral("error unknown-flag accessFlag: «Флаг доступа»: «admin_kick» — "
                                            "«admin_kick» — такого имени компилятор не знает");
     QTest::newRow("C locale") << QStringList() << english;
     QTest::newRow("LANG ru") << QStringList{QStringLiteral("LANG=ru_RU.UTF-8")} << russian;
     QTest::newRow("LC_MESSAGES over LANG")
-        << QStringList{QStringLiteral("LANG=en_GB.UTF-8"), QStringLiteral("LC_MESSAGES=ru_RU.UTF-8")} << russian;
+        << QStringList{QStringLiteral("LANG=en_GB.UTF-8"), QStringLiteral("LC_MESSAGES=ru_RU.UTF-8")}
+        << russian;
     QTest::newRow("LC_ALL over both")
         << QStringList{QStringLiteral("LANG=ru_RU.UTF-8"), QStringLiteral("LC_MESSAGES=ru_RU.UTF-8"),
                        QStringLiteral("LC_ALL=en_US.UTF-8")}
@@ -665,10 +693,11 @@ void TestBrastelGen::checkSpeaksTheLocalesLanguage()
     QProcessEnvironment environment = Environment();
     for (const QString& pair : locale)
         environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    const Run run = RunGen({QStringLiteral("vip"), QStringLiteral("--check")},
-                           R"({"command": "say /vip", "accessFlag": "admin_kick", "deniedMessage": "VIP only",)"
-                           R"( "rows": [{"enabled": true, "itemText": "God"}]})",
-                           {}, environment);
+    const Run run =
+        RunGen({QStringLiteral("vip"), QStringLiteral("--check")},
+               R"({"command": "say /vip", "accessFlag": "admin_kick", "deniedMessage": "VIP only",)"
+               R"( "rows": [{"enabled": true, "itemText": "God"}]})",
+               {}, environment);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 3);
     const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -682,7 +711,8 @@ void TestBrastelGen::fileFailureSpeaksTheLocalesLanguage_data()
     QTest::addColumn<QString>("start");
 
     QTest::newRow("C locale") << QStringLiteral("C") << QStringLiteral("Cannot create file");
-    QTest::newRow("Russian locale") << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("Не удаётся создать файл");
+    QTest::newRow("Russian locale") << QStringLiteral("ru_RU.UTF-8")
+                                    << QStringLiteral("Не удаётся создать файл");
 }
 
 // The start of a file failure follows the locale too; the path after it stays as it is.
@@ -698,7 +728,8 @@ void TestBrastelGen::fileFailureSpeaksTheLocalesLanguage()
     environment.insert(QStringLiteral("LANG"), lang);
     const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), output}, "{}", {}, environment);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.startsWith(QStringLiteral("brastel-gen: %1 \"%2\". ").arg(start, QDir::toNativeSeparators(output))),
+    QVERIFY2(run.err.startsWith(
+                 QStringLiteral("brastel-gen: %1 \"%2\". ").arg(start, QDir::toNativeSeparators(output))),
              qPrintable(run.err));
 }
 
@@ -711,9 +742,10 @@ void TestBrastelGen::checkRejectsBadInputWithTwo_data()
     const QString check = QStringLiteral("--check");
     QTest::newRow("with -o") << QStringList{"menu", check, "-o", "plugin.sma"} << QByteArray("{}")
                              << QStringLiteral("-o");
-    QTest::newRow("with --print-defaults") << QStringList{"menu", check, "--print-defaults"} << QByteArray("{}")
-                                           << QStringLiteral("--print-defaults");
-    QTest::newRow("malformed JSON") << QStringList{"vip", check} << QByteArray("{x") << QStringLiteral("malformed JSON");
+    QTest::newRow("with --print-defaults") << QStringList{"menu", check, "--print-defaults"}
+                                           << QByteArray("{}") << QStringLiteral("--print-defaults");
+    QTest::newRow("malformed JSON") << QStringList{"vip", check} << QByteArray("{x")
+                                    << QStringLiteral("malformed JSON");
     QTest::newRow("unknown key") << QStringList{"deathrun", check} << QByteArray(R"({"hp": "1"})")
                                  << QStringLiteral("hp");
     QTest::newRow("unknown code page") << QStringList{"jailbreak", check, "--codepage", "no-such-page"}
@@ -746,19 +778,21 @@ void TestBrastelGen::previewPrintsThePages_data()
     const QString blank(7, QLatin1Char('\n'));
     QTest::newRow("menu, 8 items: two pages, a form-feed line between")
         << "menu"
-        << QByteArray("{\"menuTitle\": \"Меню\", \"titleColor\": \"\\\\y\", \"rows\": [{\"itemText\": \"FPS\", \"toggle\": true},"
-                      "{\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true},"
-                      "{\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true, \"itemText\": \"Last\"}]}")
+        << QByteArray(
+               "{\"menuTitle\": \"Меню\", \"titleColor\": \"\\\\y\", \"rows\": [{\"itemText\": \"FPS\", "
+               "\"toggle\": true},"
+               "{\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true},"
+               "{\"enabled\": true}, {\"enabled\": true}, {\"enabled\": true, \"itemText\": \"Last\"}]}")
         << "UTF-8"
         << QStringLiteral("\\y\\yМеню 1/2\n\\w\n\\r1.\\w \\wFPS\\r[Выкл]\n\\r2.\\w \\w\n\\r3.\\w \\w\n"
                           "\\r4.\\w \\w\n\\r5.\\w \\w\n\\r6.\\w \\w\n\\r7.\\w \\w\n\n\\d8. Back\n\\w"
-                          "\\r9. \\wMore\n")
-               + exit + QStringLiteral("\f\n\\y\\yМеню 2/2\n\\w\n\\r1.\\w \\wLast\n")
-               + QString(6, QLatin1Char('\n')) + QStringLiteral("\n\\r8. \\wBack\n\\d9. More\n\\w") + exit;
+                          "\\r9. \\wMore\n") +
+               exit + QStringLiteral("\f\n\\y\\yМеню 2/2\n\\w\n\\r1.\\w \\wLast\n") +
+               QString(6, QLatin1Char('\n')) + QStringLiteral("\n\\r8. \\wBack\n\\d9. More\n\\w") + exit;
 
     // The title piece keeps 254 bytes: "\y\r" and 125 letters in UTF-8, all 200 in windows-1251.
-    const QByteArray vip = "{\"menuTitle\": \"" + QString(200, QChar(0x0416)).toUtf8()
-                           + "\", \"rows\": [{\"enabled\": true, \"itemText\": \"AWP\"}]}";
+    const QByteArray vip = "{\"menuTitle\": \"" + QString(200, QChar(0x0416)).toUtf8() +
+                           "\", \"rows\": [{\"enabled\": true, \"itemText\": \"AWP\"}]}";
     const QString rest = QStringLiteral("\\r1.\\w AWP\n") + blank + exit;
     QTest::newRow("vip, long Cyrillic title, UTF-8")
         << "vip" << vip << "UTF-8" << QStringLiteral("\\y\\r") + QString(125, QChar(0x0416)) + rest;
@@ -769,10 +803,10 @@ void TestBrastelGen::previewPrintsThePages_data()
 
     // The pages hold what the compiler stores: escapes read, a letter cut in two shows U+FFFD.
     QTest::newRow("menu, escapes read as the compiler reads them")
-        << "menu" << QByteArray(R"({"menuTitle": "^\"Меню^\"", "rows": [{"itemText": "A^^B^nC^x21;"}]})") << "UTF-8"
-        << QStringLiteral("\\y\\w\"Меню\"\n\\w\n\\r1.\\w \\wA^B\nC!\n") + blank + exit;
-    const QByteArray oddTitle = "{\"menuTitle\": \" " + QString(200, QChar(0x0416)).toUtf8()
-                                + "\", \"rows\": [{\"enabled\": true, \"itemText\": \"AWP\"}]}";
+        << "menu" << QByteArray(R"({"menuTitle": "^\"Меню^\"", "rows": [{"itemText": "A^^B^nC^x21;"}]})")
+        << "UTF-8" << QStringLiteral("\\y\\w\"Меню\"\n\\w\n\\r1.\\w \\wA^B\nC!\n") + blank + exit;
+    const QByteArray oddTitle = "{\"menuTitle\": \" " + QString(200, QChar(0x0416)).toUtf8() +
+                                "\", \"rows\": [{\"enabled\": true, \"itemText\": \"AWP\"}]}";
     QTest::newRow("vip, a letter cut in two by the 254-byte cut")
         << "vip" << oddTitle << "UTF-8"
         << QStringLiteral("\\y\\r ") + QString(124, QChar(0x0416)) + QChar(0xFFFD) + rest;
@@ -796,10 +830,12 @@ void TestBrastelGen::previewNamesKeysThatTheCutHides()
     QFETCH(QString, err);
     QByteArray rows;
     for (int index = 0; index < items; ++index)
-        rows += QByteArray(index ? "," : "") + R"({"enabled": true, "itemText": ")" + QByteArray(80, char('a' + index)) + "\"}";
+        rows += QByteArray(index ? "," : "") + R"({"enabled": true, "itemText": ")" +
+                QByteArray(80, char('a' + index)) + "\"}";
     const QByteArray settings = R"({"menuTitle": ")" + QByteArray(200, 'T') + R"(", "rows": [)" + rows + "]}";
     const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("--preview"), QStringLiteral("--codepage"),
-                            QStringLiteral("UTF-8")}, settings);
+                            QStringLiteral("UTF-8")},
+                           settings);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, err);
     QVERIFY(run.out.startsWith("\\y\\w" + QByteArray(200, 'T')));
@@ -812,7 +848,8 @@ void TestBrastelGen::previewPrintsThePages()
     QFETCH(QByteArray, settings);
     QFETCH(QString, codePage);
     QFETCH(QString, expected);
-    const Run run = RunGen({kind, QStringLiteral("--preview"), QStringLiteral("--codepage"), codePage}, settings);
+    const Run run = RunGen({kind, QStringLiteral("--preview"), QStringLiteral("--codepage"), codePage},
+                           settings);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out), expected);
     QCOMPARE(run.err.isEmpty(), !expected.isEmpty());
@@ -825,8 +862,8 @@ void TestBrastelGen::previewRejectsWhatItCannotShow_data()
     QTest::newRow("deathrun") << QStringList{"deathrun", "--preview"} << "no menu";
     QTest::newRow("jailbreak") << QStringList{"jailbreak", "--preview"} << "no menu";
     QTest::newRow("with -o") << QStringList{"menu", "--preview", "-o", "x.sma"} << "-o";
-    QTest::newRow("code page without byte counts") << QStringList{"menu", "--preview", "--codepage", "koi8-r"}
-                                                   << "koi8-r";
+    QTest::newRow("code page without byte counts")
+        << QStringList{"menu", "--preview", "--codepage", "koi8-r"} << "koi8-r";
     QTest::newRow("bad settings") << QStringList{"vip", "--preview"} << "unknown key";
 }
 
@@ -857,12 +894,14 @@ void TestBrastelGen::previewOnATerminalIsInColour()
 
     QProcess process;
     process.setProcessEnvironment(Environment());
-    const QString command = QStringLiteral("'%1' menu '%2' --preview").arg(QStringLiteral(BRASTEL_GEN_PATH), settings.fileName());
+    const QString command =
+        QStringLiteral("'%1' menu '%2' --preview").arg(QStringLiteral(BRASTEL_GEN_PATH), settings.fileName());
     process.start(script, {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     const QString out = QString::fromUtf8(process.readAllStandardOutput()).remove(QLatin1Char('\r'));
-    QVERIFY2(out.startsWith(QStringLiteral("\x1b[93m\x1b[97mМеню\n\x1b[97m\n\x1b[91m1.\x1b[97m \x1b[97m\x1b[90mGreyRight\n")),
+    QVERIFY2(out.startsWith(QStringLiteral(
+                 "\x1b[93m\x1b[97mМеню\n\x1b[97m\n\x1b[91m1.\x1b[97m \x1b[97m\x1b[90mGreyRight\n")),
              qPrintable(out));
     QVERIFY(!out.contains(QLatin1Char('\\')));
     QVERIFY(out.endsWith(QStringLiteral("\x1b[0m")));

@@ -2,11 +2,11 @@
 // The plugin check in the generator windows: marks on the fields, the summary in the feature
 // strip, its list of findings, and what a hand edit of Memo1 does to it.
 
-#include "kinds/GeneratorWindows.h"
 #include "core/Messages.h"
 #include "core/widgets/CheckSummary.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/LabeledEdit.h"
+#include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 
 #include "WindowTestSupport.h"
@@ -164,9 +164,10 @@ void TestCheckSummary::switchCommandsKeepTheirOwnToolTips()
     QVERIFY(onTip.contains(QStringLiteral("[Вкл]")) && onTip.contains(QStringLiteral("cl_showfps 0")));
     QVERIFY(offTip.contains(QStringLiteral("[Выкл]")) && offTip.contains(QStringLiteral("cl_showfps 1")));
 
-    Settle();  // the switch's off command is empty
+    Settle(); // the switch's off command is empty
     QCOMPARE(BaseColour(off), WarningMarkColour);
-    QVERIFY(off->toolTip().startsWith(QStringLiteral("Предупреждение: «Функция 1 пункта(для ВЫК)»: поле пустое")));
+    QVERIFY(off->toolTip().startsWith(
+        QStringLiteral("Предупреждение: «Функция 1 пункта(для ВЫК)»: поле пустое")));
     QTest::keyClicks(off, QStringLiteral("cl_showfps 1"));
     Settle();
     QCOMPARE(off->toolTip(), offTip);
@@ -178,9 +179,15 @@ void TestCheckSummary::summaryCounts_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("itemText");
     QTest::addColumn<QString>("summary");
-    QTest::newRow("all is well") << "say /menu" << "Правила" << "Ошибок и предупреждений нет";
-    QTest::newRow("one warning") << "" << "Правила" << "Ошибок: 0, предупреждений: 1";
-    QTest::newRow("errors and a warning") << "" << "\"^q" << "Ошибок: 2, предупреждений: 1";
+    QTest::newRow("all is well") << "say /menu"
+                                 << "Правила"
+                                 << "Ошибок и предупреждений нет";
+    QTest::newRow("one warning") << ""
+                                 << "Правила"
+                                 << "Ошибок: 0, предупреждений: 1";
+    QTest::newRow("errors and a warning") << ""
+                                          << "\"^q"
+                                          << "Ошибок: 2, предупреждений: 1";
 }
 
 void TestCheckSummary::summaryCounts()
@@ -201,7 +208,7 @@ void TestCheckSummary::codePageChangeChecksAgain()
 {
     const auto window = MenuWindow();
     QLineEdit* item = Child<LabeledEdit>(window.get(), "LabeledEdit3")->edit();
-    item->insert(QStringLiteral("Правила"));  // as typed: keyClicks knows ASCII only
+    item->insert(QStringLiteral("Правила")); // as typed: keyClicks knows ASCII only
     Settle();
     QCOMPARE(SummaryOf(window.get())->SummaryText(), QStringLiteral("Ошибок и предупреждений нет"));
 
@@ -220,7 +227,7 @@ void TestCheckSummary::choosingAFindingFocusesItsField()
     const auto window = MenuWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    Child<QCheckBox>(window.get(), "CheckBox1")->click();  // reveals row 2
+    Child<QCheckBox>(window.get(), "CheckBox1")->click(); // reveals row 2
     Child<LabeledEdit>(window.get(), "LabeledEdit6")->setText(QStringLiteral("say \"x"));
     Child<LabeledEdit>(window.get(), "LabeledEdit1")->setFocus();
     Settle();
@@ -266,9 +273,14 @@ void TestCheckSummary::handEditIsNotChecked()
     Settle();
     const QString note = QStringLiteral("Правка кода не проверена");
     QCOMPARE(SummaryOf(window.get())->SummaryText(), note + QStringLiteral(" · ") + before);
-    QVERIFY(SummaryOf(window.get())->menu()->actions().first()->text().contains(QStringLiteral("правлен вручную")));
+    QVERIFY(SummaryOf(window.get())
+                ->menu()
+                ->actions()
+                .first()
+                ->text()
+                .contains(QStringLiteral("правлен вручную")));
 
-    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
+    MessageBoxRecorder question(QMessageBox::Discard); // the hand edit is not saved
     Child<QPushButton>(window.get(), "Button1")->click();
     Settle();
     QCOMPARE(SummaryOf(window.get())->SummaryText(), before);

@@ -62,8 +62,8 @@ void TestCodePages::agreesWithThePluginFileWriterOnEveryCharacter()
         const QString text = QString::fromUcs4(&c, 1);
         const EncodedPluginText written = EncodePluginText(text, codePage);
         const EncodedSize measured = MeasureText(Utf8(text), *encoding);
-        if (std::size_t(written.bytes.size()) != measured.bytes
-            || std::size_t(written.replacedCharacters) != measured.unheld) {
+        if (std::size_t(written.bytes.size()) != measured.bytes ||
+            std::size_t(written.replacedCharacters) != measured.unheld) {
             QFAIL(qPrintable(QStringLiteral("U+%1: writer %2 bytes, %3 replaced; measured %4, %5")
                                  .arg(quint32(c), 4, 16, QLatin1Char('0'))
                                  .arg(written.bytes.size())
@@ -100,7 +100,7 @@ void TestCodePages::measuresCharacterByCharacter_data()
 {
     QTest::addColumn<QString>("codePage");
     QTest::newRow("koi8-r") << "koi8-r";
-    QTest::newRow("UTF-16LE") << "UTF-16LE";  // ASCII takes two bytes
+    QTest::newRow("UTF-16LE") << "UTF-16LE"; // ASCII takes two bytes
 }
 
 void TestCodePages::measuresCharacterByCharacter()

@@ -2,11 +2,11 @@
 // The portable field descriptions (labels, controls, list entries, captions) that the web page
 // shows against the desktop windows they describe, so that the two cannot drift apart.
 
-#include "kinds/GeneratorWindows.h"
 #include "app/Unit2.h"
 #include "core/check/FieldInfo.h"
 #include "core/widgets/GeneratorWindow.h"
 #include "core/widgets/LabeledEdit.h"
+#include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 
 #include "WindowTestSupport.h"
@@ -60,8 +60,8 @@ bool MatchesControl(FieldControl kind, QWidget* control)
 {
     switch (kind) {
     case FieldControl::Edit:
-        return (qobject_cast<LabeledEdit*>(control) && !qobject_cast<LabeledEdit*>(control)->digitsOnly())
-               || qobject_cast<QLineEdit*>(control);
+        return (qobject_cast<LabeledEdit*>(control) && !qobject_cast<LabeledEdit*>(control)->digitsOnly()) ||
+               qobject_cast<QLineEdit*>(control);
     case FieldControl::DigitsEdit:
         return qobject_cast<LabeledEdit*>(control) && qobject_cast<LabeledEdit*>(control)->digitsOnly();
     case FieldControl::CheckBox:
@@ -135,7 +135,8 @@ private slots:
                     continue;
                 const QString label = QString::fromStdString(field.look.label);
                 QVERIFY2(!label.isEmpty(), field.path.c_str());
-                const QString inBox = QString::fromStdString(field.row >= 0 ? std::string() : field.group) + '/' + label;
+                const QString inBox = QString::fromStdString(field.row >= 0 ? std::string() : field.group) +
+                                      '/' + label;
                 QVERIFY2(!seen.contains(inBox), field.path.c_str());
                 seen.insert(inBox);
             }

@@ -2,16 +2,16 @@
 // The code-page list, the Russian texts of the desktop program and the settings files of every
 // generator window, driven as a user would, with brastel-gen as the other reader of the files.
 
-#include "kinds/GeneratorWindows.h"
 #include "app/UpdateService.h"
+#include "core/files/PluginText.h"
+#include "core/SettingsJson.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/CodePageList.h"
 #include "core/widgets/LabeledEdit.h"
-#include "kinds/PluginKinds.h"
-#include "core/files/PluginText.h"
 #include "core/widgets/SettingsFile.h"
-#include "core/SettingsJson.h"
 #include "core/widgets/Translations.h"
+#include "kinds/GeneratorWindows.h"
+#include "kinds/PluginKinds.h"
 
 #include "FileSizeLimit.h"
 #include "WindowInput.h"
@@ -100,7 +100,9 @@ struct WindowState {
 template <typename Window>
 WindowState StateOf(const Window& window)
 {
-    WindowState state{QByteArray::fromStdString(KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings())), {},
+    WindowState state{QByteArray::fromStdString(
+                          KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings())),
+                      {},
                       window.Memo()->BufferText()};
     for (const QWidget* child : window.template findChildren<QWidget*>()) {
         if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
@@ -114,8 +116,8 @@ QByteArray GeneratedByCli(const QString& kind, const QString& settingsFile, cons
                           const QString& output)
 {
     QProcess gen;
-    gen.start(QStringLiteral(BRASTEL_GEN_PATH), {kind, settingsFile, QStringLiteral("-o"), output,
-                                                  QStringLiteral("--codepage"), codePage});
+    gen.start(QStringLiteral(BRASTEL_GEN_PATH),
+              {kind, settingsFile, QStringLiteral("-o"), output, QStringLiteral("--codepage"), codePage});
     if (!gen.waitForFinished(60000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
         return "brastel-gen failed: " + gen.readAllStandardError();
     return FileBytes(output);
@@ -192,10 +194,10 @@ void TestFileFeatures::codePageListStartsAtTheConfiguredCodePage_data()
     QTest::addColumn<QString>("chosen");
     QTest::newRow("windows-1251") << QByteArray("windows-1251") << QStringList{"UTF-8", "windows-1251"}
                                   << "windows-1251";
-    QTest::newRow("utf-8 spelt otherwise") << QByteArray("utf8") << QStringList{"UTF-8", "windows-1251"}
-                                           << "UTF-8";
-    QTest::newRow("another code page") << QByteArray("koi8-r") << QStringList{"UTF-8", "windows-1251", "koi8-r"}
-                                       << "koi8-r";
+    QTest::newRow("utf-8 spelt otherwise")
+        << QByteArray("utf8") << QStringList{"UTF-8", "windows-1251"} << "UTF-8";
+    QTest::newRow("another code page")
+        << QByteArray("koi8-r") << QStringList{"UTF-8", "windows-1251", "koi8-r"} << "koi8-r";
     // Nothing set and nothing remembered: UTF-8, whatever brastel-gen's default.
     QTest::newRow("nothing set: UTF-8") << QByteArray() << QStringList{"UTF-8", "windows-1251"} << "UTF-8";
 }
@@ -274,7 +276,7 @@ void TestFileFeatures::replacementWarningFollowsTheChosenCodePage()
 
     ChooseCodePage(window, QStringLiteral("UTF-8"));
     boxes.boxes.clear();
-    window.Button4Click();  // the replace question only
+    window.Button4Click(); // the replace question only
     QCOMPARE(FileBytes(path + ".sma"), QByteArray("\xE4\xB8\xAD\r\n"));
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
@@ -288,7 +290,8 @@ void TestFileFeatures::choiceIsRememberedAcrossARestart()
         ChooseCodePage(menu, QStringLiteral("UTF-8"));
     }
     // On disk at once, for the next process.
-    QVERIFY(FileBytes(folder_->filePath("config/Brastel/Brastel.ini")).contains("[plugin]\ncodePage=UTF-8\n"));
+    QVERIFY(
+        FileBytes(folder_->filePath("config/Brastel/Brastel.ini")).contains("[plugin]\ncodePage=UTF-8\n"));
     // Another run: the environment still says windows-1251, the user's choice wins in every window.
     ForEachPluginKind([&]<typename Kind>() {
         typename Kind::Window window;
@@ -302,7 +305,8 @@ void TestFileFeatures::choiceIsRememberedAcrossARestart()
     TForm4 vip;
     QCOMPARE(vip.CodePage(), QStringLiteral("windows-1251"));
     QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Brastel", "Brastel")
-                 .value(CodePageSettingsKey).toString(),
+                 .value(CodePageSettingsKey)
+                 .toString(),
              QStringLiteral("windows-1251"));
 }
 
@@ -377,10 +381,12 @@ void TestFileFeatures::ownMessagesAreRussianFileFailuresToo()
         window.findChild<QAction*>("OpenSettingsAction")->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes.boxes[0].text,
-                 QStringLiteral("Настройки из файла «%1» не открыты: в файле лишний ключ «rows[1].colour»: такого поля в "
-                                "настройках нет")
-                     .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(
+            boxes.boxes[0].text,
+            QStringLiteral(
+                "Настройки из файла «%1» не открыты: в файле лишний ключ «rows[1].colour»: такого поля в "
+                "настройках нет")
+                .arg(QDir::toNativeSeparators(path)));
     }
     {
         SaveDialogAnswer answer(folder_->filePath("missing/settings"));
@@ -388,7 +394,8 @@ void TestFileFeatures::ownMessagesAreRussianFileFailuresToo()
         window.findChild<QAction*>("SaveSettingsAction")->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
         const QString written = QDir::toNativeSeparators(folder_->filePath("missing/settings.json"));
-        QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Не удаётся создать файл \"%1\". ").arg(written)),
+        QVERIFY2(boxes.boxes[0].text.startsWith(
+                     QStringLiteral("Не удаётся создать файл \"%1\". ").arg(written)),
                  qPrintable(boxes.boxes[0].text));
     }
 }
@@ -397,8 +404,9 @@ void TestFileFeatures::updateCheckFailuresAreRussian_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("start");
-    QTest::newRow("no web address") << "ftp://127.0.0.1"
-                                    << "Сервер обновлений \"ftp://127.0.0.1\" задан не адресом http или https";
+    QTest::newRow("no web address")
+        << "ftp://127.0.0.1"
+        << "Сервер обновлений \"ftp://127.0.0.1\" задан не адресом http или https";
     QTest::newRow("nobody listening") << "http://127.0.0.1:1"
                                       << "Не удаётся получить http://127.0.0.1:1/upd/vers.txt: ";
 }
@@ -458,7 +466,8 @@ void TestFileFeatures::settingsFileRoundTripsThroughWindowAndCli()
         const QByteArray fromWindow = FileBytes(folder_->filePath(name + "-window.sma"));
         QVERIFY(fromWindow.size() > 100);
         const QString cliOutput = folder_->filePath(name + ".sma");
-        QCOMPARE(GeneratedByCli(name, settingsPath + ".json", QStringLiteral("UTF-8"), cliOutput), fromWindow);
+        QCOMPARE(GeneratedByCli(name, settingsPath + ".json", QStringLiteral("UTF-8"), cliOutput),
+                 fromWindow);
         copy.CreateButton()->click();
         QCOMPARE(copy.Memo()->BufferText(), source.Memo()->BufferText());
     });
@@ -482,10 +491,10 @@ void TestFileFeatures::settingsFileRestoresMenuRowsAsTheBoxesSay()
 
     TForm3 copy;
     copy.show();
-    Child<QCheckBox>(&copy, "ch1")->click();  // shown before opening; opening hides no off-command
+    Child<QCheckBox>(&copy, "ch1")->click(); // shown before opening; opening hides no off-command
     {
         SaveDialogAnswer answer(path);
-        MessageBoxRecorder question(QMessageBox::Discard);  // the changed field is not saved
+        MessageBoxRecorder question(QMessageBox::Discard); // the changed field is not saved
         copy.findChild<QAction*>("OpenSettingsAction")->trigger();
         QCOMPARE(question.boxes.size(), 1);
     }
@@ -502,11 +511,14 @@ void TestFileFeatures::settingsFileRestoresMenuRowsAsTheBoxesSay()
 
 void TestFileFeatures::openDialogOffersTheFileJustSaved_data()
 {
-    QTest::addColumn<QString>("chosen");  // the name typed into the save dialog
+    QTest::addColumn<QString>("chosen"); // the name typed into the save dialog
     QTest::addColumn<QString>("written");
-    QTest::newRow("suffix added") << "menu_settings" << "menu_settings.json";
-    QTest::newRow("suffix typed") << "menu_settings.json" << "menu_settings.json";
-    QTest::newRow("another suffix kept") << "menu.txt" << "menu.txt.json";
+    QTest::newRow("suffix added") << "menu_settings"
+                                  << "menu_settings.json";
+    QTest::newRow("suffix typed") << "menu_settings.json"
+                                  << "menu_settings.json";
+    QTest::newRow("another suffix kept") << "menu.txt"
+                                         << "menu.txt.json";
 }
 
 // Ctrl+S to a name without ".json" writes the name with it; Ctrl+O then offers that file, so
@@ -573,7 +585,7 @@ void TestFileFeatures::badSettingsFileLeavesTheWindowUnchanged_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("named");  // what the box must name
+    QTest::addColumn<QString>("named"); // what the box must name
 
     QTest::newRow("file of another kind") << "menu" << QByteArray(R"({"kind": "vip", "command": "/vip"})")
                                           << "это файл настроек генератора \"vip\", а не \"menu\"";
@@ -583,20 +595,22 @@ void TestFileFeatures::badSettingsFileLeavesTheWindowUnchanged_data()
                                     << "ошибка в записи JSON (строка 2, символ";
     QTest::newRow("empty file") << "menu" << QByteArray("\n") << "файл пуст";
     QTest::newRow("not an object") << "menu" << QByteArray("[]") << "файл настроек: ожидается объект JSON";
-    QTest::newRow("unknown key in a row") << "menu" << QByteArray(R"({"rows": [{}, {}, {"colour": "\\r"}]})")
-                                          << "лишний ключ «rows[2].colour»";
-    QTest::newRow("unknown nested key") << "deathrun" << QByteArray(R"({"terrorists": {"hp": "1"}})")
-                                        << "лишний ключ «terrorists.hp»";
+    QTest::newRow("unknown key in a row")
+        << "menu" << QByteArray(R"({"rows": [{}, {}, {"colour": "\\r"}]})") << "лишний ключ «rows[2].colour»";
+    QTest::newRow("unknown nested key")
+        << "deathrun" << QByteArray(R"({"terrorists": {"hp": "1"}})") << "лишний ключ «terrorists.hp»";
     QTest::newRow("value out of range") << "vip" << QByteArray(R"({"rows": [{}, {"ability": 10}]})")
                                         << "«Возможности, строка 2»: значение 10 вне пределов от -1 до 9";
     QTest::newRow("too many rows") << "vip" << QByteArray(R"({"rows": [{},{},{},{},{},{},{},{},{},{}]})")
                                    << "в файле строк 10";
-    QTest::newRow("wrong type") << "menu" << QByteArray(R"({"autoBind": "yes"})")
-                                << "«Автобинд»: ожидается логическое значение (true или false), а в файле текст";
+    QTest::newRow("wrong type")
+        << "menu" << QByteArray(R"({"autoBind": "yes"})")
+        << "«Автобинд»: ожидается логическое значение (true или false), а в файле текст";
     QTest::newRow("a team's field by its label and box")
         << "deathrun" << QByteArray(R"({"terrorists": {"health": 100}})")
         << "«Здоровье равно» в «Что сделать с Т?»: ожидается текст, а в файле число";
-    QTest::newRow("windows-1251") << "menu" << QByteArray("{\"kind\": \"menu\", \"menuTitle\": \"\xcc\xe5\xed\xfe\"}")
+    QTest::newRow("windows-1251") << "menu"
+                                  << QByteArray("{\"kind\": \"menu\", \"menuTitle\": \"\xcc\xe5\xed\xfe\"}")
                                   << "файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 32)";
     QTest::newRow("UTF-16") << "menu" << QByteArray("\xff\xfe{\0}\0", 6) << "файл в кодировке UTF-16";
     QTest::newRow("weapon text and entry disagree")
@@ -647,9 +661,10 @@ void TestFileFeatures::cliChecksTheKindOfASettingsFile()
              QStringLiteral("brastel-gen: %1: wrong kind: kind is \"vip\", these settings are for \"menu\"\n")
                  .arg(path));
 
-    QCOMPARE(GeneratedByCli(QStringLiteral("vip"), path, QStringLiteral("UTF-8"), folder_->filePath("vip.sma")),
-             QByteArray::fromStdString(VipMenuPluginKind::Generate(ReadKindSettingsJson<VipMenuPluginKind>(
-                 R"({"command": "/vip"})"))));
+    QCOMPARE(GeneratedByCli(QStringLiteral("vip"), path, QStringLiteral("UTF-8"),
+                            folder_->filePath("vip.sma")),
+             QByteArray::fromStdString(VipMenuPluginKind::Generate(
+                 ReadKindSettingsJson<VipMenuPluginKind>(R"({"command": "/vip"})"))));
 
     // An untouched window saves what --print-defaults prints, "kind" first.
     ForEachPluginKind([&]<typename Kind>() {
@@ -678,12 +693,12 @@ void TestFileFeatures::settingsSaveOnAFullDiskKeepsTheOldFile()
     SaveDialogAnswer answer(path);
     MessageBoxRecorder boxes(QMessageBox::Yes);
     {
-        const FileSizeLimit fullDisk(100);  // the file is about a kilobyte: a write buffer's size
+        const FileSizeLimit fullDisk(100); // the file is about a kilobyte: a write buffer's size
         QVERIFY(fullDisk.active());
         window.findChild<QAction*>("SaveSettingsAction")->trigger();
     }
 
-    QCOMPARE(boxes.boxes.size(), 2);  // replace it? yes; then the failure
+    QCOMPARE(boxes.boxes.size(), 2); // replace it? yes; then the failure
     QCOMPARE(boxes.boxes[1].icon, QMessageBox::Critical);
     QVERIFY2(boxes.boxes[1].text.startsWith(QStringLiteral("Не удаётся создать файл \"%1\". ").arg(path)),
              qPrintable(boxes.boxes[1].text));

@@ -28,7 +28,7 @@ const QString UpdateFound = QStringLiteral("Обнаружено обновле�
 
 // The main window against an update server, with its error boxes recorded.
 struct MainWindowRun {
-    MessageBoxRecorder boxes;  // first in, last out: it outlives the window
+    MessageBoxRecorder boxes; // first in, last out: it outlives the window
     std::unique_ptr<TForm2> window;
 
     explicit MainWindowRun(const QString& server, std::chrono::milliseconds timeLimit = 10s)
@@ -153,15 +153,14 @@ void TestMainWindow::panelsShowTheCheck_data()
     const QString news = QStringLiteral("Новости дня\nвторая строка");
     QTest::newRow("no update") << Scenario::NoUpdate << NoUpdate << false << news << QString();
     QTest::newRow("update found") << Scenario::UpdateFound << UpdateFound << true << news << QString();
-    QTest::newRow("version request fails") << Scenario::VersionRequestFails << NoConnection << false << NoNews
-                                           << QStringLiteral("404");
+    QTest::newRow("version request fails")
+        << Scenario::VersionRequestFails << NoConnection << false << NoNews << QStringLiteral("404");
     QTest::newRow("empty version") << Scenario::EmptyVersion << NoConnection << false << NoNews
                                    << QStringLiteral("empty version text");
-    QTest::newRow("version file missing")
-        << Scenario::VersionFileMissing << NoConnection << false << NoNews
-        << QStringLiteral("Cannot open file \"%1\". ");
-    QTest::newRow("news request fails") << Scenario::NewsRequestFails << UpdateFound << true << NoNews
-                                        << QStringLiteral("404");
+    QTest::newRow("version file missing") << Scenario::VersionFileMissing << NoConnection << false << NoNews
+                                          << QStringLiteral("Cannot open file \"%1\". ");
+    QTest::newRow("news request fails")
+        << Scenario::NewsRequestFails << UpdateFound << true << NoNews << QStringLiteral("404");
     QTest::newRow("silent server") << Scenario::SilentServer << NoConnection << false << NoNews
                                    << QStringLiteral("No answer");
     QTest::newRow("no server") << Scenario::NoServer << NoConnection << false << NoNews << QString();
@@ -195,7 +194,8 @@ void TestMainWindow::panelsShowTheCheck()
         server.Serve(VersionPath, 200, "text/plain", "");
         break;
     case Scenario::SilentServer:
-        server.Routes().Get(VersionPath, [&server](const httplib::Request&, httplib::Response&) { server.Stall(); });
+        server.Routes().Get(VersionPath,
+                            [&server](const httplib::Request&, httplib::Response&) { server.Stall(); });
         break;
     case Scenario::NoServer:
         break;
@@ -235,10 +235,11 @@ void TestMainWindow::newsShownAsPlainText_data()
     const QByteArray cp1251 = Cp1251(QStringLiteral("Вышла версия 1.1!"));
     QTest::newRow("no charset: windows-1251 read in the code page")
         << QByteArray("text/plain") << cp1251 << QStringLiteral("Вышла версия 1.1!");
-    QTest::newRow("no charset: UTF-8") << QByteArray("text/plain") << QStringLiteral("Вышла версия 1.1!").toUtf8()
-                                       << QStringLiteral("Вышла версия 1.1!");
-    QTest::newRow("windows-1251 named") << QByteArray("text/plain; charset=windows-1251") << cp1251
-                                        << QStringLiteral("Вышла версия 1.1!");
+    QTest::newRow("no charset: UTF-8")
+        << QByteArray("text/plain") << QStringLiteral("Вышла версия 1.1!").toUtf8()
+        << QStringLiteral("Вышла версия 1.1!");
+    QTest::newRow("windows-1251 named")
+        << QByteArray("text/plain; charset=windows-1251") << cp1251 << QStringLiteral("Вышла версия 1.1!");
     QTest::newRow("quoted koi8-r") << QByteArray("text/plain; charset=\"KOI8-R\"")
                                    << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4") << QStringLiteral("Привет");
     QTest::newRow("ISO-8859-1 named wins over valid UTF-8")
@@ -252,7 +253,9 @@ void TestMainWindow::newsShownAsPlainText_data()
         << QStringLiteral("<b>Жирный</b> &amp; <a href=\"http://x\">ссылка</a><br><img src=x>");
     QTest::newRow("CR LF, lone CR and lone LF break lines")
         << QByteArray("text/plain") << QByteArray("a\r\nb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n");
-    QTest::newRow("U+000F drawn as nothing") << QByteArray("text/plain") << QByteArray("a\x0F" "b")
+    QTest::newRow("U+000F drawn as nothing") << QByteArray("text/plain")
+                                             << QByteArray("a\x0F"
+                                                           "b")
                                              << QStringLiteral("ab");
     QTest::newRow("empty news") << QByteArray("text/plain") << QByteArray() << QString();
 }
@@ -321,18 +324,16 @@ void TestMainWindow::downloadShowsItsProgress()
 void TestMainWindow::failedDownloadLeavesTheButtonEnabled_data()
 {
     QTest::addColumn<DownloadTrouble>("trouble");
-    QTest::addColumn<QString>("failureStart");  // %1 for the full path of the blocked file; empty: any text
+    QTest::addColumn<QString>("failureStart"); // %1 for the full path of the blocked file; empty: any text
 
     QTest::newRow("connection drops midway") << DownloadTrouble::ConnectionDrops << QString();
     QTest::newRow("server stalls midway") << DownloadTrouble::StallsMidway << QString();
     QTest::newRow("404") << DownloadTrouble::Status404 << QString();
     QTest::newRow("302 not followed") << DownloadTrouble::Redirect302 << QString();
     QTest::newRow("archive cannot be created")
-        << DownloadTrouble::ArchiveCannotBeCreated
-        << QStringLiteral("Cannot create file \"%1\". ");
+        << DownloadTrouble::ArchiveCannotBeCreated << QStringLiteral("Cannot create file \"%1\". ");
     QTest::newRow("version file cannot be written")
-        << DownloadTrouble::VersionFileCannotBeWritten
-        << QStringLiteral("Cannot create file \"%1\". ");
+        << DownloadTrouble::VersionFileCannotBeWritten << QStringLiteral("Cannot create file \"%1\". ");
 }
 
 void TestMainWindow::failedDownloadLeavesTheButtonEnabled()
@@ -369,8 +370,9 @@ void TestMainWindow::failedDownloadLeavesTheButtonEnabled()
     MainWindowRun run(server.Address(), trouble == DownloadTrouble::StallsMidway ? 500ms : 10s);
     QVERIFY(run.show());
     const QString blocked = trouble == DownloadTrouble::ArchiveCannotBeCreated ? QStringLiteral("program.rar")
-                            : trouble == DownloadTrouble::VersionFileCannotBeWritten ? QStringLiteral("version.txt")
-                                                                                     : QString();
+                            : trouble == DownloadTrouble::VersionFileCannotBeWritten
+                                ? QStringLiteral("version.txt")
+                                : QString();
     if (!blocked.isEmpty()) {
         QFile::remove(blocked);
         QVERIFY(QDir::current().mkdir(blocked));

@@ -13,8 +13,8 @@
 
 #include "WindowTestSupport.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,7 +104,7 @@ private:
 
 void TestMenuPreview::init()
 {
-    SetMessageLanguage(MessageLanguage::Russian);  // as the desktop program speaks
+    SetMessageLanguage(MessageLanguage::Russian); // as the desktop program speaks
     form3_ = std::make_unique<TForm3>();
     form4_ = std::make_unique<TForm4>();
 }
@@ -162,7 +162,7 @@ void TestMenuPreview::placementStaysInsideTheScreen_data()
     QTest::addColumn<QPoint>("expected");
 
     // The menu window's frame is about 790 x 710, the preview's about 650 x 540.
-    const QRect laptop(0, 0, 1366, 728);   // 1366 x 768 with a task bar at the bottom
+    const QRect laptop(0, 0, 1366, 728); // 1366 x 768 with a task bar at the bottom
     const QRect fullHd(0, 0, 1920, 1040);
     QTest::newRow("room on the right") << fullHd << QRect(0, 0, 790, 710) << QPoint(796, 0);
     QTest::newRow("no room on the right: left") << fullHd << QRect(1000, 100, 790, 710) << QPoint(344, 100);
@@ -171,11 +171,14 @@ void TestMenuPreview::placementStaysInsideTheScreen_data()
     QTest::newRow("no room on either side: against the freer edge")
         << laptop << QRect(0, 0, 790, 710) << QPoint(1366 - 650, 0);
     QTest::newRow("freer side on the left") << laptop << QRect(570, 0, 790, 710) << QPoint(0, 0);
-    QTest::newRow("low window: moved up to fit") << laptop << QRect(0, 400, 500, 300) << QPoint(506, 728 - 540);
-    QTest::newRow("task bar on the left") << QRect(60, 0, 1306, 768) << QRect(60, 0, 790, 710) << QPoint(1366 - 650, 0);
+    QTest::newRow("low window: moved up to fit")
+        << laptop << QRect(0, 400, 500, 300) << QPoint(506, 728 - 540);
+    QTest::newRow("task bar on the left")
+        << QRect(60, 0, 1306, 768) << QRect(60, 0, 790, 710) << QPoint(1366 - 650, 0);
     QTest::newRow("owner partly off the screen on the right")
         << laptop << QRect(1000, 0, 790, 710) << QPoint(344, 0);
-    QTest::newRow("screen smaller than the preview") << QRect(0, 0, 600, 400) << QRect(0, 0, 300, 200) << QPoint(0, 0);
+    QTest::newRow("screen smaller than the preview")
+        << QRect(0, 0, 600, 400) << QRect(0, 0, 300, 200) << QPoint(0, 0);
 }
 
 void TestMenuPreview::placementStaysInsideTheScreen()
@@ -194,7 +197,7 @@ void TestMenuPreview::placementStaysInsideTheScreen()
 void TestMenuPreview::previewAndWindowSideBySide_data()
 {
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("window");  // the generator window's frame where it stands
+    QTest::addColumn<QRect>("window"); // the generator window's frame where it stands
     QTest::addColumn<QPoint>("windowAt");
     QTest::addColumn<QPoint>("previewAt");
     QTest::addColumn<qreal>("scale");
@@ -208,26 +211,27 @@ void TestMenuPreview::previewAndWindowSideBySide_data()
     const QSize menu(779, 702);
     const QSize vip(597, 625);
     const auto centred = [](const QRect& area, const QSize& size) {
-        return QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+        return QRect(area.topLeft() +
+                         QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
                      size);
     };
 
     // The menu window centred: too wide for a full-size preview beside it on a laptop; the
     // window goes to the left edge and the game screen is drawn 571 pixels wide.
-    QTest::newRow("1366x768, menu window centred") << laptop << centred(laptop, menu) << QPoint(0, 18)
-                                                   << QPoint(785, 18) << 571.0 / 640;
+    QTest::newRow("1366x768, menu window centred")
+        << laptop << centred(laptop, menu) << QPoint(0, 18) << QPoint(785, 18) << 571.0 / 640;
     QTest::newRow("1366x768, menu window at the right edge")
         << laptop << QRect(QPoint(587, 0), menu) << QPoint(587, 0) << QPoint(0, 0) << 571.0 / 640;
     QTest::newRow("1366x768, VIP window at the top left: nothing moves")
         << laptop << QRect(QPoint(0, 0), vip) << QPoint(0, 0) << QPoint(603, 0) << 1.0;
     // Room for the full size once the window moves 245 pixels to the left.
-    QTest::newRow("1600x900, menu window centred") << hdPlus << centred(hdPlus, menu) << QPoint(165, 84)
-                                                   << QPoint(950, 84) << 1.0;
+    QTest::newRow("1600x900, menu window centred")
+        << hdPlus << centred(hdPlus, menu) << QPoint(165, 84) << QPoint(950, 84) << 1.0;
     QTest::newRow("1600x900, menu window at the left edge: nothing moves")
         << hdPlus << QRect(QPoint(0, 84), menu) << QPoint(0, 84) << QPoint(785, 84) << 1.0;
     // The centred window moves 85 pixels to the left.
-    QTest::newRow("1920x1080, menu window centred") << fullHd << centred(fullHd, menu) << QPoint(485, 174)
-                                                    << QPoint(1270, 174) << 1.0;
+    QTest::newRow("1920x1080, menu window centred")
+        << fullHd << centred(fullHd, menu) << QPoint(485, 174) << QPoint(1270, 174) << 1.0;
     QTest::newRow("1920x1080, room on the left only: nothing moves")
         << fullHd << QRect(QPoint(1000, 174), menu) << QPoint(1000, 174) << QPoint(344, 174) << 1.0;
     QTest::newRow("1920x1080, nearer the right edge: the window moves right")
@@ -241,8 +245,8 @@ void TestMenuPreview::previewAndWindowSideBySide_data()
         << fullHd << QRect(QPoint(-200, -10), menu) << QPoint(0, 0) << QPoint(785, 0) << 1.0;
     // Narrower than a laptop: the preview at its smallest over the window, on its freer side.
     QTest::newRow("1024x768: over the window at the smallest scale")
-        << QRect(0, 0, 1024, 738) << centred(QRect(0, 0, 1024, 738), menu) << QPoint(122, 18) << QPoint(534, 18)
-        << MinimumPreviewScale;
+        << QRect(0, 0, 1024, 738) << centred(QRect(0, 0, 1024, 738), menu) << QPoint(122, 18)
+        << QPoint(534, 18) << MinimumPreviewScale;
 }
 
 // When the preview opens, the generator window and the preview stand side by side inside the
@@ -264,7 +268,8 @@ void TestMenuPreview::previewAndWindowSideBySide()
     QCOMPARE(place.scale, scale);
 
     const QRect windowFrame(place.window, window.size());
-    const QRect previewFrame(place.preview, preview - screen + QSize(qRound(640 * scale), qRound(480 * scale)));
+    const QRect previewFrame(place.preview,
+                             preview - screen + QSize(qRound(640 * scale), qRound(480 * scale)));
     QVERIFY(available.contains(windowFrame));
     QVERIFY(available.contains(previewFrame));
     if (available.width() >= 1366)
@@ -294,7 +299,7 @@ void TestMenuPreview::scaledScreenKeepsItsLinesAndText()
 
     const QImage picture = screen->grab().toImage();
     QCOMPARE(picture.size(), QSize(480, 360));
-    QVERIFY(PixelsOf(picture, QRect(48, 0, 150, 18), MenuWhite) > 10);  // "Текст Dhud"
+    QVERIFY(PixelsOf(picture, QRect(48, 0, 150, 18), MenuWhite) > 10); // "Текст Dhud"
     // The scene behind shrinks with it: the near crate, 90 pixels wide at full size.
     QVERIFY(PixelsOf(picture, QRect(356, 172, 60, 60), QColor(74, 58, 36)) > 2000);
 }
@@ -316,7 +321,8 @@ void TestMenuPreview::typingUpdatesThePage()
     QCOMPARE(PageOf(preview), QStringLiteral("\\y\\w\n\\w\n\\r1.\\w \\w\n\n\n\n\n\n\n\n\\r0. \\wExit\n"));
     Type(form3_.get(), "LabeledEdit2", QStringLiteral("Menu"));
     Type(form3_.get(), "LabeledEdit3", QStringLiteral("Guns"));
-    QVERIFY2(PageOf(preview).startsWith(QStringLiteral("\\y\\wMenu\n\\w\n\\r1.\\w \\wGuns\n")), qPrintable(PageOf(preview)));
+    QVERIFY2(PageOf(preview).startsWith(QStringLiteral("\\y\\wMenu\n\\w\n\\r1.\\w \\wGuns\n")),
+             qPrintable(PageOf(preview)));
 
     Child<QComboBox>(form3_.get(), "ComboBox1")->setCurrentIndex(2);
     QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\yMenu\n")));
@@ -341,8 +347,8 @@ void TestMenuPreview::typingUpdatesThePage()
 
 void TestMenuPreview::keysTurnPagesToggleSwitchesAndClose()
 {
-    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7",
-                            "CheckBox8"})
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6",
+                            "CheckBox7", "CheckBox8"})
         Child<QCheckBox>(form3_.get(), box)->click();
     Child<LabeledEdit>(form3_.get(), "LabeledEdit18")->setText(QStringLiteral("Девятый"));
     Child<QCheckBox>(form3_.get(), "ch9")->click();
@@ -350,7 +356,7 @@ void TestMenuPreview::keysTurnPagesToggleSwitchesAndClose()
     MenuPreview* preview = OpenPreview(form3_.get());
     QCOMPARE(preview->PageCount(), 2);
 
-    QTest::keyClick(preview, Qt::Key_8);  // grey on page 1
+    QTest::keyClick(preview, Qt::Key_8); // grey on page 1
     QCOMPARE(preview->Page(), 0);
     QTest::keyClick(preview, Qt::Key_9);
     QCOMPARE(preview->Page(), 1);
@@ -388,7 +394,8 @@ void TestMenuPreview::keysTurnPagesToggleSwitchesAndClose()
 
 void TestMenuPreview::clickingALineActsAsItsKey()
 {
-    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7"})
+    for (const char* box :
+         {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7"})
         Child<QCheckBox>(form3_.get(), box)->click();
     MenuPreview* preview = OpenPreview(form3_.get());
     MenuScreen* screen = preview->Screen();
@@ -408,19 +415,23 @@ void TestMenuPreview::codePageChangesTheByteCuts()
     MenuPreview* preview = OpenPreview(form3_.get());
     Child<LabeledEdit>(form3_.get(), "LabeledEdit2")->setText(QString(200, QChar(0x0416)));
     form3_->SetCodePage(QStringLiteral("windows-1251"));
-    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\w") + QString(200, QChar(0x0416)) + QStringLiteral("\n")));
+    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\w") + QString(200, QChar(0x0416)) +
+                                       QStringLiteral("\n")));
     form3_->SetCodePage(QStringLiteral("UTF-8"));
-    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\w") + QString(125, QChar(0x0416)) + QStringLiteral("\\r1.")));
+    QVERIFY(PageOf(preview).startsWith(QStringLiteral("\\y\\w") + QString(125, QChar(0x0416)) +
+                                       QStringLiteral("\\r1.")));
 }
 
 void TestMenuPreview::hudMessageAndChatLineShow()
 {
     MenuPreview* preview = OpenPreview(form3_.get());
     const QRect hudArea(MenuScreen::ScreenWidth / 10, 0, 200, 24);
-    const auto whiteInHudArea = [&] { return PixelsOf(preview->Screen()->grab().toImage(), hudArea, MenuWhite); };
+    const auto whiteInHudArea = [&] {
+        return PixelsOf(preview->Screen()->grab().toImage(), hudArea, MenuWhite);
+    };
     QCOMPARE(whiteInHudArea(), 0);
     QTest::mouseClick(Child<QCheckBox>(form3_.get(), "CheckBox12"), Qt::LeftButton);
-    QVERIFY(whiteInHudArea() > 20);  // "Текст Dhud"
+    QVERIFY(whiteInHudArea() > 20); // "Текст Dhud"
     QTest::mouseClick(Child<QCheckBox>(form3_.get(), "CheckBox12"), Qt::LeftButton);
     QCOMPARE(whiteInHudArea(), 0);
 
@@ -439,39 +450,46 @@ void TestMenuPreview::pageAndStatusAreWhatTheGameMakesOfTheTexts()
     MenuPreview* preview = OpenPreview(form3_.get());
     auto* status = Child<QLabel>(preview, "PreviewStatus");
     Child<LabeledEdit>(form3_.get(), "LabeledEdit2")->setText(QStringLiteral("^\"Меню^\"^n100^%"));
-    QVERIFY2(PageOf(preview).startsWith(QStringLiteral("\\y\\w\"Меню\"\n100%\n\\w\n")), qPrintable(PageOf(preview)));
+    QVERIFY2(PageOf(preview).startsWith(QStringLiteral("\\y\\w\"Меню\"\n100%\n\\w\n")),
+             qPrintable(PageOf(preview)));
     QVERIFY(status->text().startsWith(QStringLiteral("Страница 1 из 1 · ")));
     QVERIFY(!status->text().contains(QStringLiteral("обрезан")));
 
     Child<LabeledEdit>(form3_.get(), "LabeledEdit2")->setText(QString(200, QLatin1Char('T')));
-    const char* items[] = {"LabeledEdit3", "LabeledEdit5", "LabeledEdit7", "LabeledEdit9", "LabeledEdit11",
-                           "LabeledEdit13", "LabeledEdit15"};
+    const char* items[] = {"LabeledEdit3",  "LabeledEdit5",  "LabeledEdit7", "LabeledEdit9",
+                           "LabeledEdit11", "LabeledEdit13", "LabeledEdit15"};
     for (int row = 0; row < 7; ++row) {
         if (row > 0)
             Child<QCheckBox>(form3_.get(), qPrintable(QStringLiteral("CheckBox%1").arg(row)))->click();
         Child<LabeledEdit>(form3_.get(), items[row])->setText(QString(80, QChar('a' + row)));
     }
-    QCOMPARE(status->text(), QStringLiteral("Страница 1 из 1 · 511 из 511 байт (%1) · клавиши 1–9 и 0 или щелчок по "
-                                            "строке\nКонец страницы обрезан: клавиши 5–7 работают, но их пунктов "
-                                            "не видно.").arg(form3_->CodePage()));
-    QTest::keyClick(preview, Qt::Key_6);  // the game answers the hidden key
+    QCOMPARE(status->text(),
+             QStringLiteral("Страница 1 из 1 · 511 из 511 байт (%1) · клавиши 1–9 и 0 или щелчок по "
+                            "строке\nКонец страницы обрезан: клавиши 5–7 работают, но их пунктов "
+                            "не видно.")
+                 .arg(form3_->CodePage()));
+    QTest::keyClick(preview, Qt::Key_6); // the game answers the hidden key
     QVERIFY(!preview->IsMenuOpen());
-    QCOMPARE(status->text(), QStringLiteral("Выбран пункт «%1», меню закрыто. Любая клавиша или щелчок откроет его "
-                                            "снова.").arg(QString(80, QLatin1Char('f'))));
+    QCOMPARE(status->text(),
+             QStringLiteral("Выбран пункт «%1», меню закрыто. Любая клавиша или щелчок откроет его "
+                            "снова.")
+                 .arg(QString(80, QLatin1Char('f'))));
 }
 
 void TestMenuPreview::colourListsCarrySwatchesAndKeepTheirTexts_data()
 {
     QTest::addColumn<QString>("listName");
     for (int number = 1; number <= 10; ++number)
-        QTest::newRow(qPrintable(QStringLiteral("ComboBox%1").arg(number))) << QStringLiteral("ComboBox%1").arg(number);
+        QTest::newRow(qPrintable(QStringLiteral("ComboBox%1").arg(number)))
+            << QStringLiteral("ComboBox%1").arg(number);
 }
 
 void TestMenuPreview::colourListsCarrySwatchesAndKeepTheirTexts()
 {
     QFETCH(QString, listName);
     QComboBox* list = Child<QComboBox>(form3_.get(), qPrintable(listName));
-    const QStringList codes{QStringLiteral("\\w"), QStringLiteral("\\r"), QStringLiteral("\\y"), QStringLiteral("\\d")};
+    const QStringList codes{QStringLiteral("\\w"), QStringLiteral("\\r"), QStringLiteral("\\y"),
+                            QStringLiteral("\\d")};
     const QList<QColor> colours{MenuWhite, MenuRed, MenuYellow, MenuGrey};
     QCOMPARE(list->count(), codes.size());
     for (int index = 0; index < list->count(); ++index) {
@@ -492,8 +510,9 @@ void TestMenuPreview::colourListsCarrySwatchesAndKeepTheirTexts()
 
     list->setCurrentIndex(2);
     const MenuSettings settings = ReadMenuSettings(*form3_);
-    const std::string read = listName == QStringLiteral("ComboBox1") ? settings.titleColor
-                                                                      : settings.rows[listName.mid(8).toUInt() - 2].color;
+    const std::string read = listName == QStringLiteral("ComboBox1")
+                                 ? settings.titleColor
+                                 : settings.rows[listName.mid(8).toUInt() - 2].color;
     QCOMPARE(QString::fromStdString(read), QStringLiteral("\\y"));
 }
 

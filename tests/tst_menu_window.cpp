@@ -257,7 +257,7 @@ void TestMenuWindow::createGivesWhatTheEmitterGives()
     memo->moveCursor(QTextCursor::Start);
     QTest::keyClicks(memo, "// hand edit");
     QVERIFY(memo->BufferText() != first);
-    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
+    MessageBoxRecorder question(QMessageBox::Discard); // the hand edit is not saved
     create->click();
     QCOMPARE(question.boxes.size(), 1);
     QCOMPARE(memo->BufferText(), first);

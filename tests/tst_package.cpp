@@ -14,7 +14,6 @@
 #include <QTest>
 
 #include <algorithm>
-
 #include <memory>
 
 namespace {
@@ -144,9 +143,10 @@ void TestPackage::installsEveryFile_data()
     QTest::newRow("brastel") << QStringLiteral("usr/bin/brastel") << true;
     QTest::newRow("brastel-gen") << QStringLiteral("usr/bin/brastel-gen") << true;
     QTest::newRow("desktop entry") << QStringLiteral("usr/share/applications/%1.desktop").arg(AppId) << false;
-    QTest::newRow("scalable icon") << QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(AppId)
-                                   << false;
-    QTest::newRow("man page of brastel-gen") << QStringLiteral("usr/share/man/man1/brastel-gen.1.gz") << false;
+    QTest::newRow("scalable icon")
+        << QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(AppId) << false;
+    QTest::newRow("man page of brastel-gen")
+        << QStringLiteral("usr/share/man/man1/brastel-gen.1.gz") << false;
     QTest::newRow("man page of brastel") << QStringLiteral("usr/share/man/man1/brastel.1.gz") << false;
     QTest::newRow("README") << QStringLiteral("usr/share/doc/brastel/README.md") << false;
     QTest::newRow("licence") << QStringLiteral("usr/share/doc/brastel/copyright") << false;
@@ -175,7 +175,8 @@ void TestPackage::iconsHaveTheirNominalSizes()
 {
     QFETCH(int, size);
 
-    const QString path = Unpacked(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId));
+    const QString path = Unpacked(
+        QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId));
     const QImage icon(path);
     QVERIFY2(!icon.isNull(), qPrintable(path));
     QCOMPARE(icon.size(), QSize(size, size));
@@ -189,7 +190,8 @@ void TestPackage::desktopEntryIsValidAndPointsIntoThePackage()
 {
     const QString path = Unpacked(QStringLiteral("usr/share/applications/%1.desktop").arg(AppId));
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    QVERIFY2(!validator.isEmpty(), "desktop-file-validate not found (package desktop-file-utils, scripts/setup.sh)");
+    QVERIFY2(!validator.isEmpty(),
+             "desktop-file-validate not found (package desktop-file-utils, scripts/setup.sh)");
     const Run validation = RunProgram(validator, {path});
     QVERIFY(validation.finished);
     // It prints hints and warnings too, and fails only on errors: any output is a finding.
@@ -200,7 +202,9 @@ void TestPackage::desktopEntryIsValidAndPointsIntoThePackage()
     QVERIFY(!entry.value(QStringLiteral("Name")).isEmpty());
     QVERIFY(!entry.value(QStringLiteral("Name[ru]")).isEmpty());
     QVERIFY(!entry.value(QStringLiteral("Comment[ru]")).isEmpty());
-    QVERIFY(entry.value(QStringLiteral("Categories")).split(QLatin1Char(';')).contains(QStringLiteral("Development")));
+    QVERIFY(entry.value(QStringLiteral("Categories"))
+                .split(QLatin1Char(';'))
+                .contains(QStringLiteral("Development")));
     QCOMPARE(entry.value(QStringLiteral("Icon")), AppId);
     const QString exec = entry.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);
     QVERIFY2(QFileInfo(Unpacked(QStringLiteral("usr/bin/") + exec)).isExecutable(), qPrintable(exec));
@@ -208,16 +212,18 @@ void TestPackage::desktopEntryIsValidAndPointsIntoThePackage()
 
 void TestPackage::programsReportTheProjectVersion()
 {
-    const Run gen = RunProgram(Unpacked(QStringLiteral("usr/bin/brastel-gen")), {QStringLiteral("--version")});
+    const Run gen = RunProgram(Unpacked(QStringLiteral("usr/bin/brastel-gen")),
+                               {QStringLiteral("--version")});
     QCOMPARE(gen.exitCode, 0);
     QCOMPARE(gen.out, QByteArray("brastel-gen " BRASTEL_VERSION "\n"));
 
     // The desktop program answers without a display.
     QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
-                                QStringLiteral("QT_QPA_PLATFORM")})
+    for (const QString& name :
+         {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")})
         noDisplay.remove(name);
-    const Run app = RunProgram(Unpacked(QStringLiteral("usr/bin/brastel")), {QStringLiteral("--version")}, noDisplay);
+    const Run app = RunProgram(Unpacked(QStringLiteral("usr/bin/brastel")), {QStringLiteral("--version")},
+                               noDisplay);
     QCOMPARE(app.exitCode, 0);
     QCOMPARE(app.out, QByteArray("brastel " BRASTEL_VERSION "\n"));
 }
@@ -251,14 +257,17 @@ void TestPackage::manPageNamesEveryOptionOfTheHelp()
     const Run help = RunProgram(Unpacked(QStringLiteral("usr/bin/brastel-gen")), {QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
     // In roff a minus sign is written "\-".
-    const QString manPage = QString::fromUtf8(Gunzipped(Unpacked(QStringLiteral("usr/share/man/man1/brastel-gen.1.gz"))))
+    const QString manPage = QString::fromUtf8(
+                                Gunzipped(Unpacked(QStringLiteral("usr/share/man/man1/brastel-gen.1.gz"))))
                                 .replace(QStringLiteral("\\-"), QStringLiteral("-"));
     // Its first line that is not a roff comment (.\") is the title, with the version filled in.
     const QStringList lines = manPage.split(QLatin1Char('\n'));
-    const auto title = std::find_if(lines.begin(), lines.end(),
-                                    [](const QString& line) { return !line.startsWith(QStringLiteral(".\\\"")); });
+    const auto title = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return !line.startsWith(QStringLiteral(".\\\""));
+    });
     QVERIFY(title != lines.end());
-    QVERIFY2(title->startsWith(QStringLiteral(".TH BRASTEL-GEN 1 \"\" \"Brastel " BRASTEL_VERSION "\"")), qPrintable(*title));
+    QVERIFY2(title->startsWith(QStringLiteral(".TH BRASTEL-GEN 1 \"\" \"Brastel " BRASTEL_VERSION "\"")),
+             qPrintable(*title));
 
     const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
     QStringList options;
@@ -270,8 +279,10 @@ void TestPackage::manPageNamesEveryOptionOfTheHelp()
         QVERIFY2(manPage.contains(name), qPrintable(name + QStringLiteral(" is not in the man page")));
 
     // Every exit status of the help text has its own entry.
-    for (const QString& status : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
-        QVERIFY2(manPage.contains(QStringLiteral(".TP\n.B ") + status + QLatin1Char('\n')), qPrintable(status));
+    for (const QString& status :
+         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+        QVERIFY2(manPage.contains(QStringLiteral(".TP\n.B ") + status + QLatin1Char('\n')),
+                 qPrintable(status));
 }
 
 // Debian's package checker: no error and no warning (informational notes are not shown).
@@ -287,7 +298,8 @@ void TestPackage::debianChecksFindNothing()
 
     // What the checker wants, as the files say it: a maintainer with an address, the licence in
     // the machine-readable form, a changelog entry for this very version.
-    const Run maintainer = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, QStringLiteral("Maintainer")});
+    const Run maintainer = RunProgram(QStringLiteral("dpkg-deb"),
+                                      {QStringLiteral("-f"), deb_, QStringLiteral("Maintainer")});
     QVERIFY2(maintainer.out.contains('@'), maintainer.out.constData());
     QVERIFY(ReadAll(Unpacked(QStringLiteral("usr/share/doc/brastel/copyright")))
                 .startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));

@@ -10,12 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using brastel::DecodePluginText;
 using brastel::EncodePluginText;
 using brastel::Error;
-using brastel::ErrorMessage;
 using brastel::ErrorKind;
+using brastel::ErrorMessage;
 using brastel::PluginCodePage;
 using brastel::WritePluginFile;
 
@@ -41,7 +40,10 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
+QString FromUtf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // One character at a time through a fresh Qt converter: written when its bytes read back as the
 // same character, "?" otherwise. Slow and simple, to check the fast paths against.
@@ -50,7 +52,8 @@ QByteArray ReferenceEncoding(const QString& text, const QByteArray& codePage, in
     QByteArray result;
     replaced = 0;
     for (qsizetype index = 0; index < text.size();) {
-        const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
+        const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() &&
+                          text[index + 1].isLowSurrogate();
         const QString character = text.mid(index, pair ? 2 : 1);
         index += character.size();
         QStringEncoder encoder(codePage.constData(), QStringConverter::Flag::Stateless);
@@ -73,9 +76,10 @@ QByteArray ReferenceEncoding(const QString& text, const QByteArray& codePage, in
 QString MixedText()
 {
     const QStringList singles = {
-        FromUtf8("😀"), FromUtf8("中"), FromUtf8("€"), FromUtf8("é"), FromUtf8("ё"), FromUtf8("あ"),
-        QString(QChar(0xD83D)), QString(QChar(0xDE00)), QString(QChar(0x1A)), QString(QChar(0)),
-        QString(QChar(0x200B)), QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("?"),
+        FromUtf8("😀"),        FromUtf8("中"),      FromUtf8("€"),          FromUtf8("é"),
+        FromUtf8("ё"),        FromUtf8("あ"),      QString(QChar(0xD83D)), QString(QChar(0xDE00)),
+        QString(QChar(0x1A)), QString(QChar(0)),   QString(QChar(0x200B)), QStringLiteral("\r\n"),
+        QStringLiteral("\n"), QStringLiteral("?"),
     };
     QString text;
     for (int offset = 0; offset < 40; ++offset)
@@ -87,15 +91,20 @@ QString MixedText()
     };
     while (text.size() < 6000) {
         switch (next(3)) {
-        case 0: text += QString(int(next(40)) + 1, QLatin1Char('a' + char(next(26)))); break;
-        case 1: text += QString(int(next(40)) + 1, QChar(0x0410 + next(64))); break;
-        default: text += singles[next(quint32(singles.size()))]; break;
+        case 0:
+            text += QString(int(next(40)) + 1, QLatin1Char('a' + char(next(26))));
+            break;
+        case 1:
+            text += QString(int(next(40)) + 1, QChar(0x0410 + next(64)));
+            break;
+        default:
+            text += singles[next(quint32(singles.size()))];
+            break;
         }
     }
-    text += QString(QChar(0xD800));  // a high surrogate as the very last unit
+    text += QString(QChar(0xD800)); // a high surrogate as the very last unit
     return text;
 }
-
 
 } // namespace
 
@@ -129,19 +138,21 @@ void TestPluginFile::encoding_data()
     QTest::addColumn<int>("replaced");
 
     const QString w1251 = QStringLiteral("windows-1251");
-    QTest::newRow("Cyrillic, one byte each") << FromUtf8("Привет, Ёё") << w1251
-                                             << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xB8") << 0;
+    QTest::newRow("Cyrillic, one byte each")
+        << FromUtf8("Привет, Ёё") << w1251 << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xB8") << 0;
     QTest::newRow("emoji is one ?") << FromUtf8("a😀b") << w1251 << QByteArray("a?b") << 1;
-    QTest::newRow("every unrepresentable character counted") << FromUtf8("中😀é€") << w1251
-                                                             << QByteArray("???\x88") << 3;
-    QTest::newRow("lone surrogates") << (QString(QChar(0xDC00)) + QChar(0xD800)) << w1251 << QByteArray("??") << 2;
+    QTest::newRow("every unrepresentable character counted")
+        << FromUtf8("中😀é€") << w1251 << QByteArray("???\x88") << 3;
+    QTest::newRow("lone surrogates") << (QString(QChar(0xDC00)) + QChar(0xD800)) << w1251 << QByteArray("??")
+                                     << 2;
     QTest::newRow("default-ignorable characters are not dropped")
-        << (QStringLiteral("a") + QChar(0x200B) + QStringLiteral("b") + QChar(0xFEFF)) << w1251 << QByteArray("a?b?") << 2;
+        << (QStringLiteral("a") + QChar(0x200B) + QStringLiteral("b") + QChar(0xFEFF)) << w1251
+        << QByteArray("a?b?") << 2;
     // A lone high surrogate ends the first run of 16 units, a lone low one is the second unit of
     // the next: neither pairs up with the other, and the pair after them is one character.
     QTest::newRow("lone surrogates at the edges of a run of 16")
-        << (QString(15, QLatin1Char('a')) + QChar(0xD800) + QLatin1Char('b') + QChar(0xDC00) + FromUtf8("Ж😀")
-            + QString(11, QLatin1Char('c')))
+        << (QString(15, QLatin1Char('a')) + QChar(0xD800) + QLatin1Char('b') + QChar(0xDC00) +
+            FromUtf8("Ж😀") + QString(11, QLatin1Char('c')))
         << w1251 << QByteArray("aaaaaaaaaaaaaaa?b?\xC6?ccccccccccc") << 3;
     QTest::newRow("? itself is no replacement") << QStringLiteral("?") << w1251 << QByteArray("?") << 0;
     QTest::newRow("U+001A is a real character") << QString(QChar(0x1A)) << w1251 << QByteArray("\x1A") << 0;
@@ -151,21 +162,22 @@ void TestPluginFile::encoding_data()
     QTest::newRow("no final line break added") << QStringLiteral("x") << w1251 << QByteArray("x") << 0;
     QTest::newRow("empty text") << QString() << w1251 << QByteArray() << 0;
     QTest::newRow("koi8-r") << FromUtf8("яЯ") << QStringLiteral("koi8-r") << QByteArray("\xD1\xF1") << 0;
-    QTest::newRow("windows-1252") << FromUtf8("é€я") << QStringLiteral("windows-1252") << QByteArray("\xE9\x80?") << 1;
-    QTest::newRow("Latin-1 counts a pair once") << FromUtf8("a😀я") << QStringLiteral("ISO-8859-1")
-                                               << QByteArray("a??") << 2;
-    QTest::newRow("utf-8 without BOM") << FromUtf8("я😀") << QStringLiteral("utf-8")
-                                       << QByteArray("\xD1\x8F\xF0\x9F\x98\x80") << 0;
+    QTest::newRow("windows-1252") << FromUtf8("é€я") << QStringLiteral("windows-1252")
+                                  << QByteArray("\xE9\x80?") << 1;
+    QTest::newRow("Latin-1 counts a pair once")
+        << FromUtf8("a😀я") << QStringLiteral("ISO-8859-1") << QByteArray("a??") << 2;
+    QTest::newRow("utf-8 without BOM")
+        << FromUtf8("я😀") << QStringLiteral("utf-8") << QByteArray("\xD1\x8F\xF0\x9F\x98\x80") << 0;
     QTest::newRow("utf-8 lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
                                           << QStringLiteral("utf-8") << QByteArray("a?b") << 1;
     QTest::newRow("utf-8 low surrogate alone") << (QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("b"))
                                                << QStringLiteral("utf-8") << QByteArray("a?b") << 1;
     QTest::newRow("utf-8 reversed pair") << (QString(QChar(0xDE00)) + QChar(0xD83D) + FromUtf8("я"))
                                          << QStringLiteral("utf-8") << QByteArray("??\xD1\x8F") << 2;
-    QTest::newRow("utf-8 high surrogate last") << (FromUtf8("😀") + QChar(0xD83D)) << QStringLiteral("utf-8")
-                                               << QByteArray("\xF0\x9F\x98\x80?") << 1;
-    QTest::newRow("multi-byte code page") << FromUtf8("Aあ😀") << QStringLiteral("shift_jis")
-                                          << QByteArray("A\x82\xA0?") << 1;
+    QTest::newRow("utf-8 high surrogate last")
+        << (FromUtf8("😀") + QChar(0xD83D)) << QStringLiteral("utf-8") << QByteArray("\xF0\x9F\x98\x80?") << 1;
+    QTest::newRow("multi-byte code page")
+        << FromUtf8("Aあ😀") << QStringLiteral("shift_jis") << QByteArray("A\x82\xA0?") << 1;
 }
 
 void TestPluginFile::encoding()
@@ -183,8 +195,8 @@ void TestPluginFile::encoding()
 void TestPluginFile::fastPathsMatchReference_data()
 {
     QTest::addColumn<QString>("codePage");
-    for (const char* codePage : {"windows-1251", "koi8-r", "windows-1252", "ibm866", "ISO-8859-1", "utf-8",
-                                 "shift_jis", "gbk"})
+    for (const char* codePage :
+         {"windows-1251", "koi8-r", "windows-1252", "ibm866", "ISO-8859-1", "utf-8", "shift_jis", "gbk"})
         QTest::newRow(codePage) << QString::fromLatin1(codePage);
 }
 
@@ -262,7 +274,8 @@ void TestPluginFile::writtenFileHoldsExactlyTheBytes_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("replaced");
 
-    QTest::newRow("Cyrillic lines") << FromUtf8("//Код\r\nnew Float:x;\r\n") << QByteArray("//\xCA\xEE\xE4\r\nnew Float:x;\r\n") << 0;
+    QTest::newRow("Cyrillic lines") << FromUtf8("//Код\r\nnew Float:x;\r\n")
+                                    << QByteArray("//\xCA\xEE\xE4\r\nnew Float:x;\r\n") << 0;
     QTest::newRow("ends without CR LF") << FromUtf8("строка") << QByteArray("\xF1\xF2\xF0\xEE\xEA\xE0") << 0;
     QTest::newRow("empty text gives 0 bytes") << QString() << QByteArray() << 0;
     QTest::newRow("emoji replaced") << FromUtf8("\"😀\"") << QByteArray("\"?\"") << 1;
@@ -332,7 +345,8 @@ void TestPluginFile::failedSaveNamesTheFullPathAndCreatesNothing()
     QDir::setCurrent(previousCurrent);
 
     const QString prefix = QStringLiteral("Cannot create file \"%1\". ")
-                               .arg(QDir::toNativeSeparators(QDir(folder.path()).absoluteFilePath(relativePath)));
+                               .arg(QDir::toNativeSeparators(
+                                   QDir(folder.path()).absoluteFilePath(relativePath)));
     QVERIFY2(message.startsWith(prefix), qPrintable(message));
     QVERIFY2(message.size() > prefix.size(), "the system's reason is missing");
     QCOMPARE(Entries(folder.path()), before);

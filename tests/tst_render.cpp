@@ -14,8 +14,8 @@
 #include "WindowTestSupport.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -57,7 +57,7 @@ private:
 void TestRender::initTestCase()
 {
     qputenv("BRASTEL_UPDATE_SERVER", "");
-    SetMessageLanguage(MessageLanguage::Russian);  // the longest status lines are the Russian ones
+    SetMessageLanguage(MessageLanguage::Russian); // the longest status lines are the Russian ones
     program_ = CreateProgramWindows();
 }
 
@@ -140,7 +140,7 @@ namespace {
 
 void Save(const QDir& folder, const QString& name, QWidget* window)
 {
-    QCoreApplication::processEvents();  // checks that typing asked for run first
+    QCoreApplication::processEvents(); // checks that typing asked for run first
     const QPixmap picture = window->grab();
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.deviceIndependentSize().toSize(), window->size());
@@ -205,7 +205,7 @@ void TestRender::renderMenuPreview()
     Child<QLineEdit>(form3, "Edit2")->setText(QStringLiteral("Добро пожаловать на сервер!"));
     Child<LabeledEdit>(form3, "LabeledEdit7")->setText(QStringLiteral("Админ\\R\\yVIP"));
     Child<QComboBox>(form3, "ComboBox4")->setCurrentIndex(1);
-    Child<QPushButton>(form3, "Button1")->click();  // the code as the fields now are
+    Child<QPushButton>(form3, "Button1")->click(); // the code as the fields now are
     OpenWindow(form3);
     Child<QPushButton>(form3, "PreviewButton")->click();
     auto* preview = form3->findChild<MenuPreview*>();
@@ -249,7 +249,8 @@ void TestRender::previewsFitTheScreen()
     const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
     const QList<QWidget*> all = windows();
     auto* window = static_cast<GeneratorWindow*>(
-        *std::find_if(all.cbegin(), all.cend(), [&](const QWidget* w) { return w->objectName() == windowName; }));
+        *std::find_if(all.cbegin(), all.cend(),
+                      [&](const QWidget* w) { return w->objectName() == windowName; }));
     OpenWindow(window);
     Child<QPushButton>(window, "PreviewButton")->click();
     auto* preview = window->findChild<MenuPreview*>();
@@ -260,8 +261,12 @@ void TestRender::previewsFitTheScreen()
     const QRect available = screen->availableGeometry();
     QVERIFY2(available.contains(preview->frameGeometry()),
              qPrintable(QStringLiteral("preview at %1,%2 %3x%4 on %5x%6")
-                            .arg(preview->x()).arg(preview->y()).arg(preview->frameGeometry().width())
-                            .arg(preview->frameGeometry().height()).arg(available.width()).arg(available.height())));
+                            .arg(preview->x())
+                            .arg(preview->y())
+                            .arg(preview->frameGeometry().width())
+                            .arg(preview->frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
     QVERIFY(available.contains(window->frameGeometry()));
     QVERIFY(!window->frameGeometry().intersects(preview->frameGeometry()));
     QVERIFY(preview->Screen()->Scale() >= MinimumPreviewScale);
@@ -273,7 +278,8 @@ void TestRender::previewsFitTheScreen()
     painter.drawPixmap(preview->geometry().topLeft(), preview->grab());
     painter.end();
     const QString name = QStringLiteral("%1-preview-on-%2x%3.png")
-                             .arg(windowName, QString::number(desktop.width()), QString::number(desktop.height()));
+                             .arg(windowName, QString::number(desktop.width()),
+                                  QString::number(desktop.height()));
     if (!folderName.isEmpty())
         QVERIFY(desktop.save(folder.filePath(name)));
     preview->hide();
@@ -284,8 +290,9 @@ void TestRender::renderHelp()
 {
     const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
     const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
-    const std::pair<QWidget*, const char*> helps[] = {
-        {program_.form3, "Button5"}, {program_.form4, "Button4"}, {program_.form6, "Button1"}};
+    const std::pair<QWidget*, const char*> helps[] = {{program_.form3, "Button5"},
+                                                      {program_.form4, "Button4"},
+                                                      {program_.form6, "Button1"}};
     for (const auto& [window, button] : helps) {
         OpenWindow(window);
         Child<QPushButton>(window, button)->click();
@@ -312,7 +319,8 @@ void TestRender::previewWithTheLongestStatusFits()
     const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
     const QList<QWidget*> all = windows();
     auto* window = static_cast<GeneratorWindow*>(
-        *std::find_if(all.cbegin(), all.cend(), [&](const QWidget* w) { return w->objectName() == windowName; }));
+        *std::find_if(all.cbegin(), all.cend(),
+                      [&](const QWidget* w) { return w->objectName() == windowName; }));
     const auto set = [&](const QString& path, const QString& text) {
         QWidget* control = window->Controls().value(path);
         if (auto* edit = qobject_cast<LabeledEdit*>(control))

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
+#include "core/WeaponList.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/LabeledEdit.h"
-#include "core/WeaponList.h"
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"
 #include "modes/Unit5.h"
@@ -46,7 +46,7 @@ void CheckCreateButton(QWidget* form, const char* button, const std::string& exp
     QCOMPARE(memo->BufferText(), text);
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, "// hand edit");
-    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
+    MessageBoxRecorder question(QMessageBox::Discard); // the hand edit is not saved
     create->click();
     QCOMPARE(question.boxes.size(), 1);
     QCOMPARE(memo->BufferText(), text);
@@ -129,7 +129,8 @@ void TestRoundModeWindows::deathRunReadsEveryControl()
     Tick(&form, "ctr");
     Tick(&form, "sct");
     Tick(&form, "grct");
-    expected.counterTerrorists.stripWeapons = expected.terrorists.speed = expected.counterTerrorists.gravity = true;
+    expected.counterTerrorists.stripWeapons = expected.terrorists.speed = expected.counterTerrorists.gravity =
+        true;
     QCOMPARE(ReadDeathRunSettings(form), expected);
 }
 
@@ -161,7 +162,8 @@ void TestRoundModeWindows::weaponCodesButtonOpensThePage_data()
     QTest::addColumn<QByteArray>("setting");
     QTest::addColumn<QUrl>("page");
     QTest::newRow("default") << QByteArray() << QUrl("https://wiki.alliedmods.net/CS_Weapons_Information");
-    QTest::newRow("configured") << QByteArray("https://example.org/weapons") << QUrl("https://example.org/weapons");
+    QTest::newRow("configured") << QByteArray("https://example.org/weapons")
+                                << QUrl("https://example.org/weapons");
 }
 
 void TestRoundModeWindows::weaponCodesButtonOpensThePage()
@@ -259,16 +261,21 @@ void TestRoundModeWindows::jailBreakCreateGivesWhatTheEmitterGives()
 
 void TestRoundModeWindows::jailBreakWeaponListsReadTheShownText_data()
 {
-    QTest::addColumn<int>("pick");      // chosen with the arrow keys; -1: none
-    QTest::addColumn<int>("cursorAt");  // where the user then clicks; -1: selects all
+    QTest::addColumn<int>("pick");     // chosen with the arrow keys; -1: none
+    QTest::addColumn<int>("cursorAt"); // where the user then clicks; -1: selects all
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("picked") << 17 << 0 << "" << "weapon_awp";
-    QTest::newRow("picked, then typed over") << 17 << -1 << "weapon_knife" << "weapon_knife";
-    QTest::newRow("picked, then edited") << 17 << 7 << "x" << "weapon_xawp";
-    QTest::newRow("picked, then another name typed") << 17 << -1 << "weapon_ak47" << "weapon_ak47";
-    QTest::newRow("typed without a pick") << -1 << -1 << "weapon_AWP" << "weapon_AWP";
+    QTest::newRow("picked") << 17 << 0 << ""
+                            << "weapon_awp";
+    QTest::newRow("picked, then typed over") << 17 << -1 << "weapon_knife"
+                                             << "weapon_knife";
+    QTest::newRow("picked, then edited") << 17 << 7 << "x"
+                                         << "weapon_xawp";
+    QTest::newRow("picked, then another name typed") << 17 << -1 << "weapon_ak47"
+                                                     << "weapon_ak47";
+    QTest::newRow("typed without a pick") << -1 << -1 << "weapon_AWP"
+                                          << "weapon_AWP";
 }
 
 // The JailBreak window reads its weapon lists as the text they show, whatever was chosen.

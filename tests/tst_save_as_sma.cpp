@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/files/PluginFile.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/LabeledEdit.h"
-#include "core/files/PluginFile.h"
 #include "core/widgets/SaveAsSma.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
@@ -90,12 +90,18 @@ void TestSaveAsSma::suffixIsAddedOnlyWhenMissing_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain name") << "plugin" << "plugin.sma";
-    QTest::newRow("name with .sma") << "plugin.sma" << "plugin.sma";
-    QTest::newRow("suffix in capitals") << "plugin.SMA" << "plugin.SMA";
-    QTest::newRow("other suffix") << "plugin.txt" << "plugin.txt.sma";
-    QTest::newRow("sma inside the name") << "plugin.smax" << "plugin.smax.sma";
-    QTest::newRow("Cyrillic name") << "меню" << "меню.sma";
+    QTest::newRow("plain name") << "plugin"
+                                << "plugin.sma";
+    QTest::newRow("name with .sma") << "plugin.sma"
+                                    << "plugin.sma";
+    QTest::newRow("suffix in capitals") << "plugin.SMA"
+                                        << "plugin.SMA";
+    QTest::newRow("other suffix") << "plugin.txt"
+                                  << "plugin.txt.sma";
+    QTest::newRow("sma inside the name") << "plugin.smax"
+                                         << "plugin.smax.sma";
+    QTest::newRow("Cyrillic name") << "меню"
+                                   << "меню.sma";
 }
 
 void TestSaveAsSma::suffixIsAddedOnlyWhenMissing()
@@ -201,8 +207,8 @@ void TestSaveAsSma::unwritableFileThrowsTheCreateFailure()
         QFAIL("saving into a missing folder succeeded");
     } catch (const Error& error) {
         QCOMPARE(error.Kind(), ErrorKind::File);
-        const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
-                                          .arg(QDir::toNativeSeparators(chosen + ".sma"));
+        const QString expectedStart =
+            QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(chosen + ".sma"));
         QVERIFY2(ErrorMessage(error).startsWith(expectedStart), qPrintable(ErrorMessage(error)));
         QVERIFY(ErrorMessage(error).size() > expectedStart.size());
     }
@@ -252,9 +258,12 @@ void TestSaveAsSma::saveButtonWritesTheTextBeforeAnyCreate_data()
     QTest::newRow("menu") << "Form3"
                           << "//Тут будет код Вашего плагина, если используйте русский язык не "
                              "забудте перевести его в кодировку UTF-8";
-    QTest::newRow("VIP menu") << "Form4" << "Код";
-    QTest::newRow("DeathRun") << "Form5" << "Код плагина";
-    QTest::newRow("JailBreak") << "Form6" << "Код";
+    QTest::newRow("VIP menu") << "Form4"
+                              << "Код";
+    QTest::newRow("DeathRun") << "Form5"
+                              << "Код плагина";
+    QTest::newRow("JailBreak") << "Form6"
+                               << "Код";
 }
 
 void TestSaveAsSma::saveButtonWritesTheTextBeforeAnyCreate()
@@ -317,8 +326,8 @@ void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()
     QCOMPARE(form.SavedNote(), QString());
     QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Brastel"));
-    QVERIFY2(boxes.boxes[0].text.startsWith(
-                 QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(chosen + ".sma"))),
+    QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file \"%1\". ")
+                                                .arg(QDir::toNativeSeparators(chosen + ".sma"))),
              qPrintable(boxes.boxes[0].text));
 
     // The window still works: it generates, and a save to a good place succeeds.
@@ -326,7 +335,8 @@ void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()
     answer.AnswerWith(folder_->filePath("vip"));
     Child<QPushButton>(&form, "Button2")->click();
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(fileBytes("vip.sma"), EncodePluginText(Child<CodeMemo>(&form, "Memo1")->BufferText(), "windows-1251").bytes);
+    QCOMPARE(fileBytes("vip.sma"),
+             EncodePluginText(Child<CodeMemo>(&form, "Memo1")->BufferText(), "windows-1251").bytes);
 }
 
 void TestSaveAsSma::fullDiskKeepsTheOldFileAndSaysWhy()
@@ -343,12 +353,12 @@ void TestSaveAsSma::fullDiskKeepsTheOldFileAndSaysWhy()
     SaveDialogAnswer answer(folder_->filePath("old"));
     MessageBoxRecorder boxes(QMessageBox::Yes);
     {
-        const FileSizeLimit fullDisk(100);  // the plugin is some kilobytes: a write buffer's size
+        const FileSizeLimit fullDisk(100); // the plugin is some kilobytes: a write buffer's size
         QVERIFY(fullDisk.active());
         Child<QPushButton>(&form, "Button4")->click();
     }
 
-    QCOMPARE(boxes.boxes.size(), 2);  // replace it? yes; then the failure
+    QCOMPARE(boxes.boxes.size(), 2); // replace it? yes; then the failure
     QCOMPARE(boxes.boxes[1].icon, QMessageBox::Critical);
     const QString prefix = QStringLiteral("Cannot create file \"%1\". ")
                                .arg(QDir::toNativeSeparators(folder_->filePath("old.sma")));
@@ -370,20 +380,29 @@ void TestSaveAsSma::savedFileNote_data()
     QTest::addColumn<QString>("note");
     // Digits in groups of three, a no-break space between them; "байта" after 2 to 4 but not
     // after 12 to 14.
-    QTest::newRow("thousands") << "/home/admin/menu.sma" << "UTF-8" << qint64(3412)
+    QTest::newRow("thousands") << "/home/admin/menu.sma"
+                               << "UTF-8" << qint64(3412)
                                << QStringLiteral("Сохранено: menu.sma — UTF-8, 3\u00A0412 байт");
-    QTest::newRow("empty file") << "x.sma" << "windows-1251" << qint64(0)
+    QTest::newRow("empty file") << "x.sma"
+                                << "windows-1251" << qint64(0)
                                 << QStringLiteral("Сохранено: x.sma — windows-1251, 0 байт");
-    QTest::newRow("one") << "x.sma" << "UTF-8" << qint64(1) << QStringLiteral("Сохранено: x.sma — UTF-8, 1 байт");
-    QTest::newRow("three digits, two") << "x.sma" << "UTF-8" << qint64(512)
-                                       << QStringLiteral("Сохранено: x.sma — UTF-8, 512 байт");
-    QTest::newRow("twelve") << "x.sma" << "UTF-8" << qint64(1012)
+    QTest::newRow("one") << "x.sma"
+                         << "UTF-8" << qint64(1) << QStringLiteral("Сохранено: x.sma — UTF-8, 1 байт");
+    QTest::newRow("three digits, two")
+        << "x.sma"
+        << "UTF-8" << qint64(512) << QStringLiteral("Сохранено: x.sma — UTF-8, 512 байт");
+    QTest::newRow("twelve") << "x.sma"
+                            << "UTF-8" << qint64(1012)
                             << QStringLiteral("Сохранено: x.sma — UTF-8, 1\u00A0012 байт");
-    QTest::newRow("twenty-two") << "x.sma" << "UTF-8" << qint64(22)
+    QTest::newRow("twenty-two") << "x.sma"
+                                << "UTF-8" << qint64(22)
                                 << QStringLiteral("Сохранено: x.sma — UTF-8, 22 байта");
-    QTest::newRow("millions, three") << "меню настроек.json" << "UTF-8" << qint64(1234563)
-                                     << QStringLiteral("Сохранено: меню настроек.json — UTF-8, 1\u00A0234\u00A0563 байта");
-    QTest::newRow("six digits") << "x.sma" << "UTF-8" << qint64(100000)
+    QTest::newRow("millions, three")
+        << "меню настроек.json"
+        << "UTF-8" << qint64(1234563)
+        << QStringLiteral("Сохранено: меню настроек.json — UTF-8, 1\u00A0234\u00A0563 байта");
+    QTest::newRow("six digits") << "x.sma"
+                                << "UTF-8" << qint64(100000)
                                 << QStringLiteral("Сохранено: x.sma — UTF-8, 100\u00A0000 байт");
 }
 
@@ -438,8 +457,10 @@ void TestSaveAsSma::stripSaysWhatASaveWrote()
     auto* narrowNote = Child<QLabel>(&narrow, "SaveNote");
     QVERIFY(narrow.SavedNote().startsWith(QStringLiteral("Сохранено: очень-длинное-имя")));
     QVERIFY(narrowNote->toolTip().startsWith(narrow.SavedNote()));
-    QVERIFY(narrowNote->fontMetrics().horizontalAdvance(narrowNote->text()) <= narrowNote->contentsRect().width());
-    QVERIFY(narrowNote->text().endsWith(QStringLiteral("байт")) || narrowNote->text().endsWith(QStringLiteral("байта")));
+    QVERIFY(narrowNote->fontMetrics().horizontalAdvance(narrowNote->text()) <=
+            narrowNote->contentsRect().width());
+    QVERIFY(narrowNote->text().endsWith(QStringLiteral("байт")) ||
+            narrowNote->text().endsWith(QStringLiteral("байта")));
     QVERIFY(narrow.rect().contains(QRect(narrowNote->mapTo(&narrow, QPoint(0, 0)), narrowNote->size())));
 }
 

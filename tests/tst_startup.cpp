@@ -2,14 +2,13 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "core/widgets/CodeMemo.h"
+#include "core/widgets/GeneratorWindow.h"
+#include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
 #include "vip/Unit4.h"
-
-#include "core/widgets/GeneratorWindow.h"
-#include "core/widgets/HelpWindow.h"
 
 #include "WindowTestSupport.h"
 
@@ -138,11 +137,15 @@ void TestStartup::generatorWindowsStartHiddenAsWindowsOfTheirOwn_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QSize>("size");  // the form's own client area, without the feature strip
-    QTest::newRow("menu") << "Form3" << "Создание меню" << QSize(769, 616);
-    QTest::newRow("VIP menu") << "Form4" << "Создаем випменю" << QSize(587, 539);
-    QTest::newRow("DeathRun") << "Form5" << "Создать игру - DeathRun" << QSize(584, 519);
-    QTest::newRow("JailBreak") << "Form6" << "Создать игру JailBreak" << QSize(488, 531);
+    QTest::addColumn<QSize>("size"); // the form's own client area, without the feature strip
+    QTest::newRow("menu") << "Form3"
+                          << "Создание меню" << QSize(769, 616);
+    QTest::newRow("VIP menu") << "Form4"
+                              << "Создаем випменю" << QSize(587, 539);
+    QTest::newRow("DeathRun") << "Form5"
+                              << "Создать игру - DeathRun" << QSize(584, 519);
+    QTest::newRow("JailBreak") << "Form6"
+                               << "Создать игру JailBreak" << QSize(488, 531);
 }
 
 // A generator window is a window of its own: not a dialog, and not kept above the main window
@@ -228,7 +231,8 @@ void TestStartup::updatePanelStartsWithoutConnection()
 void TestStartup::longNewsWrapsInsideItsPanel()
 {
     auto* news = Child<QLabel>(program_.form2.get(), "Label1");
-    news->setText(QStringLiteral("Новая версия с длинным описанием всех изменений. ").repeated(40) + "\nконец");
+    news->setText(QStringLiteral("Новая версия с длинным описанием всех изменений. ").repeated(40) +
+                  "\nконец");
     news->adjustSize();
     QVERIFY(news->parentWidget()->rect().contains(news->geometry()));
     QVERIFY(news->height() > news->fontMetrics().height() * 3);
@@ -244,10 +248,14 @@ void TestStartup::buttonsOpenOneInstanceEach_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("name");
-    QTest::newRow("Button1 opens the menu window") << "Button1" << "Form3";
-    QTest::newRow("Button2 opens the VIP menu window") << "Button2" << "Form4";
-    QTest::newRow("Button4 opens the DeathRun window") << "Button4" << "Form5";
-    QTest::newRow("Button5 opens the JailBreak window") << "Button5" << "Form6";
+    QTest::newRow("Button1 opens the menu window") << "Button1"
+                                                   << "Form3";
+    QTest::newRow("Button2 opens the VIP menu window") << "Button2"
+                                                       << "Form4";
+    QTest::newRow("Button4 opens the DeathRun window") << "Button4"
+                                                       << "Form5";
+    QTest::newRow("Button5 opens the JailBreak window") << "Button5"
+                                                        << "Form6";
 }
 
 void TestStartup::buttonsOpenOneInstanceEach()
@@ -290,11 +298,11 @@ void TestStartup::closingHidesAndKeepsEverything()
     form3->SaveDialog1.lastPath = "/some/where";
 
     QPointer<TForm3> guard(form3);
-    Child<QPushButton>(form3, "Button3")->click();  // "Выход"
+    Child<QPushButton>(form3, "Button3")->click(); // "Выход"
     QVERIFY(!form3->isVisible());
     Child<QPushButton>(program_.form2.get(), "Button1")->click();
     QVERIFY(form3->isVisible());
-    form3->close();  // the close box
+    form3->close(); // the close box
     QVERIFY(guard);
     QVERIFY(!form3->isVisible());
     Child<QPushButton>(program_.form2.get(), "Button1")->click();
@@ -310,22 +318,23 @@ void TestStartup::helpButtonsOpenTheWindowsHelp_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QStringList>("fields");  // captions of the window that its help explains
-    QTest::addColumn<QStringList>("buttons");  // the create and save buttons as the window names them
-    QTest::addColumn<QStringList>("otherNames");  // names of other windows' buttons, not named here
-    QTest::newRow("menu") << "Form3" << "Button5"
-                          << QStringList{"Команда вызова меню", "Флаг доступа админов", "Вкл/Выкл", "Автобинд",
-                                         "Включить Dhud", "Только админы"}
-                          << QStringList{"«Создать Меню»", "«Сохранить sma»"}
-                          << QStringList{"«Создать»", "«Сохранить»"};
-    QTest::newRow("VIP menu") << "Form4" << "Button4"
+    QTest::addColumn<QStringList>("fields");     // captions of the window that its help explains
+    QTest::addColumn<QStringList>("buttons");    // the create and save buttons as the window names them
+    QTest::addColumn<QStringList>("otherNames"); // names of other windows' buttons, not named here
+    QTest::newRow("menu")
+        << "Form3"
+        << "Button5" << QStringList{"Команда вызова меню", "Флаг доступа админов", "Вкл/Выкл", "Автобинд",
+                                    "Включить Dhud",       "Только админы"}
+        << QStringList{"«Создать Меню»", "«Сохранить sma»"} << QStringList{"«Создать»", "«Сохранить»"};
+    QTest::newRow("VIP menu") << "Form4"
+                              << "Button4"
                               << QStringList{"Команда вызова меню", "Флаг доступа", "Возможности", "Оружие",
                                              "Если нет прав, вывести сообщение"}
                               << QStringList{"«Создать»", "«Сохранить sma»"}
                               << QStringList{"«Создать Меню»", "«Сохранить»"};
-    QTest::newRow("JailBreak") << "Form6" << "Button1"
-                               << QStringList{"Команда вызова", "Команды Т", "Команды КТ", "Забрать оружие",
-                                              "Выдать оружие", "Невидемость"}
+    QTest::newRow("JailBreak") << "Form6"
+                               << "Button1" << QStringList{"Команда вызова", "Команды Т",     "Команды КТ",
+                                                           "Забрать оружие", "Выдать оружие", "Невидемость"}
                                << QStringList{"«Создать»", "«Сохранить»"}
                                << QStringList{"«Создать Меню»", "«Сохранить sma»"};
 }
@@ -355,16 +364,17 @@ void TestStartup::helpButtonsOpenTheWindowsHelp()
     QVERIFY(helpWindow && helpWindow->isVisible());
     QVERIFY(helpWindow->windowTitle().contains(form->windowTitle()));
     const QString shown = helpWindow->Text();
-    for (const QString& expected : fields + buttons + QStringList{"Красные и жёлтые поля", "plugins.ini", "plugins/",
-                                                                  ".amxx", "Кодировка", "UTF-8", "windows-1251",
-                                                                  "Ctrl+Tab", "Ctrl+Shift+Tab"})
+    for (const QString& expected :
+         fields + buttons +
+             QStringList{"Красные и жёлтые поля", "plugins.ini", "plugins/", ".amxx", "Кодировка", "UTF-8",
+                         "windows-1251", "Ctrl+Tab", "Ctrl+Shift+Tab"})
         QVERIFY2(shown.contains(expected), qPrintable(expected));
     for (const QString& other : otherNames)
         QVERIFY2(!shown.contains(other), qPrintable(other));
     QVERIFY2(!shown.contains(QStringLiteral("SPDX")), "the licence line is not for the reader");
     QVERIFY(form->screen()->availableGeometry().contains(helpWindow->frameGeometry()));
 
-    help->click();  // one help window per window
+    help->click(); // one help window per window
     QCOMPARE(form->findChildren<HelpWindow*>().size(), 1);
     form->close();
     QVERIFY(!helpWindow->isVisible());

@@ -29,8 +29,8 @@ using namespace brastel;
 
 namespace {
 
-const QMessageBox::StandardButtons SaveDiscardCancel =
-    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+const QMessageBox::StandardButtons SaveDiscardCancel = QMessageBox::Save | QMessageBox::Discard |
+                                                       QMessageBox::Cancel;
 
 QByteArray FileBytes(const QString& path)
 {
@@ -50,7 +50,7 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 void HandEdit(CodeMemo* memo, const QString& text)
 {
     memo->moveCursor(QTextCursor::End);
-    memo->insertPlainText(text);  // as a paste
+    memo->insertPlainText(text); // as a paste
 }
 
 } // namespace
@@ -112,12 +112,15 @@ void TestUnsavedWork::createAsksBeforeReplacingUnsavedHandEdits_data()
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<bool>("editSavedToFile");
 
-    QTest::newRow("no hand edit: nothing asked") << false << false << int(QMessageBox::NoButton) << false << true << false;
+    QTest::newRow("no hand edit: nothing asked")
+        << false << false << int(QMessageBox::NoButton) << false << true << false;
     QTest::newRow("hand edit already saved: nothing asked")
         << true << true << int(QMessageBox::NoButton) << false << true << true;
     QTest::newRow("save, then replace") << true << false << int(QMessageBox::Save) << true << true << true;
-    QTest::newRow("do not save: replace") << true << false << int(QMessageBox::Discard) << true << true << false;
-    QTest::newRow("cancel keeps the edit") << true << false << int(QMessageBox::Cancel) << true << false << false;
+    QTest::newRow("do not save: replace")
+        << true << false << int(QMessageBox::Discard) << true << true << false;
+    QTest::newRow("cancel keeps the edit")
+        << true << false << int(QMessageBox::Cancel) << true << false << false;
 }
 
 void TestUnsavedWork::createAsksBeforeReplacingUnsavedHandEdits()
@@ -176,7 +179,7 @@ void TestUnsavedWork::undoBringsBackWhatCreateReplaced()
 
 void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins_data()
 {
-    QTest::addColumn<QStringList>("created");  // windows whose create button is pressed
+    QTest::addColumn<QStringList>("created"); // windows whose create button is pressed
     QTest::addColumn<bool>("savedInWindow");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("dialogCancelled");
@@ -185,12 +188,16 @@ void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins_data()
 
     const QStringList one{QStringLiteral("form6")};
     const int none = QMessageBox::NoButton;
-    QTest::newRow("nothing created: closes at once") << QStringList() << false << none << false << false << true;
+    QTest::newRow("nothing created: closes at once")
+        << QStringList() << false << none << false << false << true;
     QTest::newRow("created and saved: closes at once") << one << true << none << false << false << true;
-    QTest::newRow("do not save: closes") << one << false << int(QMessageBox::Discard) << false << true << true;
+    QTest::newRow("do not save: closes")
+        << one << false << int(QMessageBox::Discard) << false << true << true;
     QTest::newRow("cancel: stays") << one << false << int(QMessageBox::Cancel) << false << true << false;
-    QTest::newRow("save: saves, then closes") << one << false << int(QMessageBox::Save) << false << true << true;
-    QTest::newRow("save, dialog cancelled: stays") << one << false << int(QMessageBox::Save) << true << true << false;
+    QTest::newRow("save: saves, then closes")
+        << one << false << int(QMessageBox::Save) << false << true << true;
+    QTest::newRow("save, dialog cancelled: stays")
+        << one << false << int(QMessageBox::Save) << true << true << false;
     QTest::newRow("two windows, one question")
         << QStringList{QStringLiteral("form3"), QStringLiteral("form5")} << false << int(QMessageBox::Discard)
         << false << true << true;
@@ -206,9 +213,10 @@ void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins()
     QFETCH(bool, closes);
 
     ProgramWindows program = CreateProgramWindows();
-    const std::map<QString, GeneratorWindow*> windows{
-        {QStringLiteral("form3"), program.form3}, {QStringLiteral("form4"), program.form4},
-        {QStringLiteral("form5"), program.form5}, {QStringLiteral("form6"), program.form6}};
+    const std::map<QString, GeneratorWindow*> windows{{QStringLiteral("form3"), program.form3},
+                                                      {QStringLiteral("form4"), program.form4},
+                                                      {QStringLiteral("form5"), program.form5},
+                                                      {QStringLiteral("form6"), program.form6}};
     const QString path = folder_->filePath("plugin");
     SaveDialogAnswer dialog(path);
     for (const QString& name : created) {
@@ -228,7 +236,8 @@ void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins()
     if (asked) {
         QCOMPARE(boxes.boxes[0].buttons, SaveDiscardCancel);
         for (const QString& name : created)
-            QVERIFY2(boxes.boxes[0].text.contains(windows.at(name)->windowTitle()), qPrintable(boxes.boxes[0].text));
+            QVERIFY2(boxes.boxes[0].text.contains(windows.at(name)->windowTitle()),
+                     qPrintable(boxes.boxes[0].text));
     }
     QCOMPARE(closed.size(), closes ? 1 : 0);
     QCOMPARE(program.form2->isVisible(), !closes);
@@ -246,8 +255,8 @@ void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins()
 
 void TestUnsavedWork::openingSettingsAsksAboutChangedFields_data()
 {
-    QTest::addColumn<QString>("change");  // typed into the command field first, if any
-    QTest::addColumn<bool>("fromFileFirst");  // the fields were opened from a file before
+    QTest::addColumn<QString>("change");     // typed into the command field first, if any
+    QTest::addColumn<bool>("fromFileFirst"); // the fields were opened from a file before
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("opened");
@@ -255,14 +264,16 @@ void TestUnsavedWork::openingSettingsAsksAboutChangedFields_data()
 
     const int none = QMessageBox::NoButton;
     QTest::newRow("untouched window: opens at once") << QString() << false << none << false << true << false;
-    QTest::newRow("fields as opened from a file: opens at once") << QString() << true << none << false << true << false;
-    QTest::newRow("changed, do not save: opens") << "say /мой" << false << int(QMessageBox::Discard) << true << true
-                                                 << false;
-    QTest::newRow("changed, cancel: stays") << "say /мой" << false << int(QMessageBox::Cancel) << true << false << false;
-    QTest::newRow("changed, save: saves, then opens") << "say /мой" << false << int(QMessageBox::Save) << true << true
-                                                      << true;
-    QTest::newRow("changed after opening a file") << "say /мой" << true << int(QMessageBox::Cancel) << true << false
-                                                  << false;
+    QTest::newRow("fields as opened from a file: opens at once")
+        << QString() << true << none << false << true << false;
+    QTest::newRow("changed, do not save: opens")
+        << "say /мой" << false << int(QMessageBox::Discard) << true << true << false;
+    QTest::newRow("changed, cancel: stays")
+        << "say /мой" << false << int(QMessageBox::Cancel) << true << false << false;
+    QTest::newRow("changed, save: saves, then opens")
+        << "say /мой" << false << int(QMessageBox::Save) << true << true << true;
+    QTest::newRow("changed after opening a file")
+        << "say /мой" << true << int(QMessageBox::Cancel) << true << false << false;
 }
 
 void TestUnsavedWork::openingSettingsAsksAboutChangedFields()
@@ -301,7 +312,8 @@ void TestUnsavedWork::openingSettingsAsksAboutChangedFields()
     QCOMPARE(boxes.boxes.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(boxes.boxes[0].buttons, SaveDiscardCancel);
-        QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("incoming.json")), qPrintable(boxes.boxes[0].text));
+        QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("incoming.json")),
+                 qPrintable(boxes.boxes[0].text));
     }
     QCOMPARE(command->text(), opened ? QStringLiteral("say /из_файла") : before);
     QCOMPARE(QFile::exists(saved), savedFirst);
@@ -331,7 +343,7 @@ void TestUnsavedWork::settingsFilesAboveTheLimitAreRefusedUnread()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(json), json.size());
-        QVERIFY(file.resize(size));  // a sparse tail of NULs
+        QVERIFY(file.resize(size)); // a sparse tail of NULs
     }
     if (size == qint64(SettingsFileLimit)) {
         json.append(QByteArray(size - json.size(), ' '));

@@ -33,18 +33,20 @@ struct ServiceRun {
     int stops = 0;                             // DownloadStopped
     QStringList failures;                      // Failed
     QList<ErrorKind> failureKinds;
-    std::function<void()> onFailure;  // runs inside the report, as a modal box would
+    std::function<void()> onFailure; // runs inside the report, as a modal box would
 
     explicit ServiceRun(const std::optional<QString>& server, std::chrono::milliseconds timeLimit = 10s)
         : service(std::make_unique<UpdateService>())
     {
         UpdateService* updates = service.get();
-        QObject::connect(updates, &UpdateService::StatusChanged, [this](const QString& text) { statuses << text; });
+        QObject::connect(updates, &UpdateService::StatusChanged,
+                         [this](const QString& text) { statuses << text; });
         QObject::connect(updates, &UpdateService::DownloadAvailableChanged,
                          [this](bool available) { availability << available; });
         QObject::connect(updates, &UpdateService::NewsChanged, [this](const QString& text) { news << text; });
-        QObject::connect(updates, &UpdateService::DownloadProgress,
-                         [this](qint64 received, qint64 total) { progress.append({received, total}); });
+        QObject::connect(updates, &UpdateService::DownloadProgress, [this](qint64 received, qint64 total) {
+            progress.append({received, total});
+        });
         QObject::connect(updates, &UpdateService::DownloadStopped, [this] { ++stops; });
         QObject::connect(updates, &UpdateService::Failed, [this](const Error& error) {
             failures << ErrorMessage(error);
@@ -57,8 +59,14 @@ struct ServiceRun {
         service->SetTimeLimit(timeLimit);
     }
 
-    bool runCheck() { return runUntil(&UpdateService::CheckFinished, [this] { service->CheckForUpdate(); }); }
-    bool download() { return runUntil(&UpdateService::DownloadFinished, [this] { service->Download(); }); }
+    bool runCheck()
+    {
+        return runUntil(&UpdateService::CheckFinished, [this] { service->CheckForUpdate(); });
+    }
+    bool download()
+    {
+        return runUntil(&UpdateService::DownloadFinished, [this] { service->Download(); });
+    }
 
     template <typename Signal, typename Action>
     bool runUntil(Signal signal, Action action)
@@ -75,7 +83,8 @@ void VerifyOutcome(const ServiceRun& run, Outcome outcome)
     switch (outcome) {
     case Outcome::NoUpdate:
         QCOMPARE(run.statuses, QStringList{UpdateService::NoUpdateText()});
-        QCOMPARE(run.service->Status(), QStringLiteral("Обновления не обнаружены\r\x0F" "Ваша версия - последняя"));
+        QCOMPARE(run.service->Status(), QStringLiteral("Обновления не обнаружены\r\x0F"
+                                                       "Ваша версия - последняя"));
         QVERIFY(!run.service->IsDownloadAvailable());
         QCOMPARE(run.availability, QList<bool>());
         break;
@@ -158,28 +167,39 @@ void TestUpdateCheck::versionComparison_data()
     QTest::addColumn<QByteArray>("history");
     QTest::addColumn<Outcome>("outcome");
 
-    QTest::newRow("listed among others") << QByteArray("1.2") << QByteArray("1.0\r\n1.2\r\n") << Outcome::NoUpdate;
-    QTest::newRow("remote ends with CR LF") << QByteArray("1.2\r\n") << QByteArray("1.2\r\n") << Outcome::NoUpdate;
-    QTest::newRow("remote ends with lone LF") << QByteArray("1.2\n") << QByteArray("1.2\r\n") << Outcome::NoUpdate;
-    QTest::newRow("blanks trimmed on both sides") << QByteArray(" \t1.2 ") << QByteArray("  1.2\t\r\n") << Outcome::NoUpdate;
-    QTest::newRow("last line without break") << QByteArray("1.2") << QByteArray("1.0\r\n1.2") << Outcome::NoUpdate;
-    QTest::newRow("lines broken at lone CR and LF") << QByteArray("1.2") << QByteArray("1.0\r1.2\n1.1") << Outcome::NoUpdate;
+    QTest::newRow("listed among others")
+        << QByteArray("1.2") << QByteArray("1.0\r\n1.2\r\n") << Outcome::NoUpdate;
+    QTest::newRow("remote ends with CR LF")
+        << QByteArray("1.2\r\n") << QByteArray("1.2\r\n") << Outcome::NoUpdate;
+    QTest::newRow("remote ends with lone LF")
+        << QByteArray("1.2\n") << QByteArray("1.2\r\n") << Outcome::NoUpdate;
+    QTest::newRow("blanks trimmed on both sides")
+        << QByteArray(" \t1.2 ") << QByteArray("  1.2\t\r\n") << Outcome::NoUpdate;
+    QTest::newRow("last line without break")
+        << QByteArray("1.2") << QByteArray("1.0\r\n1.2") << Outcome::NoUpdate;
+    QTest::newRow("lines broken at lone CR and LF")
+        << QByteArray("1.2") << QByteArray("1.0\r1.2\n1.1") << Outcome::NoUpdate;
     QTest::newRow("1 MiB with blanks is still read")
         << QByteArray("1.2").append(QByteArray(MiB - 3, ' ')) << QByteArray("1.2\r\n") << Outcome::NoUpdate;
     // Served as plain "text/plain", as static servers do.
-    QTest::newRow("windows-1251 without a charset") << Cp1251(QStringLiteral("2.0-бета"))
-                                                    << Cp1251(QStringLiteral("2.0-бета\r\n")) << Outcome::NoUpdate;
-    QTest::newRow("UTF-8 without a charset") << QStringLiteral("2.0-бета").toUtf8()
-                                             << Cp1251(QStringLiteral("2.0-бета\r\n")) << Outcome::NoUpdate;
-    QTest::newRow("inside a longer line") << QByteArray("1.2") << QByteArray("11.23\r\n") << Outcome::UpdateFound;
+    QTest::newRow("windows-1251 without a charset")
+        << Cp1251(QStringLiteral("2.0-бета")) << Cp1251(QStringLiteral("2.0-бета\r\n")) << Outcome::NoUpdate;
+    QTest::newRow("UTF-8 without a charset")
+        << QStringLiteral("2.0-бета").toUtf8() << Cp1251(QStringLiteral("2.0-бета\r\n")) << Outcome::NoUpdate;
+    QTest::newRow("inside a longer line")
+        << QByteArray("1.2") << QByteArray("11.23\r\n") << Outcome::UpdateFound;
     QTest::newRow("prefix of a line") << QByteArray("1.2") << QByteArray("1.2.1\r\n") << Outcome::UpdateFound;
-    QTest::newRow("across two lines") << QByteArray("1.0") << QByteArray("1.\r\n0\r\n") << Outcome::UpdateFound;
+    QTest::newRow("across two lines")
+        << QByteArray("1.0") << QByteArray("1.\r\n0\r\n") << Outcome::UpdateFound;
     QTest::newRow("case differs") << QByteArray("V1.2") << QByteArray("v1.2\r\n") << Outcome::UpdateFound;
     QTest::newRow("empty history") << QByteArray("1.2") << QByteArray() << Outcome::UpdateFound;
     QTest::newRow("empty version") << QByteArray() << QByteArray("1.2\r\n") << Outcome::NoConnection;
-    QTest::newRow("only blanks and breaks") << QByteArray(" \r\n\t") << QByteArray("\r\n") << Outcome::NoConnection;
-    QTest::newRow("two lines split by LF") << QByteArray("1.2\n1.3") << QByteArray("1.2\r\n") << Outcome::NoConnection;
-    QTest::newRow("two lines split by CR") << QByteArray("1.2\r1.3") << QByteArray("1.2\r\n") << Outcome::NoConnection;
+    QTest::newRow("only blanks and breaks")
+        << QByteArray(" \r\n\t") << QByteArray("\r\n") << Outcome::NoConnection;
+    QTest::newRow("two lines split by LF")
+        << QByteArray("1.2\n1.3") << QByteArray("1.2\r\n") << Outcome::NoConnection;
+    QTest::newRow("two lines split by CR")
+        << QByteArray("1.2\r1.3") << QByteArray("1.2\r\n") << Outcome::NoConnection;
 }
 
 void TestUpdateCheck::versionComparison()
@@ -214,10 +234,10 @@ void TestUpdateCheck::versionFileEncodings_data()
     QTest::addColumn<Outcome>("outcome");
 
     const QString lines = QStringLiteral("0.9\r\n2.0-бета\r\n");
-    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE").append(Encoded(QStringConverter::Utf16LE, lines))
-                                    << Outcome::NoUpdate;
-    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF").append(Encoded(QStringConverter::Utf16BE, lines))
-                                    << Outcome::NoUpdate;
+    QTest::newRow("UTF-16 LE mark")
+        << QByteArray("\xFF\xFE").append(Encoded(QStringConverter::Utf16LE, lines)) << Outcome::NoUpdate;
+    QTest::newRow("UTF-16 BE mark")
+        << QByteArray("\xFE\xFF").append(Encoded(QStringConverter::Utf16BE, lines)) << Outcome::NoUpdate;
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF").append(lines.toUtf8()) << Outcome::NoUpdate;
     QTest::newRow("no mark: code page") << Cp1251(lines) << Outcome::NoUpdate;
     QTest::newRow("UTF-8 without mark is read in the code page") << lines.toUtf8() << Outcome::UpdateFound;
@@ -250,16 +270,21 @@ void TestUpdateCheck::newsPassedOnAsDecoded_data()
     const QByteArray cp1251 = Cp1251(QStringLiteral("Вышла версия 1.1!"));
     QTest::newRow("no charset: windows-1251 bytes in the code page")
         << QByteArray("text/plain") << cp1251 << QStringLiteral("Вышла версия 1.1!");
-    QTest::newRow("no charset: UTF-8") << QByteArray("text/plain") << QStringLiteral("Вышла версия 1.1!").toUtf8()
-                                       << QStringLiteral("Вышла версия 1.1!");
-    QTest::newRow("windows-1251 named") << QByteArray("text/plain; charset=windows-1251") << cp1251
-                                        << QStringLiteral("Вышла версия 1.1!");
+    QTest::newRow("no charset: UTF-8")
+        << QByteArray("text/plain") << QStringLiteral("Вышла версия 1.1!").toUtf8()
+        << QStringLiteral("Вышла версия 1.1!");
+    QTest::newRow("windows-1251 named")
+        << QByteArray("text/plain; charset=windows-1251") << cp1251 << QStringLiteral("Вышла версия 1.1!");
     QTest::newRow("ISO-8859-1 named wins over valid UTF-8")
         << QByteArray("text/plain; charset=ISO-8859-1") << QStringLiteral("Привет").toUtf8()
         << QString::fromLatin1(QStringLiteral("Привет").toUtf8());
-    QTest::newRow("CR LF, lone CR and lone LF kept") << QByteArray("text/plain") << QByteArray("a\r\nb\rc\nd\r\n")
-                                                     << QStringLiteral("a\r\nb\rc\nd\r\n");
-    QTest::newRow("U+000F kept") << QByteArray("text/plain") << QByteArray("a\x0F" "b") << QStringLiteral("a\x0F" "b");
+    QTest::newRow("CR LF, lone CR and lone LF kept")
+        << QByteArray("text/plain") << QByteArray("a\r\nb\rc\nd\r\n") << QStringLiteral("a\r\nb\rc\nd\r\n");
+    QTest::newRow("U+000F kept") << QByteArray("text/plain")
+                                 << QByteArray("a\x0F"
+                                               "b")
+                                 << QStringLiteral("a\x0F"
+                                                   "b");
     QTest::newRow("empty news") << QByteArray("text/plain") << QByteArray() << QString();
 }
 
@@ -291,26 +316,30 @@ void TestUpdateCheck::decodeHttpText_data()
 
     const QString russian = QStringLiteral("Вышла версия 1.1!");
     const QByteArray cp1251 = Cp1251(russian);
-    const QByteArray koi8r("\xF0\xD2\xC9\xD7\xC5\xD4");  // "Привет"
-    QTest::newRow("no charset: windows-1251") << QByteArray("text/plain") << cp1251 << "windows-1251" << russian;
-    QTest::newRow("no charset: UTF-8") << QByteArray("text/plain") << russian.toUtf8() << "windows-1251" << russian;
+    const QByteArray koi8r("\xF0\xD2\xC9\xD7\xC5\xD4"); // "Привет"
+    QTest::newRow("no charset: windows-1251")
+        << QByteArray("text/plain") << cp1251 << "windows-1251" << russian;
+    QTest::newRow("no charset: UTF-8")
+        << QByteArray("text/plain") << russian.toUtf8() << "windows-1251" << russian;
     QTest::newRow("no charset: UTF-8 mark dropped")
-        << QByteArray("text/plain") << QByteArray("\xEF\xBB\xBF").append(russian.toUtf8()) << "windows-1251" << russian;
+        << QByteArray("text/plain") << QByteArray("\xEF\xBB\xBF").append(russian.toUtf8()) << "windows-1251"
+        << russian;
     QTest::newRow("no charset: the given code page")
         << QByteArray("text/plain") << koi8r << "koi8-r" << QStringLiteral("Привет");
     QTest::newRow("no charset: UTF-8 cut off inside a character is not UTF-8")
         << QByteArray("text/plain") << QByteArray("1.1 \xD0") << "windows-1251" << QStringLiteral("1.1 Р");
     QTest::newRow("no Content-Type at all") << QByteArray() << cp1251 << "windows-1251" << russian;
-    QTest::newRow("empty charset") << QByteArray("text/plain; charset=") << cp1251 << "windows-1251" << russian;
-    QTest::newRow("windows-1251 named") << QByteArray("text/plain; charset=windows-1251") << cp1251 << "koi8-r"
-                                        << russian;
-    QTest::newRow("quoted koi8-r named") << QByteArray("text/plain; charset=\"KOI8-R\"") << koi8r << "windows-1251"
-                                         << QStringLiteral("Привет");
+    QTest::newRow("empty charset") << QByteArray("text/plain; charset=") << cp1251 << "windows-1251"
+                                   << russian;
+    QTest::newRow("windows-1251 named")
+        << QByteArray("text/plain; charset=windows-1251") << cp1251 << "koi8-r" << russian;
+    QTest::newRow("quoted koi8-r named") << QByteArray("text/plain; charset=\"KOI8-R\"") << koi8r
+                                         << "windows-1251" << QStringLiteral("Привет");
     QTest::newRow("ISO-8859-1 named wins over valid UTF-8")
         << QByteArray("text/plain; charset=ISO-8859-1") << russian.toUtf8() << "windows-1251"
         << QString::fromLatin1(russian.toUtf8());
-    QTest::newRow("unknown charset as ISO-8859-1")
-        << QByteArray("text/plain; charset=x-no-such-set") << cp1251 << "windows-1251" << QString::fromLatin1(cp1251);
+    QTest::newRow("unknown charset as ISO-8859-1") << QByteArray("text/plain; charset=x-no-such-set")
+                                                   << cp1251 << "windows-1251" << QString::fromLatin1(cp1251);
     QTest::newRow("HTML kept literally")
         << QByteArray("text/html; charset=utf-8")
         << QByteArray("<b>Жирный</b> &amp; <a href=\"http://x\">ссылка</a><br><img src=x>") << "windows-1251"
@@ -337,7 +366,8 @@ void TestUpdateCheck::decodingNeedsAKnownCodePage()
         QFAIL("a body in an unknown code page was decoded");
     } catch (const Error& error) {
         QCOMPARE(error.Kind(), ErrorKind::Settings);
-        QVERIFY2(ErrorMessage(error).contains(QStringLiteral("no-such-code-page")), qPrintable(ErrorMessage(error)));
+        QVERIFY2(ErrorMessage(error).contains(QStringLiteral("no-such-code-page")),
+                 qPrintable(ErrorMessage(error)));
     }
 }
 
@@ -351,7 +381,8 @@ void TestUpdateCheck::versionRequestFailures_data()
     QTest::newRow("301 not followed") << Misbehaviour::Redirect301 << QStringLiteral("301");
     QTest::newRow("302 not followed") << Misbehaviour::Redirect302 << QStringLiteral("302");
     QTest::newRow("announced length above 1 MiB") << Misbehaviour::LongerThanMiB << QStringLiteral("longer");
-    QTest::newRow("chunked body above 1 MiB") << Misbehaviour::ChunkedLongerThanMiB << QStringLiteral("longer");
+    QTest::newRow("chunked body above 1 MiB")
+        << Misbehaviour::ChunkedLongerThanMiB << QStringLiteral("longer");
     QTest::newRow("nothing listens") << Misbehaviour::NothingListens << QStringLiteral("127.0.0.1");
     QTest::newRow("not an http address") << Misbehaviour::NotHttp << QStringLiteral("ftp://127.0.0.1");
 }
@@ -409,7 +440,8 @@ void TestUpdateCheck::silentServerFailsWhileEventsRun()
 {
     WriteFile(QStringLiteral("version.txt"), "0.9\r\n");
     UpdateTestServer server;
-    server.Routes().Get(VersionPath, [&server](const httplib::Request&, httplib::Response&) { server.Stall(); });
+    server.Routes().Get(VersionPath,
+                        [&server](const httplib::Request&, httplib::Response&) { server.Stall(); });
     server.Start();
 
     ServiceRun run(server.Address(), 300ms);
@@ -420,7 +452,7 @@ void TestUpdateCheck::silentServerFailsWhileEventsRun()
 
     QSignalSpy finished(run.service.get(), &UpdateService::CheckFinished);
     run.service->CheckForUpdate();
-    QVERIFY(run.failures.isEmpty());  // CheckForUpdate came back without waiting for the server
+    QVERIFY(run.failures.isEmpty()); // CheckForUpdate came back without waiting for the server
     QVERIFY(finished.wait(20000));
 
     QVERIFY(timerFiredBeforeFailure);
@@ -442,9 +474,10 @@ void TestUpdateCheck::missingVersionFile()
     QCOMPARE(run.failures.size(), 1);
     QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
     const QString expectedStart = QStringLiteral("Cannot open file \"%1\". ")
-                                      .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("version.txt")));
+                                      .arg(QDir::toNativeSeparators(
+                                          QDir::current().absoluteFilePath("version.txt")));
     QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
-    QVERIFY(run.failures[0].size() > expectedStart.size());  // the system's reason follows
+    QVERIFY(run.failures[0].size() > expectedStart.size()); // the system's reason follows
     VerifyOutcome(run, Outcome::NoConnection);
     QCOMPARE(server.Hits(NewsPath), 0);
 }
@@ -458,7 +491,7 @@ void TestUpdateCheck::noServerMeansNoRequest()
     QCOMPARE(run.service->Server(), QString());
 
     QVERIFY(run.runCheck());
-    QTest::qWait(50);  // nothing may come in later either
+    QTest::qWait(50); // nothing may come in later either
 
     QCOMPARE(run.failures, QStringList());
     VerifyOutcome(run, Outcome::NoConnection);
@@ -483,7 +516,8 @@ void TestUpdateCheck::successfulDownload_data()
     const QString lines = QStringLiteral("1.0\r\nбета\r\n");
     QTest::newRow("code page") << Cp1251(lines);
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF").append(lines.toUtf8());
-    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE").append(Encoded(QStringConverter::Utf16LE, lines));
+    QTest::newRow("UTF-16 LE mark")
+        << QByteArray("\xFF\xFE").append(Encoded(QStringConverter::Utf16LE, lines));
     QTest::newRow("lone LF, no final break") << Cp1251(QStringLiteral("1.0\nбета"));
 }
 
@@ -509,14 +543,14 @@ void TestUpdateCheck::successfulDownload()
     QSignalSpy finished(run.service.get(), &UpdateService::DownloadFinished);
     run.service->Download();
     QVERIFY(!run.service->IsDownloadAvailable());
-    QCOMPARE(run.progress.value(0), std::make_pair(qint64(0), qint64(-1)));  // started, size not known yet
+    QCOMPARE(run.progress.value(0), std::make_pair(qint64(0), qint64(-1))); // started, size not known yet
     QVERIFY(finished.wait(20000));
 
     QCOMPARE(run.failures, QStringList());
     QCOMPARE(ReadFile(QStringLiteral("program.rar")), archive);
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), Cp1251(QStringLiteral("1.0\r\nбета\r\n2.0\r\n")));
     QCOMPARE(FilesHere(), QStringList({QStringLiteral("program.rar"), QStringLiteral("version.txt")}));
-    QCOMPARE(run.statuses, QStringList{UpdateService::UpdateFoundText()});  // the status stays
+    QCOMPARE(run.statuses, QStringList{UpdateService::UpdateFoundText()}); // the status stays
     QCOMPARE(run.availability, QList<bool>({true, false}));
     QVERIFY(!run.service->IsDownloadAvailable());
     QVERIFY(progressBeforeStop);
@@ -597,11 +631,12 @@ void TestUpdateCheck::archiveCannotBeCreated()
     QCOMPARE(run.failures.size(), 1);
     QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
     const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
-                                      .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("program.rar")));
+                                      .arg(QDir::toNativeSeparators(
+                                          QDir::current().absoluteFilePath("program.rar")));
     QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), history);
     QVERIFY(run.service->IsDownloadAvailable());
-    QCOMPARE(run.progress.size(), 0);  // no transfer started
+    QCOMPARE(run.progress.size(), 0); // no transfer started
     QCOMPARE(run.stops, 0);
     QCOMPARE(server.Hits(ArchivePath), 0);
 }
@@ -639,9 +674,10 @@ void TestUpdateCheck::archiveThatDoesNotFitKeepsFiles()
     QCOMPARE(run.failures.size(), 1);
     QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
     const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
-                                      .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("program.rar")));
+                                      .arg(QDir::toNativeSeparators(
+                                          QDir::current().absoluteFilePath("program.rar")));
     QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
-    QVERIFY(run.failures[0].size() > expectedStart.size());  // the system's reason follows
+    QVERIFY(run.failures[0].size() > expectedStart.size()); // the system's reason follows
     QCOMPARE(ReadFile(QStringLiteral("program.rar")), QByteArray("OLD"));
     QCOMPARE(ReadFile(QStringLiteral("version.txt")), history);
     QCOMPARE(FilesHere(), QStringList({QStringLiteral("program.rar"), QStringLiteral("version.txt")}));
@@ -670,7 +706,8 @@ void TestUpdateCheck::versionFileCannotBeWritten()
     QCOMPARE(run.failures.size(), 1);
     QCOMPARE(run.failureKinds, QList<ErrorKind>{ErrorKind::File});
     const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ")
-                                      .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath("version.txt")));
+                                      .arg(QDir::toNativeSeparators(
+                                          QDir::current().absoluteFilePath("version.txt")));
     QVERIFY2(run.failures[0].startsWith(expectedStart), qPrintable(run.failures[0]));
     QCOMPARE(ReadFile(QStringLiteral("program.rar")), archive);
     QVERIFY(run.service->IsDownloadAvailable());

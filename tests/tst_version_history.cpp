@@ -49,9 +49,14 @@ void TestVersionHistory::byteOrderMarkIsDroppedOnlyOnce_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "1");
-    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE\xFF\xFE" "1\0", 6);
-    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\xFE\xFF\0" "1", 6);
+    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                         "1");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE\xFF\xFE"
+                                             "1\0",
+                                             6);
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\xFE\xFF\0"
+                                             "1",
+                                             6);
 }
 
 void TestVersionHistory::byteOrderMarkIsDroppedOnlyOnce()
@@ -66,10 +71,12 @@ void TestVersionHistory::writeReplacesWithCodePageAndCrLf()
     const QString path = dir.filePath(QStringLiteral("version.txt"));
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("\xEF\xBB\xBF" "a much longer earlier content\r\n");
+    old.write("\xEF\xBB\xBF"
+              "a much longer earlier content\r\n");
     old.close();
 
-    WriteVersionHistory(path, {QStringLiteral("1.0"), QStringLiteral("бета"), QString()}, QStringLiteral("windows-1251"));
+    WriteVersionHistory(path, {QStringLiteral("1.0"), QStringLiteral("бета"), QString()},
+                        QStringLiteral("windows-1251"));
 
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -85,7 +92,8 @@ void TestVersionHistory::writeFailureNamesTheFile()
         WriteVersionHistory(path, {QStringLiteral("1.0")}, QStringLiteral("windows-1251"));
         QFAIL("writing into a missing folder succeeded");
     } catch (const Error& error) {
-        const QString expectedStart = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path));
+        const QString expectedStart =
+            QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path));
         QVERIFY2(ErrorMessage(error).startsWith(expectedStart), qPrintable(ErrorMessage(error)));
         QCOMPARE(error.Kind(), ErrorKind::File);
     }

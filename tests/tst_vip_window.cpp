@@ -90,9 +90,11 @@ void TestVipWindow::readsEachRowFromItsOwnControls()
     for (int index = 0; index < VipMenuRowCount; ++index) {
         const int row = index + 1;
         VipMenuRow& expectedRow = expected.rows[index];
-        Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(row)))->setText(QStringLiteral("item %1").arg(row));
+        Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(row)))
+            ->setText(QStringLiteral("item %1").arg(row));
         expectedRow.itemText = "item " + std::to_string(row);
-        Child<QCheckBox>(form_.get(), qPrintable(QStringLiteral("CheckBox%1").arg(row)))->setChecked(row % 2 == 1);
+        Child<QCheckBox>(form_.get(), qPrintable(QStringLiteral("CheckBox%1").arg(row)))
+            ->setChecked(row % 2 == 1);
         expectedRow.enabled = row % 2 == 1;
         list(QStringLiteral("ComboBox%1").arg(row))->setCurrentIndex(row % 10);
         expectedRow.ability = row % 10;
@@ -123,20 +125,27 @@ void TestVipWindow::typedTextIsNoChoice()
 void TestVipWindow::editingAChoiceLeavesNothingChosen_data()
 {
     QTest::addColumn<QString>("listName");
-    QTest::addColumn<int>("pick");          // the entry chosen with the arrow keys
-    QTest::addColumn<int>("cursorAt");      // where the user then clicks; -1: selects all
+    QTest::addColumn<int>("pick");     // the entry chosen with the arrow keys
+    QTest::addColumn<int>("cursorAt"); // where the user then clicks; -1: selects all
     QTest::addColumn<int>("backspaces");
-    QTest::addColumn<QString>("typed");     // typed, or pasted when it starts with "paste:"
+    QTest::addColumn<QString>("typed"); // typed, or pasted when it starts with "paste:"
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("cursorAfter");
 
-    QTest::newRow("ability typed over") << "ComboBox2" << 0 << -1 << 0 << "xyz" << "xyz" << 3;
-    QTest::newRow("ability with a letter added") << "ComboBox2" << 1 << 6 << 0 << "!" << "Noclip!" << 7;
-    QTest::newRow("ability shortened") << "ComboBox2" << 1 << 6 << 1 << "" << "Nocli" << 5;
-    QTest::newRow("ability emptied") << "ComboBox2" << 0 << -1 << 1 << "" << "" << 0;
-    QTest::newRow("weapon typed over") << "or2" << 17 << -1 << 0 << "xyz" << "xyz" << 3;
-    QTest::newRow("weapon edited in the middle") << "or2" << 17 << 7 << 0 << "x" << "weapon_xawp" << 8;
-    QTest::newRow("weapon pasted over") << "or2" << 3 << -1 << 0 << "paste:weapon_knife" << "weapon_knife" << 12;
+    QTest::newRow("ability typed over") << "ComboBox2" << 0 << -1 << 0 << "xyz"
+                                        << "xyz" << 3;
+    QTest::newRow("ability with a letter added") << "ComboBox2" << 1 << 6 << 0 << "!"
+                                                 << "Noclip!" << 7;
+    QTest::newRow("ability shortened") << "ComboBox2" << 1 << 6 << 1 << ""
+                                       << "Nocli" << 5;
+    QTest::newRow("ability emptied") << "ComboBox2" << 0 << -1 << 1 << ""
+                                     << "" << 0;
+    QTest::newRow("weapon typed over") << "or2" << 17 << -1 << 0 << "xyz"
+                                       << "xyz" << 3;
+    QTest::newRow("weapon edited in the middle") << "or2" << 17 << 7 << 0 << "x"
+                                                 << "weapon_xawp" << 8;
+    QTest::newRow("weapon pasted over") << "or2" << 3 << -1 << 0 << "paste:weapon_knife"
+                                        << "weapon_knife" << 12;
 }
 
 // Once the text a list shows is no longer its chosen entry's text, nothing is chosen, and the
@@ -195,13 +204,20 @@ void TestVipWindow::onlyAnEntrysExactTextChoosesIt_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("chosen");
 
-    QTest::newRow("ability caption") << "ComboBox4" << "Noclip" << 1;
-    QTest::newRow("Cyrillic ability caption") << "ComboBox4" << "Зеленое свечение" << 9;
-    QTest::newRow("ability caption in other case") << "ComboBox4" << "noclip" << -1;
-    QTest::newRow("start of an ability caption") << "ComboBox4" << "Ско" << -1;
-    QTest::newRow("weapon name") << "or4" << "weapon_awp" << 17;
-    QTest::newRow("weapon name with a blank") << "or4" << "weapon_awp " << -1;
-    QTest::newRow("weapon name in capitals") << "or4" << "WEAPON_AWP" << -1;
+    QTest::newRow("ability caption") << "ComboBox4"
+                                     << "Noclip" << 1;
+    QTest::newRow("Cyrillic ability caption") << "ComboBox4"
+                                              << "Зеленое свечение" << 9;
+    QTest::newRow("ability caption in other case") << "ComboBox4"
+                                                   << "noclip" << -1;
+    QTest::newRow("start of an ability caption") << "ComboBox4"
+                                                 << "Ско" << -1;
+    QTest::newRow("weapon name") << "or4"
+                                 << "weapon_awp" << 17;
+    QTest::newRow("weapon name with a blank") << "or4"
+                                              << "weapon_awp " << -1;
+    QTest::newRow("weapon name in capitals") << "or4"
+                                             << "WEAPON_AWP" << -1;
 }
 
 // Typed text chooses nothing unless it is exactly an entry's text, before and after Enter,
@@ -252,7 +268,7 @@ void TestVipWindow::createGivesWhatTheEmitterGives()
     QCOMPARE(memo->BufferText(), QString::fromStdString(expected.Text()));
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, "// hand edit");
-    MessageBoxRecorder question(QMessageBox::Discard);  // the hand edit is not saved
+    MessageBoxRecorder question(QMessageBox::Discard); // the hand edit is not saved
     create->click();
     QCOMPARE(question.boxes.size(), 1);
     QCOMPARE(memo->BufferText(), QString::fromStdString(expected.Text()));
@@ -263,7 +279,8 @@ void TestVipWindow::dropDownsShowEveryEntryWhole_data()
     QTest::addColumn<QString>("name");
     for (int row = 1; row <= VipMenuRowCount; ++row) {
         QTest::newRow(qPrintable(QStringLiteral("or%1").arg(row))) << QStringLiteral("or%1").arg(row);
-        QTest::newRow(qPrintable(QStringLiteral("ComboBox%1").arg(row))) << QStringLiteral("ComboBox%1").arg(row);
+        QTest::newRow(qPrintable(QStringLiteral("ComboBox%1").arg(row)))
+            << QStringLiteral("ComboBox%1").arg(row);
     }
 }
 

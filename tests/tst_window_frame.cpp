@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
-#include "core/widgets/CodeMemo.h"
 #include "core/files/FileError.h"
+#include "core/widgets/CodeMemo.h"
 #include "core/widgets/LabeledEdit.h"
 #include "core/widgets/PawnHighlighter.h"
 
@@ -13,10 +13,10 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,7 +97,7 @@ void TestWindowFrame::failingHandlerIsReportedAndTheProgramGoesOn()
     ConnectHandler(&button, &QPushButton::clicked, &window, [&reached] {
         ++reached;
         throw std::runtime_error("disk on fire");
-        ++reached;  // never reached: the handler ends at the failure
+        ++reached; // never reached: the handler ends at the failure
     });
 
     button.click();
@@ -221,7 +221,8 @@ void TestWindowFrame::memoTypedSeparatorsGiveCrLf()
     QTest::keyClicks(&memo, QStringLiteral("a"));
     QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, QString(QChar::LineSeparator), Qt::NoModifier);
     QTest::keyClicks(&memo, QStringLiteral("b"));
-    QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, QString(QChar::ParagraphSeparator), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, QString(QChar::ParagraphSeparator),
+                        Qt::NoModifier);
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("c\u2028d\u2029e"));
     QCoreApplication::sendEvent(&memo, &composed);
@@ -230,12 +231,13 @@ void TestWindowFrame::memoTypedSeparatorsGiveCrLf()
 
 void TestWindowFrame::memoPastesPlainTextWithCrLf_data()
 {
-    QTest::addColumn<QString>("format");  // the clipboard's first format, besides plain text
+    QTest::addColumn<QString>("format"); // the clipboard's first format, besides plain text
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("readBack");
-    QTest::newRow("Unicode separators") << QString() << QStringLiteral("one\u2028two\u2029three")
-                                        << QStringLiteral("one\r\ntwo\r\nthree");
-    QTest::newRow("CR, LF and CR LF") << QString() << QStringLiteral("a\rb\nc\r\nd") << QStringLiteral("a\r\nb\r\nc\r\nd");
+    QTest::newRow("Unicode separators")
+        << QString() << QStringLiteral("one\u2028two\u2029three") << QStringLiteral("one\r\ntwo\r\nthree");
+    QTest::newRow("CR, LF and CR LF")
+        << QString() << QStringLiteral("a\rb\nc\r\nd") << QStringLiteral("a\r\nb\r\nc\r\nd");
     // A Markdown hard line break would otherwise come in as a line separator.
     QTest::newRow("Markdown source") << QStringLiteral("text/markdown") << QStringLiteral("new x  \n**y**")
                                      << QStringLiteral("new x  \r\n**y**");
@@ -264,7 +266,7 @@ void TestWindowFrame::memoTabTypesAndCtrlTabLeaves_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("focused");  // the control that has the focus afterwards
+    QTest::addColumn<QString>("focused"); // the control that has the focus afterwards
     const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
     QTest::newRow("Tab types a tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "Memo1";
     QTest::newRow("Ctrl+Tab: next") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "after";
@@ -288,7 +290,8 @@ void TestWindowFrame::memoTabTypesAndCtrlTabLeaves()
     memo->setObjectName(QStringLiteral("Memo1"));
     auto* after = new QPushButton(QStringLiteral("after"), &window);
     after->setObjectName(QStringLiteral("after"));
-    for (QWidget* control : {static_cast<QWidget*>(before), static_cast<QWidget*>(memo), static_cast<QWidget*>(after)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(before), static_cast<QWidget*>(memo), static_cast<QWidget*>(after)})
         layout->addWidget(control);
     memo->SetBufferText(QStringLiteral("new x\r\n"));
     window.show();
@@ -325,7 +328,7 @@ void TestWindowFrame::highlightingMarksPawnSyntax_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("position");
-    QTest::addColumn<int>("kind");  // -1: no highlighting
+    QTest::addColumn<int>("kind"); // -1: no highlighting
 
     using Kind = PawnHighlighter::Kind;
     QTest::newRow("preprocessor line") << "#include <fun>" << 10 << int(Kind::Preprocessor);
@@ -334,7 +337,8 @@ void TestWindowFrame::highlightingMarksPawnSyntax_data()
     QTest::newRow("plain identifier") << "public plugin_init()" << 9 << -1;
     QTest::newRow("number") << "set_user_health(id, 255)" << 21 << int(Kind::Number);
     QTest::newRow("string") << "register_clcmd(\"say /menu\", \"x\")" << 18 << int(Kind::String);
-    QTest::newRow("colour code in a string") << "menu_additem(m, \"\\rПункт\")" << 18 << int(Kind::ColourCode);
+    QTest::newRow("colour code in a string")
+        << "menu_additem(m, \"\\rПункт\")" << 18 << int(Kind::ColourCode);
     QTest::newRow("backslash code outside a string") << "x = \\r" << 5 << -1;
     QTest::newRow("caret escapes a quote") << "\"a^\"b\" new" << 4 << int(Kind::String);
     QTest::newRow("line comment") << "x = 1 // new" << 10 << int(Kind::Comment);
@@ -368,7 +372,8 @@ void TestWindowFrame::highlightingNeverChangesTheText()
     // A block comment carries over to the next line.
     const QTextBlock second = memo.document()->findBlockByNumber(1);
     QVERIFY(!second.layout()->formats().isEmpty());
-    QCOMPARE(second.layout()->formats().first().format, PawnHighlighter::FormatOf(PawnHighlighter::Kind::Comment));
+    QCOMPARE(second.layout()->formats().first().format,
+             PawnHighlighter::FormatOf(PawnHighlighter::Kind::Comment));
 }
 
 QTEST_MAIN(TestWindowFrame)

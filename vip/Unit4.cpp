@@ -49,17 +49,23 @@ std::vector<std::string_view> AbilityCaptions()
 ControlMap BoundControls(const Ui::TForm4& ui)
 {
     ControlMap controls;
-    BindControls(controls, QString(), {
-        {"command", ui.LabeledEdit1}, {"accessFlag", ui.LabeledEdit2},
-        {"menuTitle", ui.LabeledEdit3}, {"deniedMessage", ui.LabeledEdit4},
-    });
+    BindControls(controls, QString(),
+                 {
+                     {"command", ui.LabeledEdit1},
+                     {"accessFlag", ui.LabeledEdit2},
+                     {"menuTitle", ui.LabeledEdit3},
+                     {"deniedMessage", ui.LabeledEdit4},
+                 });
     const auto rows = RowsOf(ui);
     for (int index = 0; index < VipMenuRowCount; ++index) {
-        BindControls(controls, QStringLiteral("rows[%1].").arg(index), {
-            {"itemText", rows[index].item}, {"enabled", rows[index].enabled},
-            {"ability", rows[index].ability}, {"weaponIndex", rows[index].weapon},
-            {"weaponText", rows[index].weapon},
-        });
+        BindControls(controls, QStringLiteral("rows[%1].").arg(index),
+                     {
+                         {"itemText", rows[index].item},
+                         {"enabled", rows[index].enabled},
+                         {"ability", rows[index].ability},
+                         {"weaponIndex", rows[index].weapon},
+                         {"weaponText", rows[index].weapon},
+                     });
     }
     return controls;
 }
@@ -78,8 +84,8 @@ TForm4::TForm4(QWidget* parent) : GeneratorWindowFor(parent, ButtonShadowColour)
     ConnectHandler(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectHandler(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectHandler(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_), Placement::ScreenTopLeft,
-                 ui_->Button4, HelpResource()});
+    FinishFrame({ui_->Memo1, InitialCode, ui_->Button1, ui_->Button2, BoundControls(*ui_),
+                 Placement::ScreenTopLeft, ui_->Button4, HelpResource()});
 }
 
 VipMenuSettings ReadVipMenuSettings(const TForm4& window)

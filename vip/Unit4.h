@@ -17,12 +17,12 @@ class TForm4 : public GeneratorWindowFor<VipMenuPluginKind> {
 public:
     explicit TForm4(QWidget* parent = nullptr);
 
-    void Button1Click() { CreatePlugin(); }  // "Создать"
-    void Button2Click() { SavePlugin(); }    // "Сохранить sma"
-    void Button3Click() { close(); }         // "Выход"
+    void Button1Click() { CreatePlugin(); } // "Создать"
+    void Button2Click() { SavePlugin(); }   // "Сохранить sma"
+    void Button3Click() { close(); }        // "Выход"
 
 private:
-    Ui::TForm4* ui_;  // owned by the frame
+    Ui::TForm4* ui_; // owned by the frame
 };
 
 // Row N reads the N-th edit, check box, ability list and weapon list; a list counts by the

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vip/VipMenuPlugin.h"
-
-#include "core/WeaponList.h"
 #include "core/check/FieldRules.h"
+#include "core/WeaponList.h"
+#include "vip/VipMenuPlugin.h"
 
 #include <algorithm>
 
@@ -14,17 +13,23 @@ constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
     {"vip", "a VIP menu of abilities and weapons", "VIP-меню способностей и оружия"},
     {"vip", "%1 is no weapon of the list, and give_item gives nothing. Choose a weapon from the list.",
      "%1 — такого оружия нет в списке, и give_item ничего не выдаст. Выберите оружие из списка."},
-    {"vip", "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon from the list.",
+    {"vip",
+     "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon from the "
+     "list.",
      "%1 вписано, но не выбрано из списка, и плагин не выдаст оружие. Выберите оружие из списка."},
     {"vip",
-     "the field is empty, and a player without the access flag gets an empty line in the chat. Type a message, for "
+     "the field is empty, and a player without the access flag gets an empty line in the chat. Type a "
+     "message, for "
      "example \"Menu for VIP only\".",
-     "поле пустое, и игрок без флага доступа получит в чат пустую строку. Впишите сообщение, например «Меню только "
+     "поле пустое, и игрок без флага доступа получит в чат пустую строку. Впишите сообщение, например «Меню "
+     "только "
      "для VIP»."},
     {"vip",
-     "no item of the menu is ticked, and the game shows no menu to a player with the access flag. Tick the items "
+     "no item of the menu is ticked, and the game shows no menu to a player with the access flag. Tick the "
+     "items "
      "that belong in the menu.",
-     "в меню не отмечен ни один пункт, и игра не покажет его игроку с флагом доступа. Отметьте пункты, которые "
+     "в меню не отмечен ни один пункт, и игра не покажет его игроку с флагом доступа. Отметьте пункты, "
+     "которые "
      "должны быть в меню."},
 });
 
@@ -43,13 +48,15 @@ void CheckTypedWeapons(const VipMenuSettings& settings, std::vector<Finding>& fi
             continue;
         const bool chosen = row.weaponIndex != -1;
         if (chosen ? IsListedWeapon(row.weaponText) : plugin_check::Trimmed(row.weaponText).empty())
-            continue;  // a weapon of the list, or none at all
-        const FieldDescription& field =
-            CheckDescription<VipMenuPluginKind>(FieldPath(RowPath("rows", std::size_t(index)), "weaponText"));
+            continue; // a weapon of the list, or none at all
+        const FieldDescription& field = CheckDescription<VipMenuPluginKind>(
+            FieldPath(RowPath("rows", std::size_t(index)), "weaponText"));
         const std::string_view why =
-            chosen ? "%1 is no weapon of the list, and give_item gives nothing. Choose a weapon from the list."
-                   : "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon from "
-                     "the list.";
+            chosen
+                ? "%1 is no weapon of the list, and give_item gives nothing. Choose a weapon from the list."
+                : "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon "
+                  "from "
+                  "the list.";
         InsertInFieldOrder(findings,
                            FieldFinding(Severity::Warning, "weapon-typed", field,
                                         FormatMessage(KindMessage<VipMenuPluginKind>(why),
@@ -63,23 +70,26 @@ void CheckEmptyMessage(const VipMenuSettings& settings, std::vector<Finding>& fi
 {
     if (!plugin_check::Trimmed(settings.deniedMessage).empty())
         return;
-    InsertInFieldOrder(findings,
-                       FieldFinding(Severity::Warning, "empty-message", CheckDescription<VipMenuPluginKind>("deniedMessage"),
-                                    KindMessage<VipMenuPluginKind>(
-                                        "the field is empty, and a player without the access flag gets an empty line "
-                                        "in the chat. Type a message, for example \"Menu for VIP only\".")),
-                       CheckDescriptions<VipMenuPluginKind>());
+    InsertInFieldOrder(
+        findings,
+        FieldFinding(Severity::Warning, "empty-message", CheckDescription<VipMenuPluginKind>("deniedMessage"),
+                     KindMessage<VipMenuPluginKind>(
+                         "the field is empty, and a player without the access flag gets an empty line "
+                         "in the chat. Type a message, for example \"Menu for VIP only\".")),
+        CheckDescriptions<VipMenuPluginKind>());
 }
 
 // No row ticked: the menu has no item, and the game shows holders of the flag nothing.
 void CheckNoItems(const VipMenuSettings& settings, std::vector<Finding>& findings)
 {
-    if (std::any_of(settings.rows.begin(), settings.rows.end(), [](const VipMenuRow& row) { return row.enabled; }))
+    if (std::any_of(settings.rows.begin(), settings.rows.end(),
+                    [](const VipMenuRow& row) { return row.enabled; }))
         return;
-    findings.push_back(FieldFinding(Severity::Warning, "no-items", CheckDescription<VipMenuPluginKind>("rows[0].enabled"),
-                                    KindMessage<VipMenuPluginKind>(
-                                        "no item of the menu is ticked, and the game shows no menu to a player with "
-                                        "the access flag. Tick the items that belong in the menu.")));
+    findings.push_back(
+        FieldFinding(Severity::Warning, "no-items", CheckDescription<VipMenuPluginKind>("rows[0].enabled"),
+                     KindMessage<VipMenuPluginKind>(
+                         "no item of the menu is ticked, and the game shows no menu to a player with "
+                         "the access flag. Tick the items that belong in the menu.")));
 }
 
 } // namespace
@@ -91,10 +101,11 @@ std::span<const CatalogueMessage> VipMenuPluginKind::Messages()
 
 std::vector<Finding> VipMenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
 {
-    std::vector<Finding> findings = CheckKindPlugin<VipMenuPluginKind>(settings, GenerateVipMenuPlugin, encoding);
+    std::vector<Finding> findings = CheckKindPlugin<VipMenuPluginKind>(settings, GenerateVipMenuPlugin,
+                                                                       encoding);
     CheckEmptyMessage(settings, findings);
     CheckTypedWeapons(settings, findings);
-    CheckNoItems(settings, findings);  // a flag of the rows: after every text field
+    CheckNoItems(settings, findings); // a flag of the rows: after every text field
     return findings;
 }
 

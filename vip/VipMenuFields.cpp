@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vip/VipMenuPlugin.h"
-
 #include "vip/VipTables.h"
 
 #include <vector>
@@ -31,11 +30,16 @@ FieldLook VipMenuPluginKind::Look(const FieldName& name)
         if (name.key == "enabled")
             return {"Пункт " + n + " в меню", FieldControl::CheckBox};
         if (name.key == "ability")
-            return {"Возможности, строка " + n, FieldControl::ChoiceIndex, FieldRole::Text, AbilityCaptions()};
+            return {"Возможности, строка " + n, FieldControl::ChoiceIndex, FieldRole::Text,
+                    AbilityCaptions()};
         if (name.key == "weaponIndex")
-            return {"Оружие, строка " + n, FieldControl::SameList, FieldRole::Text, VipWeaponList, "weaponText"};
-        return {.label = "Оружие, строка " + n, .control = FieldControl::EditableList, .choices = VipWeaponList,
-                .named = "«Оружие», строка " + n, .hint = true};  // weaponText
+            return {"Оружие, строка " + n, FieldControl::SameList, FieldRole::Text, VipWeaponList,
+                    "weaponText"};
+        return {.label = "Оружие, строка " + n,
+                .control = FieldControl::EditableList,
+                .choices = VipWeaponList,
+                .named = "«Оружие», строка " + n,
+                .hint = true}; // weaponText
     }
     if (name.key == "command")
         return {"Команда вызова меню", FieldControl::Edit, FieldRole::ChatCommand};
@@ -43,7 +47,7 @@ FieldLook VipMenuPluginKind::Look(const FieldName& name)
         return {"Флаг доступа", FieldControl::Edit, FieldRole::AccessFlag};
     if (name.key == "menuTitle")
         return {"Название меню"};
-    return {"Если нет прав, вывести сообщение"};  // deniedMessage
+    return {"Если нет прав, вывести сообщение"}; // deniedMessage
 }
 
 } // namespace brastel

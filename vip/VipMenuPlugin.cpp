@@ -42,7 +42,8 @@ void AppendVipMenu(const VipMenuSettings& s, CodeBuffer& b)
     for (int index = 0; index < VipMenuRowCount; ++index) {
         const VipMenuRow& row = s.rows[index];
         if (row.enabled)
-            b.AppendFragment({CRLF, "   menu_additem( vip_menu, \"", row.itemText, "\", \"", std::to_string(index + 1), "\", 0 );"});
+            b.AppendFragment({CRLF, "   menu_additem( vip_menu, \"", row.itemText, "\", \"",
+                              std::to_string(index + 1), "\", 0 );"});
     }
     b.AppendFragment(CRLF);
     b.AppendFragment({CRLF, "menu_setprop( vip_menu, MPROP_EXIT, MEXIT_ALL ); "});

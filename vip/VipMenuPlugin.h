@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/CodeBuffer.h"
 #include "core/check/FieldInfo.h"
 #include "core/check/PluginCheck.h"
+#include "core/CodeBuffer.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"
@@ -26,17 +26,24 @@ struct VipMenuPluginKind {
     // The Russian of its own messages: its summary and what its check says beyond the core.
     static std::span<const CatalogueMessage> Messages();
     using Settings = VipMenuSettings;
-    using Window = TForm4;  // vip/Unit4.h
+    using Window = TForm4; // vip/Unit4.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{
         "Создать випменю", "Создаем випменю", "Создать", "Сохранить sma", {}, "vip/VipMenuHelp.md"};
-    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateVipMenuPlugin, settings); }
+    static std::string Generate(const Settings& settings)
+    {
+        return GeneratedText(GenerateVipMenuPlugin, settings);
+    }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
     // The in-game menu (core/MenuPage.h).
-    static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return VipMenuPluginContent(settings, state); }
-    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding, const MenuState& state = {})
+    static MenuContent Menu(const Settings& settings, const MenuState& state = {})
+    {
+        return VipMenuPluginContent(settings, state);
+    }
+    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding,
+                                          const MenuState& state = {})
     {
         return BuildMenuPages(Menu(settings, state), encoding);
     }

@@ -12,9 +12,9 @@ namespace brastel {
 struct VipMenuRow {
     std::string itemText;
     bool enabled = false;
-    int ability = -1;                     // index into VipAbilityTable, -1 when none is chosen
-    int weaponIndex = -1;                 // index into VipWeaponList, -1 when none is chosen
-    std::string weaponText = "Выберите";  // the text the weapon list shows
+    int ability = -1;                    // index into VipAbilityTable, -1 when none is chosen
+    int weaponIndex = -1;                // index into VipWeaponList, -1 when none is chosen
+    std::string weaponText = "Выберите"; // the text the weapon list shows
 
     bool operator==(const VipMenuRow&) const = default;
 };

@@ -12,8 +12,10 @@ const std::array<VipAbilityEntry, 10> VipAbilityTable = {{
     {VipAbility::Armor255, "255 ар", "set_user_armor(id,255)"},
     {VipAbility::Respawn, "Воскреснуть", "spawn(id)"},
     {VipAbility::Money16000, "16000$", "cs_set_user_money(id,16000)"},
-    {VipAbility::Invisibility, "Невидимость", "set_user_rendering(id, kRenderFxNone, 0, 0, 0, kRenderTransAdd, 3)"},
-    {VipAbility::GreenGlow, "Зеленое свечение", "set_user_rendering(id,kRenderFxGlowShell,0,255,0,kRenderNormal,25)"},
+    {VipAbility::Invisibility, "Невидимость",
+     "set_user_rendering(id, kRenderFxNone, 0, 0, 0, kRenderTransAdd, 3)"},
+    {VipAbility::GreenGlow, "Зеленое свечение",
+     "set_user_rendering(id,kRenderFxGlowShell,0,255,0,kRenderNormal,25)"},
 }};
 
 } // namespace brastel

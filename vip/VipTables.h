@@ -9,13 +9,22 @@
 namespace brastel {
 
 enum class VipAbility {
-    Godmode, Noclip, Speed, Gravity, Health255, Armor255, Respawn, Money16000, Invisibility, GreenGlow
+    Godmode,
+    Noclip,
+    Speed,
+    Gravity,
+    Health255,
+    Armor255,
+    Respawn,
+    Money16000,
+    Invisibility,
+    GreenGlow
 };
 
 struct VipAbilityEntry {
     VipAbility ability;
-    std::string_view caption;    // what the ability lists offer
-    std::string_view statement;  // what the item's case block runs, exactly as written
+    std::string_view caption;   // what the ability lists offer
+    std::string_view statement; // what the item's case block runs, exactly as written
 };
 
 // The ten abilities in list order; the index of an entry is the ability list's index.

@@ -3,9 +3,8 @@
 // for JavaScript. Every failure of the core reaches the page as a JavaScript Error with the
 // message as it stands.
 
-#include "web/PageSettings.h"
-
 #include "core/SettingsJson.h"
+#include "web/PageSettings.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -23,7 +22,7 @@ using emscripten::val;
 [[noreturn]] void ThrowToPage(const std::string& message)
 {
     val::global("Error").new_(message).throw_();
-    std::abort();  // throw_ does not return
+    std::abort(); // throw_ does not return
 }
 
 // Runs work; a failure of the core reaches the page as an Error with its message.
@@ -43,7 +42,8 @@ val EncodedForPage(const std::string& text, const std::string& codePage)
     const EncodedPlugin encoded = PassedToPage([&] { return EncodePluginText(text, codePage); });
     val result = val::object();
     const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.bytes.data());
-    result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(encoded.bytes.size(), bytes)));
+    result.set("bytes",
+               val::global("Uint8Array").new_(emscripten::typed_memory_view(encoded.bytes.size(), bytes)));
     result.set("replaced", encoded.replaced);
     return result;
 }
@@ -126,7 +126,14 @@ std::string PreviewJson(const PreviewEntry& preview)
     for (const ScreenLine& line : preview.lines) {
         json.Open('{').Key("key").Number(line.key).Key("runs").Open('[');
         for (const ScreenRun& run : line.runs)
-            json.Open('{').Key("text").Text(run.text).Key("colour").Text(run.colour).Key("right").Flag(run.right).Close('}');
+            json.Open('{')
+                .Key("text")
+                .Text(run.text)
+                .Key("colour")
+                .Text(run.colour)
+                .Key("right")
+                .Flag(run.right)
+                .Close('}');
         json.Close(']').Close('}');
     }
     json.Close(']');
@@ -254,9 +261,7 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("colour", &ScreenRun::colour)
         .field("right", &ScreenRun::right);
     register_vector<ScreenRun>("RunList");
-    value_object<ScreenLine>("ScreenLine")
-        .field("runs", &ScreenLine::runs)
-        .field("key", &ScreenLine::key);
+    value_object<ScreenLine>("ScreenLine").field("runs", &ScreenLine::runs).field("key", &ScreenLine::key);
     register_vector<ScreenLine>("LineList");
     value_object<PreviewEntry>("PreviewEntry")
         .field("open", &PreviewEntry::open)
@@ -281,7 +286,8 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);
     function("useRussian", &UseRussian);
-    function("settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
+    function(
+        "settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
     class_<PageSettings>("Settings")
         .constructor(&NewSettings, allow_raw_pointers())
         .function("setText", &Passed<&PageSettings::SetText>::Call)

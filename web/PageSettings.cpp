@@ -2,13 +2,13 @@
 #include "web/PageSettings.h"
 
 #include "core/CharacterEncoding.h"
+#include "core/check/CheckTexts.h"
 #include "core/Error.h"
 #include "core/FieldPath.h"
 #include "core/GameText.h"
 #include "core/MenuColourCodes.h"
 #include "core/Messages.h"
 #include "core/SettingsJson.h"
-#include "core/check/CheckTexts.h"
 
 #include <map>
 #include <optional>
@@ -28,13 +28,20 @@ namespace {
 std::string ControlName(FieldControl control)
 {
     switch (control) {
-    case FieldControl::Edit: return "edit";
-    case FieldControl::DigitsEdit: return "digits";
-    case FieldControl::CheckBox: return "check";
-    case FieldControl::EditableList: return "list";
-    case FieldControl::ChoiceIndex: return "index";
-    case FieldControl::SameList: return "same";
-    case FieldControl::None: return "none";
+    case FieldControl::Edit:
+        return "edit";
+    case FieldControl::DigitsEdit:
+        return "digits";
+    case FieldControl::CheckBox:
+        return "check";
+    case FieldControl::EditableList:
+        return "list";
+    case FieldControl::ChoiceIndex:
+        return "index";
+    case FieldControl::SameList:
+        return "same";
+    case FieldControl::None:
+        return "none";
     }
     return "edit";
 }
@@ -42,14 +49,22 @@ std::string ControlName(FieldControl control)
 std::string RoleName(FieldRole role)
 {
     switch (role) {
-    case FieldRole::Text: return "text";
-    case FieldRole::AccessFlag: return "flag";
-    case FieldRole::WholeNumber: return "number";
-    case FieldRole::Health: return "health";
-    case FieldRole::ColourCode: return "colour";
-    case FieldRole::ChatCommand: return "command";
-    case FieldRole::HudText: return "hud";
-    case FieldRole::DirectorHudText: return "dhud";
+    case FieldRole::Text:
+        return "text";
+    case FieldRole::AccessFlag:
+        return "flag";
+    case FieldRole::WholeNumber:
+        return "number";
+    case FieldRole::Health:
+        return "health";
+    case FieldRole::ColourCode:
+        return "colour";
+    case FieldRole::ChatCommand:
+        return "command";
+    case FieldRole::HudText:
+        return "hud";
+    case FieldRole::DirectorHudText:
+        return "dhud";
     }
     return "text";
 }
@@ -57,9 +72,12 @@ std::string RoleName(FieldRole role)
 std::string TypeName(FieldInfo::Type type)
 {
     switch (type) {
-    case FieldInfo::Type::Text: return "text";
-    case FieldInfo::Type::Flag: return "flag";
-    case FieldInfo::Type::Number: return "number";
+    case FieldInfo::Type::Text:
+        return "text";
+    case FieldInfo::Type::Flag:
+        return "flag";
+    case FieldInfo::Type::Number:
+        return "number";
     }
     return "text";
 }
@@ -194,9 +212,15 @@ std::vector<KindEntry> Kinds()
 {
     std::vector<KindEntry> kinds;
     ForEachPluginKind([&]<typename Kind>() {
-        KindEntry entry{std::string(Kind::Name), std::string(Kind::Captions.button), std::string(Kind::Captions.title),
-                        std::string(Kind::Captions.create), std::string(Kind::Captions.save), HasMenu<Kind>, {},
-                        std::string(Kind::Captions.help), std::string(Kind::Captions.link.caption),
+        KindEntry entry{std::string(Kind::Name),
+                        std::string(Kind::Captions.button),
+                        std::string(Kind::Captions.title),
+                        std::string(Kind::Captions.create),
+                        std::string(Kind::Captions.save),
+                        HasMenu<Kind>,
+                        {},
+                        std::string(Kind::Captions.help),
+                        std::string(Kind::Captions.link.caption),
                         std::string(Kind::Captions.link.address)};
         for (const FieldGroupLook& group : Kind::Captions.groups)
             entry.groups.push_back({std::string(group.key), std::string(group.title)});
@@ -258,7 +282,9 @@ auto PageSettings::Visit(Run&& run) const
     return std::visit(
         [&](const auto& settings) {
             using Settings = std::decay_t<decltype(settings)>;
-            std::optional<decltype(run.template operator()<MenuPluginKind>(std::declval<const MenuSettings&>()))> result;
+            std::optional<decltype(run.template operator()<MenuPluginKind>(
+                std::declval<const MenuSettings&>()))>
+                result;
             ForEachPluginKind([&]<typename Kind>() {
                 if constexpr (std::is_same_v<typename Kind::Settings, Settings>)
                     result = run.template operator()<Kind>(settings);
@@ -364,7 +390,8 @@ void PageSettings::OpenFile(const std::string& fileName, const std::string& byte
 
 std::string PageSettings::Generate() const
 {
-    return Visit([]<typename Kind>(const typename Kind::Settings& settings) { return Kind::Generate(settings); });
+    return Visit(
+        []<typename Kind>(const typename Kind::Settings& settings) { return Kind::Generate(settings); });
 }
 
 std::vector<FindingEntry> PageSettings::Check(const std::string& codePage) const
@@ -375,7 +402,8 @@ std::vector<FindingEntry> PageSettings::Check(const std::string& codePage) const
     });
     std::vector<FindingEntry> entries;
     for (const Finding& finding : findings)
-        entries.push_back({std::string(SeverityName(finding.severity)), finding.code, finding.path, finding.message});
+        entries.push_back(
+            {std::string(SeverityName(finding.severity)), finding.code, finding.path, finding.message});
     return entries;
 }
 

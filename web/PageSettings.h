@@ -6,10 +6,10 @@
 // them, with the plugin text, the check, the in-game menu and the settings file. Every failure
 // is the core's Error; web/BrastelModule.cpp binds this for the page and hands failures on.
 
+#include "core/check/FieldInfo.h"
 #include "core/MenuPage.h"
 #include "core/MenuSession.h"
 #include "core/PluginKind.h"
-#include "core/check/FieldInfo.h"
 #include "kinds/PluginKinds.h"
 
 #include <string>
@@ -32,8 +32,8 @@ struct KindEntry {
     std::string save;
     bool hasMenu = false;
     std::vector<GroupEntry> groups;
-    std::string help;          // its help file as the row names it ("menu/MenuHelp.md"), or ""
-    std::string linkCaption;   // its window's button that opens a web page, or ""
+    std::string help;        // its help file as the row names it ("menu/MenuHelp.md"), or ""
+    std::string linkCaption; // its window's button that opens a web page, or ""
     std::string linkAddress;
 };
 
@@ -48,10 +48,10 @@ struct FieldEntry {
     std::string path;
     std::string group;
     int row = -1;
-    std::string type;     // "text", "flag", "number"
+    std::string type; // "text", "flag", "number"
     std::string label;
-    std::string control;  // "edit", "digits", "check", "list", "index", "same", "none"
-    std::string role;     // "text", "flag", "number", "health", "colour", "command", "hud", "dhud"
+    std::string control; // "edit", "digits", "check", "list", "index", "same", "none"
+    std::string role;    // "text", "flag", "number", "health", "colour", "command", "hud", "dhud"
     std::vector<std::string> choices;
     std::string listKey;
     std::string reveals;
@@ -80,7 +80,7 @@ struct ColourEntry {
 // A line of a menu page for the page's game screen.
 struct ScreenRun {
     std::string text;
-    std::string colour;  // its colour code
+    std::string colour; // its colour code
     bool right = false;
 };
 
@@ -103,7 +103,7 @@ struct PreviewEntry {
     bool hasChat = false;
     std::string chat;
     std::string lastChoice;
-    std::string status;  // the status line below the game screen
+    std::string status; // the status line below the game screen
 };
 
 struct MenuEntry {

@@ -53,8 +53,9 @@ std::string CheckNotRunText()
 
 std::string StaleSaveQuestion()
 {
-    return Tr("The code does not match the fields: they changed after «Создать», and the file gets the earlier "
-              "code. Save it anyway?");
+    return Tr(
+        "The code does not match the fields: they changed after «Создать», and the file gets the earlier "
+        "code. Save it anyway?");
 }
 
 } // namespace brastel

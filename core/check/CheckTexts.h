@@ -15,9 +15,9 @@ namespace brastel {
 struct CheckSummaryState {
     std::size_t errors = 0;
     std::size_t warnings = 0;
-    bool handEdited = false;  // the code was edited by hand: the edit is not checked
-    bool stale = false;       // the fields changed after the code was created
-    bool notRun = false;      // the check could not run (an unknown code page)
+    bool handEdited = false; // the code was edited by hand: the edit is not checked
+    bool stale = false;      // the fields changed after the code was created
+    bool notRun = false;     // the check could not run (an unknown code page)
 };
 
 // "Ошибок и предупреждений нет" or "Ошибок: 2, предупреждений: 1" (in Russian).

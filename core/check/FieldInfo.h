@@ -23,14 +23,14 @@
 namespace brastel {
 
 enum class FieldControl {
-    Edit,          // a single-line edit
-    DigitsEdit,    // a single-line edit that takes only digits
+    Edit,       // a single-line edit
+    DigitsEdit, // a single-line edit that takes only digits
     CheckBox,
-    EditableList,  // a drop-down list with an editable text: the field is the text it shows
-    ChoiceIndex,   // a drop-down list read by the index of its chosen entry (-1: none)
-    SameList,      // no control of its own: the index of the entry that the list of field
-                   // `listKey` (a sibling) shows, -1 when its text is no entry
-    None,          // no control: the field keeps its default
+    EditableList, // a drop-down list with an editable text: the field is the text it shows
+    ChoiceIndex,  // a drop-down list read by the index of its chosen entry (-1: none)
+    SameList,     // no control of its own: the index of the entry that the list of field
+                  // `listKey` (a sibling) shows, -1 when its text is no entry
+    None,         // no control: the field keeps its default
 };
 
 // What a window shows for one field, and what the field is. The label is the text beside the
@@ -40,9 +40,9 @@ enum class FieldControl {
 struct FieldLook {
     std::string label;
     FieldControl control = FieldControl::Edit;
-    FieldRole role = FieldRole::Text;  // the check's rules for the field (and the page's)
+    FieldRole role = FieldRole::Text; // the check's rules for the field (and the page's)
     std::span<const std::string_view> choices = {};
-    std::string_view listKey = {};  // for FieldControl::SameList
+    std::string_view listKey = {}; // for FieldControl::SameList
     // A check box that shows more once ticked: the key of a sibling field, or RowFields for
     // the other fields of its row.
     std::string_view reveals = {};
@@ -89,8 +89,8 @@ struct KindCaptions {
 struct FieldInfo {
     enum class Type { Text, Flag, Number };
     std::string path;
-    std::string group;  // the key of the nested record or rows it sits in, "" at the top
-    int row = -1;       // counts from 0 in rows, -1 outside
+    std::string group; // the key of the nested record or rows it sits in, "" at the top
+    int row = -1;      // counts from 0 in rows, -1 outside
     Type type = Type::Text;
     FieldLook look;
     std::string defaultText;
@@ -104,10 +104,17 @@ struct FieldInfo {
 // Its own messages (its summary and what its check adds) have their Russian in its own part of
 // the catalogue (core/Messages.h), under its name as their context.
 template <typename Kind>
-concept DescribedKind = PluginKind<Kind> && requires(const FieldName& name) {
-    { Kind::Look(name) } -> std::same_as<FieldLook>;
-    { Kind::Captions } -> std::convertible_to<KindCaptions>;
-    { Kind::Messages() } -> std::convertible_to<std::span<const CatalogueMessage>>;
+concept DescribedKind = PluginKind<Kind> && requires(const FieldName& name)
+{
+    {
+        Kind::Look(name)
+        } -> std::same_as<FieldLook>;
+    {
+        Kind::Captions
+        } -> std::convertible_to<KindCaptions>;
+    {
+        Kind::Messages()
+        } -> std::convertible_to<std::span<const CatalogueMessage>>;
 };
 
 // A message of the kind's own, written in English in its code, in the chosen language.
@@ -230,7 +237,7 @@ std::span<const FieldDescription> CheckDescriptions()
             if (!field.look.named.empty())
                 description.label = field.look.named;
             else if (field.type == FieldInfo::Type::Text && field.look.label == field.defaultText)
-                description.label = field.look.label;  // no caption: the edit starts with its label
+                description.label = field.look.label; // no caption: the edit starts with its label
             else
                 description.label = "«" + field.look.label + "»";
             description.label += field_info::InItsBox<Kind>(field);
@@ -276,7 +283,8 @@ std::string SettingsFieldLabel(std::string_view path)
     if (const std::size_t open = path.rfind('['); open != std::string_view::npos && path.ends_with(']')) {
         const std::string_view digits = path.substr(open + 1, path.size() - open - 2);
         if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
-            return FormatMessage(RussianMessage("SettingsJson", "row %1"), {std::to_string(std::stoi(std::string(digits)) + 1)});
+            return FormatMessage(RussianMessage("SettingsJson", "row %1"),
+                                 {std::to_string(std::stoi(std::string(digits)) + 1)});
     }
     return "«" + std::string(path) + "»";
 }
@@ -284,7 +292,8 @@ std::string SettingsFieldLabel(std::string_view path)
 template <DescribedKind Kind>
 std::string SettingsFileFieldName(std::string_view path)
 {
-    return CurrentMessageLanguage() == MessageLanguage::Russian ? SettingsFieldLabel<Kind>(path) : std::string(path);
+    return CurrentMessageLanguage() == MessageLanguage::Russian ? SettingsFieldLabel<Kind>(path)
+                                                                : std::string(path);
 }
 
 template <DescribedKind Kind>
@@ -292,7 +301,9 @@ typename Kind::Settings ReadKindSettingsFile(std::string_view bytes)
 {
     if (bytes.size() > SettingsFileLimit)
         throw SettingsFileTooLarge();
-    return ReadKindSettingsJson<Kind>(bytes, [](std::string_view path) { return SettingsFileFieldName<Kind>(path); });
+    return ReadKindSettingsJson<Kind>(bytes, [](std::string_view path) {
+        return SettingsFileFieldName<Kind>(path);
+    });
 }
 
 } // namespace brastel

@@ -2,9 +2,9 @@
 #include "core/check/FieldRules.h"
 
 #include "core/CharacterEncoding.h"
+#include "core/check/PawnLexer.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
-#include "core/check/PawnLexer.h"
 
 namespace brastel::plugin_check {
 
@@ -25,14 +25,18 @@ using pawn::ExpressionProblem;
 using pawn::ExpressionReading;
 using pawn::LexProblem;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // ---- string literals ------------------------------------------------------------------------
 
 Problem CaretAtEnd()
 {
     return {Severity::Error, "bad-escape",
-            Tr("the text ends in ^: it escapes the closing quote, and the plugin will not compile. Remove the ^ or "
+            Tr("the text ends in ^: it escapes the closing quote, and the plugin will not compile. Remove "
+               "the ^ or "
                "write ^^.")};
 }
 
@@ -40,7 +44,8 @@ Problem UnknownEscape(std::string_view text, std::size_t at)
 {
     const std::size_t length = character_encoding::DecodeOne(text, at + 1).second;
     return {Severity::Error, "bad-escape",
-            Tr("%1 is no escape sequence of Pawn, and the plugin will not compile. After ^ may stand \" ^ ' % n r t a b "
+            Tr("%1 is no escape sequence of Pawn, and the plugin will not compile. After ^ may stand \" ^ ' "
+               "% n r t a b "
                "e f v, a number or x with hexadecimal digits; the ^ itself is written ^^.",
                {Shown(text.substr(at, 1 + length))})};
 }
@@ -49,7 +54,8 @@ Problem UnknownEscape(std::string_view text, std::size_t at)
 
 std::string FlagAdvice()
 {
-    return Tr("Type a flag, for example ADMIN_LEVEL_H, or several joined by | (a player with any of them gets in).");
+    return Tr("Type a flag, for example ADMIN_LEVEL_H, or several joined by | (a player with any of them "
+              "gets in).");
 }
 
 std::string NumberAdvice()
@@ -99,7 +105,8 @@ std::string FailureReason(const ExpressionReading& reading)
     case ExpressionProblem::NeedsVariable:
         return Tr("%1 changes a variable, and there is none here", {shown});
     case ExpressionProblem::MissingOperand:
-        return reading.where.empty() ? Tr("the expression breaks off") : Tr("a value is missing before %1", {shown});
+        return reading.where.empty() ? Tr("the expression breaks off")
+                                     : Tr("a value is missing before %1", {shown});
     case ExpressionProblem::MissingOperator:
         return Tr("an operator between two values is missing before %1", {shown});
     case ExpressionProblem::UnbalancedBracket:
@@ -129,7 +136,8 @@ std::string DoubtReason(const ExpressionReading& reading)
     case ExpressionProblem::Boolean:
         return Tr("a logical value (true or false): the compiler warns of a tag mismatch");
     case ExpressionProblem::Call:
-        return Tr("a call of the function %1: the check does not know what it returns", {Shown(reading.where)});
+        return Tr("a call of the function %1: the check does not know what it returns",
+                  {Shown(reading.where)});
     case ExpressionProblem::Conditional:
         return Tr("a choice \"?:\": the check does not know what it gives");
     case ExpressionProblem::TooDeep:
@@ -149,7 +157,8 @@ std::vector<Problem> AccessFlagProblems(std::string_view text, const ExpressionR
     if (reading.verdict == pawn::Verdict::Fails) {
         const char* code = reading.problem == ExpressionProblem::UnknownName ? "unknown-flag" : "bad-flag";
         return {{Severity::Error, code,
-                 Tr("%1: %2, and the plugin will not compile. %3", {Shown(text), FailureReason(reading), FlagAdvice()})}};
+                 Tr("%1: %2, and the plugin will not compile. %3",
+                    {Shown(text), FailureReason(reading), FlagAdvice()})}};
     }
     if (reading.verdict == pawn::Verdict::CompilesWithWarning || !reading.onlyJoinedConstants)
         return {{Severity::Warning, "odd-flag",
@@ -158,7 +167,8 @@ std::vector<Problem> AccessFlagProblems(std::string_view text, const ExpressionR
     return {};
 }
 
-std::vector<Problem> WholeNumberProblems(FieldRole role, std::string_view text, const ExpressionReading& reading)
+std::vector<Problem> WholeNumberProblems(FieldRole role, std::string_view text,
+                                         const ExpressionReading& reading)
 {
     if (Trimmed(text).empty())
         return {EmptyCodeField("bad-number", NumberAdvice())};
@@ -176,11 +186,13 @@ std::vector<Problem> WholeNumberProblems(FieldRole role, std::string_view text, 
                     {Shown(text), DoubtReason(reading), NumberAdvice()})}};
     if (reading.outsideCell)
         return {{Severity::Warning, "number-too-large",
-                 Tr("%1 does not fit into a Pawn cell (-2147483648 to 2147483647), and the game gets another value. %2",
+                 Tr("%1 does not fit into a Pawn cell (-2147483648 to 2147483647), and the game gets another "
+                    "value. %2",
                     {Shown(text), NumberAdvice()})}};
     if (role == FieldRole::Health && reading.value && *reading.value <= 0)
         return {{Severity::Warning, "health-not-positive",
-                 Tr("%1 is a health of 0 or less: the player dies at once or the value does nothing. Type a number "
+                 Tr("%1 is a health of 0 or less: the player dies at once or the value does nothing. Type a "
+                    "number "
                     "above 0, for example 100.",
                     {Shown(text)})}};
     return {};
@@ -215,29 +227,33 @@ std::vector<Problem> StringLiteralProblems(std::string_view text)
             if (quote)
                 return at + 1;
             quote = true;
-            problems.push_back({Severity::Error, "unescaped-quote",
-                                Tr("a quote \" ends the string in the plugin, and it will not compile. Write ^\" "
-                                   "for \" (Pawn's escape character is ^, not \\).")});
+            problems.push_back(
+                {Severity::Error, "unescaped-quote",
+                 Tr("a quote \" ends the string in the plugin, and it will not compile. Write ^\" "
+                    "for \" (Pawn's escape character is ^, not \\).")});
         } else if (c == '\n') {
             if (lineFeed)
                 return at + 1;
             lineFeed = true;
-            problems.push_back({Severity::Error, "line-feed",
-                                Tr("a line break inside the text keeps the plugin from compiling. Remove it; ^n "
-                                   "gives a new line in the game.")});
+            problems.push_back(
+                {Severity::Error, "line-feed",
+                 Tr("a line break inside the text keeps the plugin from compiling. Remove it; ^n "
+                    "gives a new line in the game.")});
         } else {
             if (nul)
                 return at + 1;
             nul = true;
-            problems.push_back({Severity::Error, "nul",
-                                Tr("a NUL character inside the text keeps the plugin from compiling. Remove it.")});
+            problems.push_back(
+                {Severity::Error, "nul",
+                 Tr("a NUL character inside the text keeps the plugin from compiling. Remove it.")});
         }
         return goOnFrom(at + 1);
     });
     return problems;
 }
 
-std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text, const ExpressionReading& reading)
+std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text,
+                                       const ExpressionReading& reading)
 {
     if (role == FieldRole::AccessFlag)
         return AccessFlagProblems(text, reading);

@@ -5,8 +5,8 @@
 // (core/Messages.h): a text inside a string literal, and a text written as code (an access flag, a health or armour), read with
 // Pawn's own rules in its place in the generated line (core/check/PawnExpression.h).
 
-#include "core/check/PluginCheck.h"
 #include "core/check/PawnExpression.h"
+#include "core/check/PluginCheck.h"
 
 #include <cstddef>
 #include <string>
@@ -18,14 +18,15 @@ namespace brastel::plugin_check {
 struct Problem {
     Severity severity;
     const char* code;
-    std::string message;  // follows the field's name (FindingMessage)
+    std::string message; // follows the field's name (FindingMessage)
 };
 
 // Problems of text placed between the quotes of a Pawn string literal.
 std::vector<Problem> StringLiteralProblems(std::string_view text);
 
 // Problems of text written as code in the role given, from its reading in its line.
-std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text, const pawn::ExpressionReading& reading);
+std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text,
+                                       const pawn::ExpressionReading& reading);
 
 // ---- message helpers ------------------------------------------------------------------------
 

@@ -69,15 +69,15 @@ enum class Tag { Cell, Bool, Float };
 struct Operand {
     std::optional<std::int64_t> value;
     Tag tag = Tag::Cell;
-    bool string = false;    // a string literal: only an argument of a call takes it
-    bool variable = false;  // a variable of the line, which ++, -- and = may change
+    bool string = false;   // a string literal: only an argument of a call takes it
+    bool variable = false; // a variable of the line, which ++, -- and = may change
 };
 
 struct Lexeme {
     Token token;
     std::string_view text;
     bool inField = false;
-    int binaryLevel = -1;  // the level in BinaryLevels of a binary operator, else -1
+    int binaryLevel = -1; // the level in BinaryLevels of a binary operator, else -1
 };
 
 int BinaryLevelOf(const Token& token, std::string_view text)
@@ -112,25 +112,43 @@ std::optional<std::int64_t> Apply(std::string_view op, std::int64_t a, std::int6
 {
     const auto cell = [](std::int64_t v) { return static_cast<std::uint32_t>(v & 0xFFFFFFFF); };
     const int shift = static_cast<int>(b & 31);
-    if (op == "*") return InCell(a * b, outside);
-    if (op == "/") return a / b;
-    if (op == "%") return a % b;
-    if (op == "+") return InCell(a + b, outside);
-    if (op == "-") return InCell(a - b, outside);
-    if (op == "<<") return InCell(static_cast<std::int64_t>(cell(a)) << shift, outside);
-    if (op == ">>") return a >> shift;
-    if (op == ">>>") return static_cast<std::int64_t>(cell(a) >> shift);
-    if (op == "&") return a & b;
-    if (op == "^") return a ^ b;
-    if (op == "|") return a | b;
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
-    if (op == ">=") return a >= b;
-    if (op == "==") return a == b;
-    if (op == "!=") return a != b;
-    if (op == "&&") return a && b;
-    return a || b;  // ||
+    if (op == "*")
+        return InCell(a * b, outside);
+    if (op == "/")
+        return a / b;
+    if (op == "%")
+        return a % b;
+    if (op == "+")
+        return InCell(a + b, outside);
+    if (op == "-")
+        return InCell(a - b, outside);
+    if (op == "<<")
+        return InCell(static_cast<std::int64_t>(cell(a)) << shift, outside);
+    if (op == ">>")
+        return a >> shift;
+    if (op == ">>>")
+        return static_cast<std::int64_t>(cell(a) >> shift);
+    if (op == "&")
+        return a & b;
+    if (op == "^")
+        return a ^ b;
+    if (op == "|")
+        return a | b;
+    if (op == "<")
+        return a < b;
+    if (op == "<=")
+        return a <= b;
+    if (op == ">")
+        return a > b;
+    if (op == ">=")
+        return a >= b;
+    if (op == "==")
+        return a == b;
+    if (op == "!=")
+        return a != b;
+    if (op == "&&")
+        return a && b;
+    return a || b; // ||
 }
 
 class Parser {
@@ -253,7 +271,8 @@ private:
             return target;
         const Lexeme& op = Peek();
         if (op.token.kind != TokenKind::Symbol ||
-            std::find(AssignmentOperators.begin(), AssignmentOperators.end(), op.text) == AssignmentOperators.end())
+            std::find(AssignmentOperators.begin(), AssignmentOperators.end(), op.text) ==
+                AssignmentOperators.end())
             return target;
         if (!target->variable)
             return Fail(Problem::NeedsVariable, op.text);
@@ -448,7 +467,7 @@ private:
     {
         Warn(Problem::Call, name);
         NotJoined(name);
-        ++at_;  // (
+        ++at_; // (
         if (IsSymbol(Peek(), ")")) {
             ++at_;
             return Operand{};
@@ -502,7 +521,8 @@ Lexed Lex(std::string_view text, std::size_t fieldBegin, std::size_t fieldEnd)
             lexed.bad = lexeme;
             break;
         }
-        if (token.kind == TokenKind::Comment && lexeme.inField && token.End() > fieldEnd && !lexed.cuttingComment)
+        if (token.kind == TokenKind::Comment && lexeme.inField && token.End() > fieldEnd &&
+            !lexed.cuttingComment)
             lexed.cuttingComment = lexeme;
         if (token.kind != TokenKind::Blank && token.kind != TokenKind::Comment)
             lexed.lexemes.push_back(lexeme);
@@ -542,7 +562,8 @@ ExpressionReading FromLexicalProblem(const Lexeme& bad)
 }
 
 // The field read on its own, once its line is known to compile.
-ExpressionReading ReadAlone(std::span<const Lexeme> fieldLexemes, const std::vector<std::string_view>& variables)
+ExpressionReading ReadAlone(std::span<const Lexeme> fieldLexemes,
+                            const std::vector<std::string_view>& variables)
 {
     Parser parser(fieldLexemes, variables);
     const std::optional<Operand> operand = parser.Whole();
@@ -599,8 +620,9 @@ ExpressionReading ReadFieldInLine(std::string_view line, std::size_t fieldBegin,
         }
     }
     const std::span<const Lexeme> fieldLexemes =
-        fieldFirst < fieldLast ? std::span<const Lexeme>(lexed.lexemes).subspan(fieldFirst, fieldLast - fieldFirst)
-                               : std::span<const Lexeme>();
+        fieldFirst < fieldLast
+            ? std::span<const Lexeme>(lexed.lexemes).subspan(fieldFirst, fieldLast - fieldFirst)
+            : std::span<const Lexeme>();
 
     Parser parser(lexed.lexemes, variables);
     if (!parser.Line()) {

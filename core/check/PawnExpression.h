@@ -24,7 +24,7 @@ namespace brastel::pawn {
 
 enum class Verdict {
     Compiles,
-    CompilesWithWarning,  // the compiler warns, or the check cannot tell what the value is
+    CompilesWithWarning, // the compiler warns, or the check cannot tell what the value is
     Fails,
 };
 
@@ -43,25 +43,25 @@ enum class ExpressionProblem {
     ExtraArgument,     // "42, 5": a comma adds an argument to the plugin's call
     StringAsValue,     // "\"a\"": a string where a number belongs
     DivisionByZero,
-    Unexpected,        // "42.": a sign that has no place there
+    Unexpected, // "42.": a sign that has no place there
     // compiles with a warning, or with a value the check cannot know
-    Fractional,        // "42.0": a rational where a whole number belongs (tag mismatch)
-    Boolean,           // "!ADMIN_CFG", "false", "ADMIN_CFG == 8": a true/false value (tag mismatch)
-    Call,              // "read_flags(\"t\")": a function the check cannot know
-    Conditional,       // "ADMIN_CFG ? 1 : 0"
-    TooDeep,           // brackets nested deeper than the check reads
-    Straddles,         // "42) + (1": compiles only together with the line's own text
+    Fractional,  // "42.0": a rational where a whole number belongs (tag mismatch)
+    Boolean,     // "!ADMIN_CFG", "false", "ADMIN_CFG == 8": a true/false value (tag mismatch)
+    Call,        // "read_flags(\"t\")": a function the check cannot know
+    Conditional, // "ADMIN_CFG ? 1 : 0"
+    TooDeep,     // brackets nested deeper than the check reads
+    Straddles,   // "42) + (1": compiles only together with the line's own text
 };
 
 // What a field gives in its place.
 struct ExpressionReading {
     Verdict verdict = Verdict::Compiles;
-    ExpressionProblem problem = ExpressionProblem::None;  // the first one that decides the verdict
+    ExpressionProblem problem = ExpressionProblem::None; // the first one that decides the verdict
     LexProblem lexProblem = LexProblem::None;
-    std::string_view where;                  // the text the problem is about (a token)
-    std::optional<std::int64_t> value;       // the field's value, when it is a constant
-    bool outsideCell = false;                // a number or a result beyond 32 bits
-    bool onlyJoinedConstants = false;        // constants and numbers joined by |, + or <<, in brackets or not
+    std::string_view where;            // the text the problem is about (a token)
+    std::optional<std::int64_t> value; // the field's value, when it is a constant
+    bool outsideCell = false;          // a number or a result beyond 32 bits
+    bool onlyJoinedConstants = false;  // constants and numbers joined by |, + or <<, in brackets or not
 };
 
 // Reads the field at line[fieldBegin, fieldEnd) in its place: line is the generated statement

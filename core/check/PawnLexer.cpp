@@ -8,12 +8,27 @@ namespace brastel::pawn {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool IsBinaryDigit(char c)
+{
+    return c == '0' || c == '1';
+}
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
-char At(std::string_view text, std::size_t at) { return at < text.size() ? text[at] : '\0'; }
+char At(std::string_view text, std::size_t at)
+{
+    return at < text.size() ? text[at] : '\0';
+}
 
 // Digits of one kind, "_" among and after them, from at; where they end.
 std::size_t SkipDigits(std::string_view text, std::size_t at, bool (*isDigit)(char))
@@ -24,7 +39,10 @@ std::size_t SkipDigits(std::string_view text, std::size_t at, bool (*isDigit)(ch
 }
 
 // A number must not run on into a letter, digit, "_" or "@".
-bool Delimited(std::string_view text, std::size_t end) { return !IsNameChar(At(text, end)); }
+bool Delimited(std::string_view text, std::size_t end)
+{
+    return !IsNameChar(At(text, end));
+}
 
 // The length of the whole number with prefix ("0x", "0b") at text[at], or 0.
 std::size_t PrefixedNumberLength(std::string_view text, std::size_t at, char prefix, bool (*isDigit)(char))
@@ -131,8 +149,8 @@ Token ReadString(std::string_view text, std::size_t at)
 
 // Operators of several characters, longest first.
 constexpr std::array<std::string_view, 24> LongSymbols = {
-    ">>>=", ">>>", "<<=", ">>=", "...", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "++", "--",
-    "+=",   "-=",  "*=",  "/=",  "%=",  "&=", "|=", "^=", "..",
+    ">>>=", ">>>", "<<=", ">>=", "...", "<<", ">>", "<=", ">=", "==", "!=", "&&",
+    "||",   "++",  "--",  "+=",  "-=",  "*=", "/=", "%=", "&=", "|=", "^=", "..",
 };
 constexpr std::string_view SingleSymbols = "+-*/%&|^~!<>=()[]{},;:?.";
 
@@ -152,8 +170,14 @@ Token ReadSymbol(std::string_view text, std::size_t at)
 
 } // namespace
 
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+bool IsNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@';
+}
+bool IsNameChar(char c)
+{
+    return IsNameStart(c) || IsDigit(c);
+}
 
 Token ReadToken(std::string_view text, std::size_t at)
 {
@@ -201,22 +225,35 @@ EscapeSequence ReadEscape(std::string_view text, std::size_t caret)
         return {text.size(), false};
     const char next = text[caret + 1];
     switch (next) {
-    case '"': case '^': case '\'': case '%': return {caret + 2, true, static_cast<unsigned char>(next)};
-    case 'a': return {caret + 2, true, 7};
-    case 'b': return {caret + 2, true, 8};
-    case 'e': return {caret + 2, true, 27};
-    case 'f': return {caret + 2, true, 12};
-    case 'n': return {caret + 2, true, 10};
-    case 'r': return {caret + 2, true, 13};
-    case 't': return {caret + 2, true, 9};
-    case 'v': return {caret + 2, true, 11};
-    default: break;
+    case '"':
+    case '^':
+    case '\'':
+    case '%':
+        return {caret + 2, true, static_cast<unsigned char>(next)};
+    case 'a':
+        return {caret + 2, true, 7};
+    case 'b':
+        return {caret + 2, true, 8};
+    case 'e':
+        return {caret + 2, true, 27};
+    case 'f':
+        return {caret + 2, true, 12};
+    case 'n':
+        return {caret + 2, true, 10};
+    case 'r':
+        return {caret + 2, true, 13};
+    case 't':
+        return {caret + 2, true, 9};
+    case 'v':
+        return {caret + 2, true, 11};
+    default:
+        break;
     }
     if (next != 'x' && !IsDigit(next))
         return {caret + 1 + CharacterLength(text, caret + 1), false};
     const bool hex = next == 'x';
     std::size_t end = hex ? caret + 2 : caret + 1;
-    std::uint32_t value = 0;  // wraps as the compiler's cell does
+    std::uint32_t value = 0; // wraps as the compiler's cell does
     for (; end < text.size() && (hex ? IsHexDigit(text[end]) : IsDigit(text[end])); ++end) {
         const char c = text[end];
         value = hex ? (value << 4) + std::uint32_t(IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10)
@@ -259,7 +296,7 @@ NumberValue ValueOfNumber(std::string_view number)
         base = number[1] == 'x' ? 16 : 2;
         number.remove_prefix(2);
     }
-    constexpr std::uint64_t Limit = std::uint64_t(1) << 40;  // far beyond a cell, far below overflow
+    constexpr std::uint64_t Limit = std::uint64_t(1) << 40; // far beyond a cell, far below overflow
     std::uint64_t value = 0;
     bool huge = false;
     for (const char c : number) {

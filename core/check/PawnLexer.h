@@ -19,25 +19,25 @@
 namespace brastel::pawn {
 
 enum class TokenKind {
-    Blank,      // blanks, tabs and line breaks
-    Number,     // a whole number
-    Rational,   // a number with a fractional part
+    Blank,    // blanks, tabs and line breaks
+    Number,   // a whole number
+    Rational, // a number with a fractional part
     Name,
-    Character,  // 'a', '^n'
-    String,     // "text", escapes included
-    Symbol,     // an operator or a bracket, comma, semicolon, colon
-    Comment,    // "//" to the end of the line, or "/*" to "*/"
-    Bad,        // text the compiler rejects: see LexProblem
+    Character, // 'a', '^n'
+    String,    // "text", escapes included
+    Symbol,    // an operator or a bracket, comma, semicolon, colon
+    Comment,   // "//" to the end of the line, or "/*" to "*/"
+    Bad,       // text the compiler rejects: see LexProblem
 };
 
 enum class LexProblem {
     None,
-    NumberRunsOn,      // "100a", "0x1G", "42e0": a number run into a letter or digit
-    BadCharacter,      // a character constant of no or several characters, or not closed
-    BadEscape,         // "^" followed by what Pawn has no escape for
-    UnclosedString,    // a string with no closing quote on its line
-    UnclosedComment,   // "/*" with no "*/"
-    StrayCharacter,    // a byte that starts no token: "#", "$", "`", "\", a non-ASCII letter
+    NumberRunsOn,    // "100a", "0x1G", "42e0": a number run into a letter or digit
+    BadCharacter,    // a character constant of no or several characters, or not closed
+    BadEscape,       // "^" followed by what Pawn has no escape for
+    UnclosedString,  // a string with no closing quote on its line
+    UnclosedComment, // "/*" with no "*/"
+    StrayCharacter,  // a byte that starts no token: "#", "$", "`", "\", a non-ASCII letter
 };
 
 struct Token {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/check/PluginCheck.h"
 
-#include "core/Messages.h"
-#include "core/TextScan.h"
 #include "core/check/FieldRules.h"
 #include "core/check/PawnExpression.h"
+#include "core/Messages.h"
+#include "core/TextScan.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +35,8 @@ std::string Tr(std::string_view text, std::initializer_list<std::string_view> ar
 
 bool HasNonAscii(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // ---- what the emitter did with the fields ------------------------------------------------------
@@ -43,8 +44,8 @@ bool HasNonAscii(std::string_view text)
 enum class LexState { Code, String, StringCaret };
 
 struct Placement {
-    std::size_t offset;  // in the generated text
-    std::size_t length;  // as written: a format text's "%" twice
+    std::size_t offset; // in the generated text
+    std::size_t length; // as written: a format text's "%" twice
     std::size_t field;
     bool code;           // written as code, not inside a string literal
     std::size_t doubled; // "%" written twice (FormatText): bytes beyond the field's own
@@ -59,22 +60,22 @@ struct LiteralNote {
 };
 
 struct FieldUse {
-    bool quoted = false;  // inside a string literal at least once
-    bool code = false;    // as code at least once
+    bool quoted = false; // inside a string literal at least once
+    bool code = false;   // as code at least once
     LiteralNote literal;
 };
 
 // One string argument of a menu native as the game gets it: literal text and whole fields.
 struct MenuString {
-    std::string text;                 // as the game gets it (fields left out where sizes do)
-    std::size_t field = SIZE_MAX;     // the last field inside
-    std::string literal;              // the emitter's own part of text
-    std::vector<std::size_t> fields;  // every field inside
-    std::size_t bytes = 0;            // of text in the code page: literal measured, fields by their size
+    std::string text;                // as the game gets it (fields left out where sizes do)
+    std::size_t field = SIZE_MAX;    // the last field inside
+    std::string literal;             // the emitter's own part of text
+    std::vector<std::size_t> fields; // every field inside
+    std::size_t bytes = 0;           // of text in the code page: literal measured, fields by their size
 };
 
 struct MenuCall {
-    bool create = false;  // menu_create; else menu_additem
+    bool create = false; // menu_create; else menu_additem
     std::vector<MenuString> strings;
 };
 
@@ -109,7 +110,7 @@ public:
 
         LexState state = LexState::Code;
         std::size_t at = offset;
-        std::size_t open = SIZE_MAX;  // the menu string being collected
+        std::size_t open = SIZE_MAX; // the menu string being collected
         std::size_t lastField = SIZE_MAX;
         std::size_t index = 0;
         for (const Piece& piece : pieces) {
@@ -233,7 +234,10 @@ public:
         entries_.push_back({field, FieldFinding(severity, code, *fields_[field].description, message)});
     }
 
-    void Add(std::size_t field, const Problem& problem) { Add(field, problem.severity, problem.code, problem.message); }
+    void Add(std::size_t field, const Problem& problem)
+    {
+        Add(field, problem.severity, problem.code, problem.message);
+    }
 
     std::vector<Finding> InFieldOrder() &&
     {
@@ -280,25 +284,27 @@ void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size
     const std::size_t unheld = size.unheld + use.literal.unheld;
     if (unheld > 0) {
         const std::string count = CountedMessage("PluginCheck", "%1 character|%1 characters", unheld);
-        findings.Add(field, Severity::Warning, "unheld-characters",
-                     use.literal.unheld > 0
-                         ? Tr("%2 has no place for %1, counting the plugin's own text %3: they become \"?\" in the "
-                              "file. Remove them or save the plugin in UTF-8.",
-                              {count, pageName, Shown(use.literal.sample)})
-                         : Tr("%2 has no place for %1: they become \"?\" in the file. Remove them or save the "
-                              "plugin in UTF-8.",
-                              {count, pageName}));
+        findings.Add(
+            field, Severity::Warning, "unheld-characters",
+            use.literal.unheld > 0
+                ? Tr("%2 has no place for %1, counting the plugin's own text %3: they become \"?\" in the "
+                     "file. Remove them or save the plugin in UTF-8.",
+                     {count, pageName, Shown(use.literal.sample)})
+                : Tr("%2 has no place for %1: they become \"?\" in the file. Remove them or save the "
+                     "plugin in UTF-8.",
+                     {count, pageName}));
     }
     const bool cyrillic = size.cyrillic;
     if (meter.Name() == Windows1251Encoding().Name() && (cyrillic || use.literal.cyrillic)) {
-        findings.Add(field, Severity::Warning, "cp1251-cyrillic",
-                     cyrillic ? Tr("Russian text in a windows-1251 file shows right only in old clients without "
-                                   "Steam; today's Counter-Strike 1.6 client on Steam expects UTF-8. Save the plugin "
-                                   "in UTF-8.")
-                              : Tr("the plugin's own Russian text %1 beside it shows right in a windows-1251 file "
-                                   "only in old clients without Steam; today's Counter-Strike 1.6 client on Steam "
-                                   "expects UTF-8. Save the plugin in UTF-8.",
-                                   {Shown(use.literal.sample)}));
+        findings.Add(
+            field, Severity::Warning, "cp1251-cyrillic",
+            cyrillic ? Tr("Russian text in a windows-1251 file shows right only in old clients without "
+                          "Steam; today's Counter-Strike 1.6 client on Steam expects UTF-8. Save the plugin "
+                          "in UTF-8.")
+                     : Tr("the plugin's own Russian text %1 beside it shows right in a windows-1251 file "
+                          "only in old clients without Steam; today's Counter-Strike 1.6 client on Steam "
+                          "expects UTF-8. Save the plugin in UTF-8.",
+                          {Shown(use.literal.sample)}));
     }
 }
 
@@ -315,44 +321,50 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
     case FieldRole::Health:
         if (use.code) {
             const pawn::ExpressionReading reading = ReadInItsLine(plugin, placements, field);
-            for (const Problem& problem : plugin_check::CodeFieldProblems(checked.description->role, text, reading))
+            for (const Problem& problem :
+                 plugin_check::CodeFieldProblems(checked.description->role, text, reading))
                 findings.Add(field, problem);
         }
         break;
     case FieldRole::ColourCode:
         if (text != "\\w" && text != "\\r" && text != "\\y" && text != "\\d")
-            findings.Add(field, Severity::Warning, "odd-color",
-                         Tr("%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y "
-                            "or \\d.",
-                            {Shown(text)}));
+            findings.Add(
+                field, Severity::Warning, "odd-color",
+                Tr("%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y "
+                   "or \\d.",
+                   {Shown(text)}));
         break;
     case FieldRole::ChatCommand:
         if (Trimmed(text).empty())
-            findings.Add(field, Severity::Warning, "empty-command",
-                         Tr("the field is empty, and nothing in the game calls the plugin. Type a command, for "
-                            "example say /menu."));
+            findings.Add(
+                field, Severity::Warning, "empty-command",
+                Tr("the field is empty, and nothing in the game calls the plugin. Type a command, for "
+                   "example say /menu."));
         break;
     case FieldRole::HudText: {
         const std::size_t bytes = size.bytes;
         if (bytes > HudTextLimit)
-            findings.Add(field, Severity::Warning, "hud-too-long",
-                         Tr("%1 in %2, but a HUD message is cut after %3 bytes. Shorten the text (a Russian letter "
-                            "takes 2 bytes in UTF-8).",
-                            {Bytes(bytes), meter.Name(), std::to_string(HudTextLimit)}));
+            findings.Add(
+                field, Severity::Warning, "hud-too-long",
+                Tr("%1 in %2, but a HUD message is cut after %3 bytes. Shorten the text (a Russian letter "
+                   "takes 2 bytes in UTF-8).",
+                   {Bytes(bytes), meter.Name(), std::to_string(HudTextLimit)}));
         if (bytes > HudLineBytes && text.find("^n") == std::string::npos)
-            findings.Add(field, Severity::Warning, "hud-line-breaks",
-                         Tr("the text is longer than %1 bytes and has no ^n: AMX Mod X breaks it into lines every %1 "
-                            "bytes, even in the middle of a word. Put ^n where a new line should start.",
-                            {std::to_string(HudLineBytes)}));
+            findings.Add(
+                field, Severity::Warning, "hud-line-breaks",
+                Tr("the text is longer than %1 bytes and has no ^n: AMX Mod X breaks it into lines every %1 "
+                   "bytes, even in the middle of a word. Put ^n where a new line should start.",
+                   {std::to_string(HudLineBytes)}));
         break;
     }
     case FieldRole::DirectorHudText: {
         const std::size_t bytes = size.bytes;
         if (bytes > DirectorHudTextLimit)
-            findings.Add(field, Severity::Warning, "dhud-too-long",
-                         Tr("%1 in %2, but a DHUD message holds at most %3 characters (a Russian letter counts 2 in "
-                            "UTF-8). Shorten the text.",
-                            {Bytes(bytes), meter.Name(), std::to_string(DirectorHudTextLimit)}));
+            findings.Add(
+                field, Severity::Warning, "dhud-too-long",
+                Tr("%1 in %2, but a DHUD message holds at most %3 characters (a Russian letter counts 2 in "
+                   "UTF-8). Shorten the text.",
+                   {Bytes(bytes), meter.Name(), std::to_string(DirectorHudTextLimit)}));
         break;
     }
     }
@@ -361,8 +373,9 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
 // A line's bytes: the emitter's own text measured, each field on it whole by its known size and
 // the "%" it has written twice.
 std::size_t LineBytes(std::string_view text, std::size_t start, std::size_t end,
-                      std::vector<Placement>::const_iterator placement, std::vector<Placement>::const_iterator last,
-                      const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
+                      std::vector<Placement>::const_iterator placement,
+                      std::vector<Placement>::const_iterator last, const std::vector<TextSize>& fieldSizes,
+                      const TextMeter& meter)
 {
     std::size_t bytes = 0;
     std::size_t at = start;
@@ -393,8 +406,11 @@ void CheckLines(Findings& findings, const std::string& text, const std::vector<P
         // No code page takes more than four bytes for one byte of UTF-8.
         if ((end - start) * 4 > CompilerLineLimit) {
             auto placement = std::lower_bound(placements.begin(), placements.end(), start,
-                                              [](const Placement& p, std::size_t s) { return p.offset + p.length <= s; });
-            const std::size_t bytes = LineBytes(text, start, end, placement, placements.end(), fieldSizes, meter);
+                                              [](const Placement& p, std::size_t s) {
+                                                  return p.offset + p.length <= s;
+                                              });
+            const std::size_t bytes = LineBytes(text, start, end, placement, placements.end(), fieldSizes,
+                                                meter);
             if (bytes > CompilerLineLimit) {
                 // The field that fills most of the line.
                 std::size_t best = SIZE_MAX;
@@ -408,11 +424,12 @@ void CheckLines(Findings& findings, const std::string& text, const std::vector<P
                     }
                 }
                 if (best != SIZE_MAX)
-                    findings.Add(best, Severity::Error, "line-too-long",
-                                 Tr("with this text line %1 of the plugin takes %2 in %3, but the AMX Mod X compiler "
-                                    "takes lines of at most %4 bytes. Shorten the text.",
-                                    {std::to_string(line), Bytes(bytes), meter.Name(),
-                                     std::to_string(CompilerLineLimit)}));
+                    findings.Add(
+                        best, Severity::Error, "line-too-long",
+                        Tr("with this text line %1 of the plugin takes %2 in %3, but the AMX Mod X compiler "
+                           "takes lines of at most %4 bytes. Shorten the text.",
+                           {std::to_string(line), Bytes(bytes), meter.Name(),
+                            std::to_string(CompilerLineLimit)}));
             }
         }
         start = next;
@@ -428,7 +445,8 @@ struct ObservedItem {
 
 // The menu's items as the game counts them: menu_additem calls with the same info string are one
 // item shown one way or another (a switch's on and off labels); the longer name counts.
-std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
+std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize>& fieldSizes,
+                            const TextMeter& meter)
 {
     std::size_t bytes = meter.Measure(string.literal).bytes;
     for (const std::size_t field : string.fields)
@@ -436,8 +454,8 @@ std::size_t MenuStringBytes(const MenuString& string, const std::vector<TextSize
     return bytes;
 }
 
-std::vector<ObservedItem> ObservedItems(const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
-                                        const TextMeter& meter)
+std::vector<ObservedItem> ObservedItems(const std::vector<MenuCall>& calls,
+                                        const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
 {
     std::vector<ObservedItem> items;
     for (const MenuCall& call : calls) {
@@ -456,10 +474,11 @@ std::vector<ObservedItem> ObservedItems(const std::vector<MenuCall>& calls, cons
     return items;
 }
 
-void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std::vector<TextSize>& fieldSizes,
-               const TextMeter& meter)
+void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls,
+               const std::vector<TextSize>& fieldSizes, const TextMeter& meter)
 {
-    const auto create = std::find_if(calls.begin(), calls.end(), [](const MenuCall& call) { return call.create; });
+    const auto create = std::find_if(calls.begin(), calls.end(),
+                                     [](const MenuCall& call) { return call.create; });
     if (create == calls.end() || create->strings.empty())
         return;
     MenuString title = create->strings[0];
@@ -471,11 +490,12 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
 
     const int pages = std::max(1, MenuPageCount(items.size()));
     if (pages > 1 && items[MenuItemsPerPage].name.field != SIZE_MAX)
-        findings.Add(items[MenuItemsPerPage].name.field, Severity::Warning, "two-pages",
-                     Tr("the menu has %1: the game shows them on two pages of %2, and from this item on the player "
-                        "must turn the page. Keep at most %2 items for one page.",
-                        {CountedMessage("PluginCheck", "%1 item|%1 items", items.size()),
-                         std::to_string(MenuItemsPerPage)}));
+        findings.Add(
+            items[MenuItemsPerPage].name.field, Severity::Warning, "two-pages",
+            Tr("the menu has %1: the game shows them on two pages of %2, and from this item on the player "
+               "must turn the page. Keep at most %2 items for one page.",
+               {CountedMessage("PluginCheck", "%1 item|%1 items", items.size()),
+                std::to_string(MenuItemsPerPage)}));
 
     using Kind = MenuPagePiece::Kind;
     for (int page = 0; page < pages; ++page) {
@@ -491,29 +511,34 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
                                           ? piece.text.size() - source.text.size() + source.bytes
                                           : meter.Measure(piece.text).bytes;
             if (bytes > MenuPieceBytes && named && source.field != SIZE_MAX)
-                findings.Add(source.field, Severity::Warning,
-                             piece.kind == Kind::Title ? "title-too-long" : "item-too-long",
-                             Tr(piece.kind == Kind::Title
-                                    ? "the menu's title line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 "
-                                      "bytes: the rest is cut off. Shorten the text."
-                                    : "the menu's item line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 "
-                                      "bytes: the rest is cut off. Shorten the text.",
-                                {Bytes(bytes), meter.Name(), std::to_string(MenuPieceBytes)}));
+                findings.Add(
+                    source.field, Severity::Warning,
+                    piece.kind == Kind::Title ? "title-too-long" : "item-too-long",
+                    Tr(piece.kind == Kind::Title
+                           ? "the menu's title line takes %1 in %2, but AMX Mod X builds it in a buffer of "
+                             "%3 "
+                             "bytes: the rest is cut off. Shorten the text."
+                           : "the menu's item line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 "
+                             "bytes: the rest is cut off. Shorten the text.",
+                       {Bytes(bytes), meter.Name(), std::to_string(MenuPieceBytes)}));
             pageBytes += piece.kind == Kind::EmptySlots ? bytes : std::min(bytes, MenuPieceBytes);
             if (pageBytes > MenuPageBytes && !overflowFound) {
                 overflowFound = true;
                 // The first item that does not fit, else the last one on the page, else the title.
                 const bool item = piece.kind == Kind::Item;
-                const MenuString& blamed = item ? source : onPage > 0 ? items[first + onPage - 1].name : title;
+                const MenuString& blamed = item         ? source
+                                           : onPage > 0 ? items[first + onPage - 1].name
+                                                        : title;
                 if (blamed.field != SIZE_MAX)
-                    findings.Add(blamed.field, Severity::Warning, "page-too-long",
-                                 Tr(item ? "page %1 of the menu does not fit into the %2 bytes that the game shows, "
-                                           "and the items from this one on will not be seen. Shorten the menu's "
-                                           "title and the items' texts."
-                                         : "page %1 of the menu does not fit into the %2 bytes that the game shows, "
-                                           "and the menu's bottom lines will not be seen. Shorten the menu's title "
-                                           "and the items' texts.",
-                                    {std::to_string(page + 1), std::to_string(MenuPageBytes)}));
+                    findings.Add(
+                        blamed.field, Severity::Warning, "page-too-long",
+                        Tr(item ? "page %1 of the menu does not fit into the %2 bytes that the game shows, "
+                                  "and the items from this one on will not be seen. Shorten the menu's "
+                                  "title and the items' texts."
+                                : "page %1 of the menu does not fit into the %2 bytes that the game shows, "
+                                  "and the menu's bottom lines will not be seen. Shorten the menu's title "
+                                  "and the items' texts.",
+                           {std::to_string(page + 1), std::to_string(MenuPageBytes)}));
             }
         }
     }
@@ -521,7 +546,8 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls, const std
 
 } // namespace
 
-Finding FieldFinding(Severity severity, std::string code, const FieldDescription& field, std::string_view text)
+Finding FieldFinding(Severity severity, std::string code, const FieldDescription& field,
+                     std::string_view text)
 {
     return {severity, std::move(code), field.path, FindingMessage(field, text)};
 }
@@ -569,7 +595,7 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const FieldUse& use = watcher.Uses()[field];
         if (!use.quoted && !use.code)
-            continue;  // not in the plugin
+            continue; // not in the plugin
         const std::string& text = *fields[field].text;
         const TextSize& size = sizes[field] = meter.Measure(text);
         if (use.quoted) {
@@ -582,10 +608,11 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
         CheckRole(findings, field, fields[field], use, size, meter, buffer.Text(), watcher.Placements());
         const std::string& hint = fields[field].description->hint;
         if (!hint.empty() && text == hint)
-            findings.Add(field, Severity::Warning, "hint-text",
-                         Tr("the window's hint %1 is still in the field: the plugin takes it as it stands, and in the "
-                            "game it does not work. Type your own value.",
-                            {Shown(hint)}));
+            findings.Add(
+                field, Severity::Warning, "hint-text",
+                Tr("the window's hint %1 is still in the field: the plugin takes it as it stands, and in the "
+                   "game it does not work. Type your own value.",
+                   {Shown(hint)}));
         if (use.quoted)
             CheckCharacters(findings, field, size, use, meter);
     }

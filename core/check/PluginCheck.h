@@ -28,8 +28,8 @@
 namespace brastel {
 
 enum class Severity {
-    Error,    // the AMX Mod X compiler rejects the plugin
-    Warning,  // it compiles, but shows or works wrong in the game
+    Error,   // the AMX Mod X compiler rejects the plugin
+    Warning, // it compiles, but shows or works wrong in the game
 };
 
 // "error" or "warning", as brastel-gen prints it.
@@ -37,9 +37,9 @@ std::string_view SeverityName(Severity severity);
 
 struct Finding {
     Severity severity = Severity::Error;
-    std::string code;     // stable: "unescaped-quote", "bad-flag", "page-too-long", ...
-    std::string path;     // the field as brastel-gen spells it: "rows[2].itemText", "terrorists.health"
-    std::string message;  // in the chosen language (FindingMessage): what is wrong and what to do
+    std::string code;    // stable: "unescaped-quote", "bad-flag", "page-too-long", ...
+    std::string path;    // the field as brastel-gen spells it: "rows[2].itemText", "terrorists.health"
+    std::string message; // in the chosen language (FindingMessage): what is wrong and what to do
 
     bool operator==(const Finding&) const = default;
 };
@@ -48,23 +48,23 @@ struct Finding {
 // its place (a string literal or code), which the emitter decides.
 enum class FieldRole {
     Text,
-    AccessFlag,       // an admin flag expression after `get_user_flags(id) & `
-    WholeNumber,      // armour, written as code
-    Health,           // health, written as code: a whole number above 0
-    ColourCode,       // a menu colour code: \w, \r, \y or \d
-    ChatCommand,      // the client command that opens the menu or starts the mode
-    HudText,          // shown with show_hudmessage
-    DirectorHudText,  // shown with show_dhudmessage
+    AccessFlag,      // an admin flag expression after `get_user_flags(id) & `
+    WholeNumber,     // armour, written as code
+    Health,          // health, written as code: a whole number above 0
+    ColourCode,      // a menu colour code: \w, \r, \y or \d
+    ChatCommand,     // the client command that opens the menu or starts the mode
+    HudText,         // shown with show_hudmessage
+    DirectorHudText, // shown with show_dhudmessage
 };
 
 // How the check names a field at the start of its messages and what the field is. A kind's
 // descriptions come from its field list and looks (CheckDescriptions, core/check/FieldInfo.h),
 // one for every field of the record in record order.
 struct FieldDescription {
-    std::string path;    // as brastel-gen spells it
-    std::string label;   // as the window names it, ready to open a message: "«Пункт 3»", "«Цвет» пункта 3"
+    std::string path; // as brastel-gen spells it
+    std::string label; // as the window names it, ready to open a message: "«Пункт 3»", "«Цвет» пункта 3"
     FieldRole role = FieldRole::Text;
-    std::string hint{};  // the window's hint text in the field, which the plugin must not get; "" for none
+    std::string hint{}; // the window's hint text in the field, which the plugin must not get; "" for none
 };
 
 // One text field of a record under check.
@@ -76,17 +76,19 @@ struct CheckedField {
 // Every text field of a record, in record order, with its description (descriptions holds one
 // for every field of the record, in record order).
 template <typename Settings>
-std::vector<CheckedField> TextFieldsOf(const Settings& settings, std::span<const FieldDescription> descriptions);
+std::vector<CheckedField> TextFieldsOf(const Settings& settings,
+                                       std::span<const FieldDescription> descriptions);
 
 // Runs emitter on a watched buffer and checks the fields of settings where they landed.
 // Findings come in record order of their fields; a field has at most one finding per code.
 template <typename Settings>
-std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
-                                          std::span<const FieldDescription> descriptions,
-                                          const CharacterEncoding& encoding);
+std::vector<Finding>
+CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
+                     std::span<const FieldDescription> descriptions, const CharacterEncoding& encoding);
 
 // A finding of the field described: its message is text after the field's name (FindingMessage).
-Finding FieldFinding(Severity severity, std::string code, const FieldDescription& field, std::string_view text);
+Finding FieldFinding(Severity severity, std::string code, const FieldDescription& field,
+                     std::string_view text);
 
 // A finding's message in the chosen language: in Russian the field's label, then text; in English
 // text alone, since brastel-gen prints the field's path before it.
@@ -99,9 +101,9 @@ void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding,
 
 // ---- limits of the compiler and the game -----------------------------------------------------
 
-inline constexpr std::size_t CompilerLineLimit = 4092;  // bytes of one source line, CR LF not counted
+inline constexpr std::size_t CompilerLineLimit = 4092; // bytes of one source line, CR LF not counted
 inline constexpr std::size_t HudTextLimit = 480;
-inline constexpr std::size_t HudLineBytes = 69;         // AMX Mod X breaks HUD lines this often
+inline constexpr std::size_t HudLineBytes = 69; // AMX Mod X breaks HUD lines this often
 inline constexpr std::size_t DirectorHudTextLimit = 128;
 
 // Menu pages are counted piece by piece as core/MenuPage lays them out (MenuPieceBytes,
@@ -120,7 +122,8 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
 } // namespace plugin_check
 
 template <typename Settings>
-std::vector<CheckedField> TextFieldsOf(const Settings& settings, std::span<const FieldDescription> descriptions)
+std::vector<CheckedField> TextFieldsOf(const Settings& settings,
+                                       std::span<const FieldDescription> descriptions)
 {
     std::vector<CheckedField> fields;
     std::size_t index = 0;
@@ -133,9 +136,9 @@ std::vector<CheckedField> TextFieldsOf(const Settings& settings, std::span<const
 }
 
 template <typename Settings>
-std::vector<Finding> CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
-                                          std::span<const FieldDescription> descriptions,
-                                          const CharacterEncoding& encoding)
+std::vector<Finding>
+CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
+                     std::span<const FieldDescription> descriptions, const CharacterEncoding& encoding)
 {
     struct Context {
         const Settings& settings;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/CodePage.h"
 
-#include "core/Messages.h"
 #include "core/files/FileError.h"
+#include "core/Messages.h"
 
 #include <QStringEncoder>
 
@@ -22,7 +22,7 @@ QString SystemAnsiCodePage()
     const QString windowsName = QStringLiteral("windows-%1").arg(codePage);
     if (QStringEncoder(windowsName.toUtf8().constData()).isValid())
         return windowsName;
-    return QStringLiteral("cp%1").arg(codePage);  // ICU's name of the East Asian code pages
+    return QStringLiteral("cp%1").arg(codePage); // ICU's name of the East Asian code pages
 #else
     return QString();
 #endif
@@ -52,8 +52,9 @@ bool IsKnownCodePage(const QString& codePage)
 
 QString UnknownCodePageMessage(const QString& codePage)
 {
-    return QString::fromStdString(TranslatedMessage("CodePage", "Unknown code page \"%1\". Use a name such as "
-                                                                "windows-1251, windows-1252, koi8-r or utf-8."))
+    return QString::fromStdString(TranslatedMessage("CodePage",
+                                                    "Unknown code page \"%1\". Use a name such as "
+                                                    "windows-1251, windows-1252, koi8-r or utf-8."))
         .arg(codePage);
 }
 

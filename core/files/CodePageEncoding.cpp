@@ -102,7 +102,7 @@ const CharacterEncoding& EncodingOfCodePage(const QString& codePage)
 {
     if (const CharacterEncoding* encoding = FindEncodingOfCodePage(codePage))
         return *encoding;
-    RequireKnownCodePage(codePage);  // throws
+    RequireKnownCodePage(codePage); // throws
     return Utf8Encoding();
 }
 

@@ -19,9 +19,12 @@ QString ActionText(FileAction action)
         return QString::fromStdString(TranslatedMessage("FileError", english));
     };
     switch (action) {
-    case FileAction::Create: return text("Cannot create file");
-    case FileAction::Open: return text("Cannot open file");
-    case FileAction::Read: return text("Cannot read file");
+    case FileAction::Create:
+        return text("Cannot create file");
+    case FileAction::Open:
+        return text("Cannot open file");
+    case FileAction::Read:
+        return text("Cannot read file");
     }
     return text("Cannot use file");
 }
@@ -31,8 +34,10 @@ QString ActionText(FileAction action)
 QString FileFailureMessage(FileAction action, const QString& path, const QString& reason)
 {
     // Not cleaned: "missing/../x.sma" fails because "missing" does not exist, so it must show.
-    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
-    return QStringLiteral("%1 \"%2\". %3").arg(ActionText(action), QDir::toNativeSeparators(absolute), reason);
+    const QString absolute = QDir::isAbsolutePath(path) ? path
+                                                        : QDir::currentPath() + QLatin1Char('/') + path;
+    return QStringLiteral("%1 \"%2\". %3")
+        .arg(ActionText(action), QDir::toNativeSeparators(absolute), reason);
 }
 
 QString ReadOnlyFileSystemReason()

@@ -33,7 +33,7 @@ std::optional<QString> SyncFailure(QSaveFile& file)
     while (::fsync(descriptor) != 0) {
         if (errno == EINTR)
             continue;
-        if (errno == EINVAL || errno == EROFS)  // the file system cannot sync: nothing to wait for
+        if (errno == EINVAL || errno == EROFS) // the file system cannot sync: nothing to wait for
             return std::nullopt;
         return QString::fromLocal8Bit(std::strerror(errno));
     }
@@ -145,7 +145,7 @@ void SavePluginBytes(const QString& path, const QByteArray& bytes)
     FileReplacement file(path);
     file.Open();
     file.write(bytes);
-    file.Commit();  // names the write's failure, if there was one
+    file.Commit(); // names the write's failure, if there was one
 }
 
 PluginFileWriteResult WritePluginFile(const QString& path, const QString& text, const QString& codePage)

@@ -18,9 +18,9 @@ class QSaveFile;
 namespace brastel {
 
 struct PluginFileWriteResult {
-    qsizetype replacedCharacters = 0;  // characters the code page has no byte for, written as '?'
+    qsizetype replacedCharacters = 0; // characters the code page has no byte for, written as '?'
     QString codePage;
-    qint64 bytes = 0;  // the size of the file written
+    qint64 bytes = 0; // the size of the file written
 };
 
 // A file written as a whole or not at all. A regular file (or a name not taken yet) gets a
@@ -36,7 +36,7 @@ class FileReplacement : public QIODevice {
 
 public:
     explicit FileReplacement(const QString& path);
-    ~FileReplacement() override;  // cancels what was not committed
+    ~FileReplacement() override; // cancels what was not committed
 
     // Opens for writing. Throws the Error `Cannot create file "<absolute path>". <reason>`.
     void Open();
@@ -58,8 +58,8 @@ private:
     void Fail(const QString& reason);
 
     QString path_;
-    std::unique_ptr<QSaveFile> replacement_;  // for a regular file or a new name
-    std::unique_ptr<QFile> direct_;           // for a device or a pipe
+    std::unique_ptr<QSaveFile> replacement_; // for a regular file or a new name
+    std::unique_ptr<QFile> direct_;          // for a device or a pipe
     std::optional<QString> writeFailure_;
 };
 

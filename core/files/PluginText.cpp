@@ -33,9 +33,18 @@ public:
     qsizetype InvalidCount() const { return state.invalidChars; }
 };
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+bool IsSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
 
 // Length in UTF-16 units of the character that starts at unit (1, or 2 for a complete pair).
 qsizetype CharacterLength(const char16_t* unit, const char16_t* end)
@@ -117,8 +126,8 @@ std::shared_ptr<const SingleByteTable> BuildSingleByteTable(const QByteArray& na
     const QString characters = EveryBmpCharacter();
     // With its default substitution ICU writes nothing at all for default-ignorable characters
     // (U+200B, U+FEFF, ...); with nulls every character gives exactly one byte.
-    QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless
-                                                 | QStringConverter::Flag::ConvertInvalidToNull);
+    QStringEncoder encoder(name.constData(),
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInvalidToNull);
     const QByteArray encoded = encoder.encode(characters);
     if (encoded.size() != characters.size())
         return nullptr;
@@ -126,8 +135,8 @@ std::shared_ptr<const SingleByteTable> BuildSingleByteTable(const QByteArray& na
     QByteArray everyByte(256, '\0');
     for (int value = 0; value < 256; ++value)
         everyByte[value] = char(value);
-    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless
-                                                 | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(name.constData(),
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString decoded = decoder.decode(everyByte);
     if (decoded.size() != 256)
         return nullptr;
@@ -147,9 +156,8 @@ std::shared_ptr<const SingleByteTable> BuildSingleByteTable(const QByteArray& na
     for (qsizetype index = 0; index < characters.size(); ++index) {
         const char16_t character = characters[index].unicode();
         const auto byte = static_cast<unsigned char>(encoded[index]);
-        table->entries[character] = decoded[byte].unicode() == character
-                                        ? std::uint16_t(byte)
-                                        : replacedEntry;
+        table->entries[character] = decoded[byte].unicode() == character ? std::uint16_t(byte)
+                                                                         : replacedEntry;
     }
     table->asciiIsIdentity = true;
     for (char16_t character = 0; character < 0x80; ++character)
@@ -288,8 +296,9 @@ bool TranslateBlock(const char16_t* units, char* out, const std::uint16_t* entri
 // Without branches: every surrogate unit is written as "?" except a low surrogate right after a
 // high one: that pair is one character and already has its "?", so the low surrogate's byte is
 // overwritten by the next one.
-void TranslateUnitsWithSurrogates(const char16_t* units, qsizetype count, char* out, const std::uint16_t* entries,
-                                  qsizetype& written, qsizetype& replaced, unsigned& previousIsHigh)
+void TranslateUnitsWithSurrogates(const char16_t* units, qsizetype count, char* out,
+                                  const std::uint16_t* entries, qsizetype& written, qsizetype& replaced,
+                                  unsigned& previousIsHigh)
 {
     static_assert(ReplacedFlag == 1 << 8 && LowSurrogateFlag == 1 << 9 && HighSurrogateFlag == 1 << 10);
     for (qsizetype index = 0; index < count; ++index) {
@@ -324,7 +333,8 @@ EncodedPluginText EncodeSingleByte(const QString& text, const SingleByteTable& t
                 written += Block;
                 previousIsHigh = 0;
             } else {
-                TranslateUnitsWithSurrogates(units + index, Block, out, entries, written, replaced, previousIsHigh);
+                TranslateUnitsWithSurrogates(units + index, Block, out, entries, written, replaced,
+                                             previousIsHigh);
             }
         }
     }
@@ -347,11 +357,11 @@ EncodedPluginText EncodeSingleByte(const QString& text, const SingleByteTable& t
                     slowFrom = lane;
                     break;
                 }
-                char following[Block];  // a fixed size keeps this a pair of register moves
+                char following[Block]; // a fixed size keeps this a pair of register moves
                 std::memcpy(following, byte + 2, Block);
                 std::memcpy(byte + 1, following, Block);
                 ++dropped;
-                unknown &= unknown - 1;  // the low surrogate, always unknown too
+                unknown &= unknown - 1; // the low surrogate, always unknown too
             }
             *byte = char(entry);
             replaced += (entry >> 8) & 1;
@@ -367,7 +377,8 @@ EncodedPluginText EncodeSingleByte(const QString& text, const SingleByteTable& t
         TranslateUnitsWithSurrogates(block + slowFrom, Block - slowFrom, out, entries, written, replaced,
                                      previousIsHigh);
     }
-    TranslateUnitsWithSurrogates(units + index, size - index, out, entries, written, replaced, previousIsHigh);
+    TranslateUnitsWithSurrogates(units + index, size - index, out, entries, written, replaced,
+                                 previousIsHigh);
     result.bytes.truncate(written);
     result.replacedCharacters = replaced;
     return result;
@@ -409,7 +420,8 @@ EncodedPluginText EncodeGeneral(const QString& text, const CodePageConverter& co
         const qsizetype length = CharacterLength(unit, end);
         const QStringView character(unit, length);
         unit += length;
-        const qsizetype needed = used + std::max(encoder.requiredSpace(length), converter.questionMark.size());
+        const qsizetype needed = used +
+                                 std::max(encoder.requiredSpace(length), converter.questionMark.size());
         if (result.bytes.size() < needed)
             result.bytes.resize(std::max(needed, result.bytes.size() * 2));
         char* const start = result.bytes.data() + used;

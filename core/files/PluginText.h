@@ -12,7 +12,7 @@ namespace brastel {
 
 struct EncodedPluginText {
     QByteArray bytes;
-    qsizetype replacedCharacters = 0;  // characters the code page has no byte for, written as '?'
+    qsizetype replacedCharacters = 0; // characters the code page has no byte for, written as '?'
 };
 
 // Converts text to the code page exactly as a plugin file holds it: no byte-order mark, every

@@ -2,9 +2,9 @@
 #include "core/widgets/CheckSummary.h"
 
 #include "core/check/CheckTexts.h"
-#include "core/widgets/CodeMemo.h"
-#include "core/files/CodePageEncoding.h"
 #include "core/files/CodePage.h"
+#include "core/files/CodePageEncoding.h"
+#include "core/widgets/CodeMemo.h"
 #include "core/widgets/GeneratorWindow.h"
 #include "core/widgets/LabeledEdit.h"
 
@@ -38,7 +38,8 @@ CheckSummary::CheckSummary(GeneratorWindow& window, PluginCheckRun check)
     : QPushButton(&window), window_(window), check_(std::move(check)), menu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("CheckSummary"));
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);  // as wide as its text, narrower when the strip is full
+    setSizePolicy(QSizePolicy::Maximum,
+                  QSizePolicy::Fixed); // as wide as its text, narrower when the strip is full
     menu_->setObjectName(QStringLiteral("CheckFindings"));
     menu_->setToolTipsVisible(true);
     setMenu(menu_);
@@ -97,7 +98,8 @@ void CheckSummary::MarkFields()
             continue;
         Wanted& mark = wanted[control];
         mark.error = mark.error || finding.severity == Severity::Error;
-        mark.messages.append(SeverityWord(finding.severity) + QStringLiteral(": ") + FromUtf8(finding.message));
+        mark.messages.append(SeverityWord(finding.severity) + QStringLiteral(": ") +
+                             FromUtf8(finding.message));
     }
 
     for (QWidget* control : marks_.keys()) {
@@ -107,7 +109,8 @@ void CheckSummary::MarkFields()
     for (auto entry = wanted.cbegin(); entry != wanted.cend(); ++entry) {
         QWidget* control = entry.key();
         if (!marks_.contains(control))
-            marks_.insert(control, {control->palette(), control->testAttribute(Qt::WA_SetPalette), control->toolTip()});
+            marks_.insert(control, {control->palette(), control->testAttribute(Qt::WA_SetPalette),
+                                    control->toolTip()});
         QPalette palette = marks_.value(control).palette;
         palette.setColor(QPalette::Base, entry->error ? ErrorMarkColour : WarningMarkColour);
         control->setPalette(palette);
@@ -124,16 +127,17 @@ void CheckSummary::Unmark(QWidget* control)
 
 void CheckSummary::ShowSummary()
 {
-    const auto errors = std::count_if(findings_.begin(), findings_.end(),
-                                      [](const Finding& finding) { return finding.severity == Severity::Error; });
+    const auto errors = std::count_if(findings_.begin(), findings_.end(), [](const Finding& finding) {
+        return finding.severity == Severity::Error;
+    });
     const auto warnings = qsizetype(findings_.size()) - errors;
     QStyle::StandardPixmap icon = QStyle::SP_DialogApplyButton;
     if (failure_)
         icon = QStyle::SP_MessageBoxWarning;
     else if (errors > 0 || warnings > 0)
         icon = errors > 0 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
-    summary_ = FromUtf8(CheckSummaryLine({std::size_t(errors), std::size_t(warnings), handEdited_, stale_,
-                                          failure_.has_value()}));
+    summary_ = FromUtf8(CheckSummaryLine(
+        {std::size_t(errors), std::size_t(warnings), handEdited_, stale_, failure_.has_value()}));
     setIcon(style()->standardIcon(icon));
 
     QString tip = summary_;
@@ -142,7 +146,8 @@ void CheckSummary::ShowSummary()
     if (handEdited_)
         tip += QStringLiteral("\nПроверяются поля окна; то, что дописано в код вручную, не проверено.");
     if (stale_)
-        tip += QStringLiteral("\nПоля менялись после «Создать»: проверены поля, а «Сохранить» запишет прежний код.");
+        tip += QStringLiteral(
+            "\nПоля менялись после «Создать»: проверены поля, а «Сохранить» запишет прежний код.");
     tip += QStringLiteral("\nНажмите, чтобы увидеть список.");
     setToolTip(tip);
     updateGeometry();
@@ -185,10 +190,10 @@ void CheckSummary::FillMenu()
         const QString path = FromUtf8(finding.path);
         const QString message = FromUtf8(finding.message);
         const QString text = SeverityWord(finding.severity) + QStringLiteral(": ") + message;
-        QAction* action = menu_->addAction(
-            style()->standardIcon(finding.severity == Severity::Error ? QStyle::SP_MessageBoxCritical
-                                                                      : QStyle::SP_MessageBoxWarning),
-            metrics.elidedText(text, Qt::ElideRight, MenuTextWidth));
+        QAction* action = menu_->addAction(style()->standardIcon(finding.severity == Severity::Error
+                                                                     ? QStyle::SP_MessageBoxCritical
+                                                                     : QStyle::SP_MessageBoxWarning),
+                                           metrics.elidedText(text, Qt::ElideRight, MenuTextWidth));
         action->setToolTip(text);
         action->setData(path);
         const QWidget* control = FieldControl(path);
@@ -201,7 +206,7 @@ void CheckSummary::FocusField(const QString& path)
 {
     QWidget* control = FieldControl(path);
     if (!control || !control->isVisibleTo(&window_))
-        return;  // the check never reveals a row
+        return; // the check never reveals a row
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();

@@ -52,7 +52,7 @@ protected:
 
 private:
     struct Mark {
-        QPalette palette;   // the control's own palette before it was marked
+        QPalette palette; // the control's own palette before it was marked
         bool ownPalette;
         QString toolTip;
     };
@@ -70,9 +70,9 @@ private:
     QTimer pending_;
     QMenu* menu_;
     std::vector<Finding> findings_;
-    std::optional<QString> failure_;  // why the check could not run (an unknown code page)
+    std::optional<QString> failure_; // why the check could not run (an unknown code page)
     bool handEdited_ = false;
-    bool stale_ = false;  // Memo1's code is older than the fields
+    bool stale_ = false; // Memo1's code is older than the fields
     QString summary_;
     QHash<QWidget*, Mark> marks_;
 };

@@ -37,8 +37,8 @@ std::optional<bool> FocusStep(const QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier)
         return true;
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
-        && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         return false;
     if (event->key() == Qt::Key_Backtab && modifiers == Qt::ControlModifier)
         return false;
@@ -77,7 +77,7 @@ void CodeMemo::ReplaceBufferText(const QString& text)
     cursor.endEditBlock();
     shownText_ = text;
     document()->setModified(false);
-    setTextCursor(QTextCursor(document()));  // at the start, as a fresh text is shown
+    setTextCursor(QTextCursor(document())); // at the start, as a fresh text is shown
 }
 
 bool CodeMemo::HasHandEdits() const
@@ -99,7 +99,8 @@ void CodeMemo::keyPressEvent(QKeyEvent* event)
     // new line as Enter does.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool enterWithModifiers = IsEnterKey(event) && modifiers != Qt::NoModifier &&
-                                    (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier;
+                                    (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) ==
+                                        Qt::NoModifier;
     if (enterWithModifiers || event->text().contains(QChar::LineSeparator)) {
         const Qt::KeyboardModifiers forwarded = enterWithModifiers ? event->modifiers() & Qt::KeypadModifier
                                                                    : event->modifiers();

@@ -10,9 +10,9 @@ namespace brastel {
 class CodeBuffer;
 
 // What the text area's tool tip says about its keys.
-inline const QString CodeMemoToolTip =
-    QStringLiteral("Код плагина, его можно править. Tab вставляет табуляцию; Ctrl+Tab — к следующему "
-                   "элементу окна, Ctrl+Shift+Tab — к предыдущему.");
+inline const QString CodeMemoToolTip = QStringLiteral(
+    "Код плагина, его можно править. Tab вставляет табуляцию; Ctrl+Tab — к следующему "
+    "элементу окна, Ctrl+Shift+Tab — к предыдущему.");
 
 // The text area of a generator window, the view of its code buffer: editable, a vertical
 // scroll bar, long lines wrapped for display only, Pawn highlighting.

@@ -70,9 +70,12 @@ UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& question)
     const MessageBoxRequest request{QMessageBox::Question, ProgramTitle, question,
                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel};
     switch (ShowMessageBox(parent, request, QMessageBox::Save)) {
-    case QMessageBox::Save: return UnsavedWorkAnswer::Save;
-    case QMessageBox::Discard: return UnsavedWorkAnswer::Discard;
-    default: return UnsavedWorkAnswer::Cancel;
+    case QMessageBox::Save:
+        return UnsavedWorkAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedWorkAnswer::Discard;
+    default:
+        return UnsavedWorkAnswer::Cancel;
     }
 }
 

@@ -2,25 +2,24 @@
 #include "core/widgets/GeneratorWindow.h"
 
 #include "core/check/CheckTexts.h"
+#include "core/files/PluginFile.h"
 #include "core/widgets/CodeMemo.h"
 #include "core/widgets/FailureReport.h"
 #include "core/widgets/HelpWindow.h"
 #include "core/widgets/LabeledEdit.h"
-#include "core/files/PluginFile.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
-#include <QPushButton>
-#include <QSet>
-
-#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QVBoxLayout>
 
 #include <limits>
 
@@ -59,7 +58,8 @@ public:
     {
         file_ = file;
         note_ = SavedFileNote(file);
-        setToolTip(note_ + QLatin1Char('\n') + QDir::toNativeSeparators(QFileInfo(file.fileName).absoluteFilePath()));
+        setToolTip(note_ + QLatin1Char('\n') +
+                   QDir::toNativeSeparators(QFileInfo(file.fileName).absoluteFilePath()));
         ShowFitting();
     }
 
@@ -83,13 +83,15 @@ private:
         }
         SavedFile shortened = file_;
         shortened.fileName = QString(QChar(0x2026));
-        const int nameRoom = room - metrics.horizontalAdvance(SavedFileNote(shortened))
-                             + metrics.horizontalAdvance(shortened.fileName);
-        const QString name = metrics.elidedText(QFileInfo(file_.fileName).fileName(), Qt::ElideMiddle, nameRoom);
+        const int nameRoom = room - metrics.horizontalAdvance(SavedFileNote(shortened)) +
+                             metrics.horizontalAdvance(shortened.fileName);
+        const QString name = metrics.elidedText(QFileInfo(file_.fileName).fileName(), Qt::ElideMiddle,
+                                                nameRoom);
         if (!name.isEmpty())
             shortened.fileName = name;
         const QString shown = SavedFileNote(shortened);
-        setText(metrics.horizontalAdvance(shown) <= room ? shown : metrics.elidedText(note_, Qt::ElideRight, room));
+        setText(metrics.horizontalAdvance(shown) <= room ? shown
+                                                         : metrics.elidedText(note_, Qt::ElideRight, room));
     }
 
     SavedFile file_;
@@ -97,9 +99,9 @@ private:
 };
 
 GeneratorWindow::GeneratorWindow(QWidget* parent, const QColor& background)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , codePage_(PluginCodePage())
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      codePage_(PluginCodePage())
 {
     setFont(ProgramFont());
     PaintBackground(this, background);
@@ -202,9 +204,12 @@ bool GeneratorWindow::MayReplaceHandEdits()
                                             "файл, прежде чем он будет заменён новым кодом плагина?")
                                  .arg(windowTitle());
     switch (AskAboutUnsavedWork(this, question)) {
-    case UnsavedWorkAnswer::Save: return SavePlugin();
-    case UnsavedWorkAnswer::Discard: return true;
-    case UnsavedWorkAnswer::Cancel: return false;
+    case UnsavedWorkAnswer::Save:
+        return SavePlugin();
+    case UnsavedWorkAnswer::Discard:
+        return true;
+    case UnsavedWorkAnswer::Cancel:
+        return false;
     }
     return false;
 }
@@ -224,10 +229,9 @@ bool GeneratorWindow::MaySaveStaleCode()
 {
     if (staleSaveConfirmed_ || !CodeIsStale())
         return true;
-    const MessageBoxRequest question{
-        QMessageBox::Question, ProgramTitle,
-        QString::fromStdString(StaleSaveQuestion()),
-        QMessageBox::Yes | QMessageBox::No};
+    const MessageBoxRequest question{QMessageBox::Question, ProgramTitle,
+                                     QString::fromStdString(StaleSaveQuestion()),
+                                     QMessageBox::Yes | QMessageBox::No};
     if (ShowMessageBox(this, question, QMessageBox::No) != QMessageBox::Yes)
         return false;
     staleSaveConfirmed_ = true;

@@ -93,13 +93,13 @@ protected:
     // What the form gives the frame once it is set up.
     struct Frame {
         CodeMemo* memo;
-        QString initialCode;  // what Memo1 shows until the first create
+        QString initialCode; // what Memo1 shows until the first create
         QPushButton* createButton;
         QPushButton* saveButton;
-        ControlMap controls;  // which control holds which settings field
+        ControlMap controls; // which control holds which settings field
         Placement placement = Placement::Default;
-        QPushButton* helpButton = nullptr;  // "Помощь", if the window has one
-        QString help;  // the window's help text (a resource, e.g. ":/help/MenuHelp.md")
+        QPushButton* helpButton = nullptr; // "Помощь", if the window has one
+        QString help;                      // the window's help text (a resource, e.g. ":/help/MenuHelp.md")
     };
 
     GeneratorWindow(QWidget* parent, const QColor& background);
@@ -141,12 +141,12 @@ private:
     QPushButton* createButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     ControlMap controls_;
-    std::shared_ptr<void> form_;  // the Designer form, deleted as its own type
+    std::shared_ptr<void> form_; // the Designer form, deleted as its own type
     QString codePage_;
-    QString savedCode_;  // the code as last saved, or the initial code
+    QString savedCode_; // the code as last saved, or the initial code
     QHBoxLayout* featureStrip_ = nullptr;
-    std::optional<std::string> createdCode_;  // what the last create generated
-    bool staleSaveConfirmed_ = false;          // the user chose to save stale code once
+    std::optional<std::string> createdCode_; // what the last create generated
+    bool staleSaveConfirmed_ = false;        // the user chose to save stale code once
     QHBoxLayout* summaryRow_ = nullptr;
     SaveNote* saveNote_ = nullptr;
 };

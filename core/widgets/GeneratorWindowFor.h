@@ -42,7 +42,8 @@ protected:
     // The shared features of the strip, one line each.
     void AddFeatures() override
     {
-        AddCheckSummary(*this, SummaryRow(), [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
+        AddCheckSummary(*this, SummaryRow(),
+                        [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddMenuFeatures<Kind>(*this, FeatureStrip());
         AddFileFeatures(*this, FeatureStrip());
     }

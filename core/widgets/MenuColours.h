@@ -18,10 +18,10 @@ inline QColor ToQColor(MenuColour colour)
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-inline const QColor MenuWhite = ToQColor(MenuColour::White);    // \w
-inline const QColor MenuYellow = ToQColor(MenuColour::Yellow);  // \y
-inline const QColor MenuRed = ToQColor(MenuColour::Red);        // \r
-inline const QColor MenuGrey = ToQColor(MenuColour::Grey);      // \d
+inline const QColor MenuWhite = ToQColor(MenuColour::White);   // \w
+inline const QColor MenuYellow = ToQColor(MenuColour::Yellow); // \y
+inline const QColor MenuRed = ToQColor(MenuColour::Red);       // \r
+inline const QColor MenuGrey = ToQColor(MenuColour::Grey);     // \d
 
 // The colour of the code backslash + letter; none for \R and letters that are no colour code.
 inline std::optional<QColor> MenuCodeColour(QChar letter)

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStaticText>
@@ -31,20 +31,21 @@ QFont GameFont(int pixelSize, int weight = QFont::DemiBold)
 {
     QFont font(QStringLiteral("Trebuchet MS"));
     font.setStyleHint(QFont::SansSerif);
-    font.setFamilies({QStringLiteral("Trebuchet MS"), QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("Trebuchet MS"), QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     return font;
 }
 
-const QColor HudColour(255, 160, 0, 190);   // health, armour, money
-const QColor ChatColour(255, 180, 30);      // a chat line without colours of its own
+const QColor HudColour(255, 160, 0, 190); // health, armour, money
+const QColor ChatColour(255, 180, 30);    // a chat line without colours of its own
 constexpr int MenuLeft = 14;
 constexpr int MenuFontSize = 15;
 constexpr int MessageFontSize = 14;
 constexpr int HudTop = 2;
 constexpr int ChatTop = MenuScreen::ScreenHeight - 110;
-constexpr int Gap = 6;                       // between the preview and its generator window
+constexpr int Gap = 6; // between the preview and its generator window
 
 QString FromUtf8(const std::string& text)
 {
@@ -121,7 +122,8 @@ void MenuScreen::ShowPage(const QString& page, const std::optional<QString>& hud
     for (qsizetype index = 0; index < std::max(oldLines.size(), lines_.size()); ++index) {
         const bool inOld = index < oldLines.size() && index < oldRects.size();
         const bool inNew = index < lines_.size();
-        if (inOld && inNew && oldLines.at(index) == lines_.at(index) && oldRects.at(index) == lineRects_.at(index))
+        if (inOld && inNew && oldLines.at(index) == lines_.at(index) &&
+            oldRects.at(index) == lineRects_.at(index))
             continue;
         if (inOld)
             dirty += oldRects.at(index).adjusted(-2, -2, 2, 2);
@@ -136,7 +138,7 @@ void MenuScreen::ShowPage(const QString& page, const std::optional<QString>& hud
         dirty += QRect(0, 0, ScreenWidth, HudTop + messageHeight(oldHud, hudMessage_));
     if (oldChat != chatMessage_)
         dirty += QRect(0, ChatTop - 2, ScreenWidth, messageHeight(oldChat, chatMessage_));
-    QRegion scaled;  // on the widget, as drawn
+    QRegion scaled; // on the widget, as drawn
     for (const QRect& rect : dirty)
         scaled += QRectF(QPointF(rect.topLeft()) * scale_, QSizeF(rect.size()) * scale_).toAlignedRect();
     if (!scaled.isEmpty())
@@ -174,7 +176,7 @@ void MenuScreen::paintEvent(QPaintEvent* event)
         PaintBackdrop(backdropPainter);
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, backdrop_);  // clipped to the part being painted
+    painter.drawPixmap(0, 0, backdrop_); // clipped to the part being painted
     // Everything else is laid out and drawn at full size, and the painter scales it.
     painter.scale(scale_, scale_);
 
@@ -311,11 +313,11 @@ void MenuScreen::PaintMenu(QPainter& painter, const QRect& area) const
 // ---- the preview window ---------------------------------------------------------------------
 
 MenuPreview::MenuPreview(GeneratorWindow* owner, ContentSource source)
-    : QWidget(owner, Qt::Tool)
-    , owner_(owner)
-    , source_(std::move(source))
-    , screen_(new MenuScreen(this))
-    , status_(new QLabel(this))
+    : QWidget(owner, Qt::Tool),
+      owner_(owner),
+      source_(std::move(source)),
+      screen_(new MenuScreen(this)),
+      status_(new QLabel(this))
 {
     setObjectName(QStringLiteral("MenuPreview"));
     setWindowTitle(QStringLiteral("Предпросмотр: %1").arg(owner->windowTitle()));
@@ -343,7 +345,8 @@ void MenuPreview::Refresh()
     const auto optionalText = [](const std::optional<std::string>& text) {
         return text ? std::optional<QString>(FromUtf8(*text)) : std::nullopt;
     };
-    screen_->ShowPage(FromUtf8(PageText()), optionalText(session_.HudText()), optionalText(session_.ChatText()));
+    screen_->ShowPage(FromUtf8(PageText()), optionalText(session_.HudText()),
+                      optionalText(session_.ChatText()));
     status_->setText(FromUtf8(session_.Status(owner_->CodePage().toStdString())));
 }
 
@@ -392,8 +395,8 @@ void MenuPreview::PlaceOnOpening()
     const QRect available = screen->availableGeometry();
     screen_->SetScale(1);
     adjustSize();
-    const PreviewPlacement place =
-        PlacePreview(available, owner_->frameGeometry(), size() + decoration, screen_->size(), Gap);
+    const PreviewPlacement place = PlacePreview(available, owner_->frameGeometry(), size() + decoration,
+                                                screen_->size(), Gap);
     screen_->SetScale(place.scale);
     adjustSize();
     owner_->move(place.window);

@@ -37,7 +37,7 @@ struct MenuTextRun {
 
 struct MenuTextLine {
     QList<MenuTextRun> runs;
-    int key = -1;  // the number key the line shows ("1." … "9.", "0."), -1 for none
+    int key = -1; // the number key the line shows ("1." … "9.", "0."), -1 for none
 
     bool operator==(const MenuTextLine&) const = default;
 };
@@ -77,9 +77,9 @@ private:
     void PaintMenu(QPainter& painter, const QRect& area) const;
 
     QPixmap backdrop_;
-    mutable QHash<QString, QStaticText> laidTexts_;  // the menu's runs (menu font) and messages
+    mutable QHash<QString, QStaticText> laidTexts_; // the menu's runs (menu font) and messages
     QList<MenuTextLine> lines_;
-    QList<QRect> lineRects_;  // where each line is drawn
+    QList<QRect> lineRects_; // where each line is drawn
     std::optional<QString> hudMessage_;
     std::optional<QString> chatMessage_;
     qreal scale_ = 1;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/PawnHighlighter.h"
 
-#include "core/MenuColourCodes.h"
 #include "core/check/PawnLexer.h"
+#include "core/MenuColourCodes.h"
 
 #include <QSet>
 
@@ -16,10 +16,10 @@ namespace {
 const QSet<QString>& Keywords()
 {
     static const QSet<QString> keywords = {
-        "assert", "bool", "break", "case", "char", "const", "continue", "default", "defined",
-        "do", "else", "enum", "exit", "false", "Float", "for", "forward", "goto", "if", "native",
-        "new", "operator", "public", "return", "sizeof", "sleep", "state", "static", "stock",
-        "switch", "tagof", "true", "while",
+        "assert", "bool",   "break",  "case",     "char",   "const",  "continue", "default", "defined",
+        "do",     "else",   "enum",   "exit",     "false",  "Float",  "for",      "forward", "goto",
+        "if",     "native", "new",    "operator", "public", "return", "sizeof",   "sleep",   "state",
+        "static", "stock",  "switch", "tagof",    "true",   "while",
     };
     return keywords;
 }
@@ -83,7 +83,10 @@ void PawnHighlighter::highlightBlock(const QString& text)
     for (qsizetype at = 0, byte = 0; at < text.size(); ++at) {
         const char16_t c = text[at].unicode();
         const bool pair = QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const qsizetype bytes = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;  // a lone surrogate becomes U+FFFD
+        const qsizetype bytes = c < 0x80    ? 1
+                                : c < 0x800 ? 2
+                                : pair      ? 4
+                                            : 3; // a lone surrogate becomes U+FFFD
         for (qsizetype k = 0; k < bytes && std::size_t(byte + k) < line.size(); ++k)
             position[std::size_t(byte + k)] = at;
         byte += bytes;
@@ -129,7 +132,8 @@ void PawnHighlighter::highlightBlock(const QString& text)
             if (token.problem == pawn::LexProblem::UnclosedComment) {
                 mark(at, end, Kind::Comment);
                 setCurrentBlockState(InBlockComment);
-            } else if (token.problem == pawn::LexProblem::UnclosedString || token.problem == pawn::LexProblem::BadEscape) {
+            } else if (token.problem == pawn::LexProblem::UnclosedString ||
+                       token.problem == pawn::LexProblem::BadEscape) {
                 MarkString(text, position[at], position[end]);
             } else if (token.problem == pawn::LexProblem::NumberRunsOn) {
                 mark(at, end, Kind::Number);

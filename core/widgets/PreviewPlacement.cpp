@@ -18,10 +18,10 @@ int Inside(int at, int length, int start, int end)
 
 } // namespace
 
-PreviewPlacement PlacePreview(const QRect& available, const QRect& window, const QSize& preview, const QSize& screen,
-                              int gap)
+PreviewPlacement PlacePreview(const QRect& available, const QRect& window, const QSize& preview,
+                              const QSize& screen, int gap)
 {
-    const int areaRight = available.left() + available.width();  // just past the area
+    const int areaRight = available.left() + available.width(); // just past the area
     const int areaBottom = available.top() + available.height();
     const QPoint windowAt(Inside(window.left(), window.width(), available.left(), areaRight),
                           Inside(window.top(), window.height(), available.top(), areaBottom));
@@ -29,10 +29,13 @@ PreviewPlacement PlacePreview(const QRect& available, const QRect& window, const
     const auto scaledSize = [&](qreal scale) {
         return fixed + QSize(qRound(screen.width() * scale), qRound(screen.height() * scale));
     };
-    const auto previewTop = [&](int height) { return Inside(windowAt.y(), height, available.top(), areaBottom); };
+    const auto previewTop = [&](int height) {
+        return Inside(windowAt.y(), height, available.top(), areaBottom);
+    };
 
     // The whole width beside the window, and the whole height, in whole pixels of the screen.
-    const int screenWidth = std::min(screen.width(), available.width() - window.width() - gap - fixed.width());
+    const int screenWidth = std::min(screen.width(),
+                                     available.width() - window.width() - gap - fixed.width());
     const int screenHeight = std::min(screen.height(), available.height() - fixed.height());
     const qreal scale = std::min(qreal(screenWidth) / screen.width(), qreal(screenHeight) / screen.height());
 

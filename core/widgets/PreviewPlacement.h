@@ -14,8 +14,8 @@ inline constexpr qreal MinimumPreviewScale = 0.75;
 // Where a generator window and its preview go as the preview opens, and the scale its game
 // screen is drawn at (1: full size).
 struct PreviewPlacement {
-    QPoint window;   // the top-left corner of the window's frame
-    QPoint preview;  // the top-left corner of the preview's frame
+    QPoint window;  // the top-left corner of the window's frame
+    QPoint preview; // the top-left corner of the preview's frame
     qreal scale = 1;
 
     bool operator==(const PreviewPlacement&) const = default;
@@ -31,7 +31,7 @@ struct PreviewPlacement {
 // as far as needed. Where the area is too narrow for both even at MinimumPreviewScale, the
 // preview is drawn at that scale over the window, against the edge of the window's freer side.
 // The preview's top is the window's, moved up or down to fit.
-PreviewPlacement PlacePreview(const QRect& available, const QRect& window, const QSize& preview, const QSize& screen,
-                              int gap);
+PreviewPlacement PlacePreview(const QRect& available, const QRect& window, const QSize& preview,
+                              const QSize& screen, int gap);
 
 } // namespace brastel

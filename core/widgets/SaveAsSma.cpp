@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/SaveAsSma.h"
 
-#include "core/widgets/FailureReport.h"
 #include "core/files/PluginFile.h"
+#include "core/widgets/FailureReport.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -30,9 +30,11 @@ std::optional<QString> AskForFileName(const SaveDialogRequest& request)
     // The overwrite question is asked by MayReplaceFile about the name with its suffix, which
     // is the file that is really written.
     const QString path = request.mode == FileDialogMode::Open
-        ? QFileDialog::getOpenFileName(request.parent, QString(), request.startPath, request.filter)
-        : QFileDialog::getSaveFileName(request.parent, QString(), request.startPath, request.filter, nullptr,
-                                       QFileDialog::DontConfirmOverwrite);
+                             ? QFileDialog::getOpenFileName(request.parent, QString(), request.startPath,
+                                                            request.filter)
+                             : QFileDialog::getSaveFileName(request.parent, QString(), request.startPath,
+                                                            request.filter, nullptr,
+                                                            QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -42,9 +44,9 @@ bool MayReplaceFile(QWidget* window, const QString& fileName)
 {
     if (!QFileInfo::exists(fileName))
         return true;
-    const QString question =
-        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
-            .arg(QFileInfo(fileName).fileName());
+    const QString question = QCoreApplication::translate("QFileDialog",
+                                                         "%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(fileName).fileName());
     const MessageBoxRequest request{QMessageBox::Warning, ProgramTitle, question,
                                     QMessageBox::Yes | QMessageBox::No};
     return ShowMessageBox(window, request, QMessageBox::No) == QMessageBox::Yes;
@@ -92,7 +94,7 @@ QString BytesWord(qint64 number)
     const qint64 lastTwo = number % 100;
     const qint64 last = number % 10;
     return last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? QStringLiteral("байта")
-                                                                      : QStringLiteral("байт");
+                                                                    : QStringLiteral("байт");
 }
 
 } // namespace
@@ -100,10 +102,12 @@ QString BytesWord(qint64 number)
 QString SavedFileNote(const SavedFile& file)
 {
     return QStringLiteral("Сохранено: %1 — %2, %3 %4")
-        .arg(QFileInfo(file.fileName).fileName(), file.codePage, GroupedDigits(file.bytes), BytesWord(file.bytes));
+        .arg(QFileInfo(file.fileName).fileName(), file.codePage, GroupedDigits(file.bytes),
+             BytesWord(file.bytes));
 }
 
-std::optional<SavedFile> SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text, const QString& codePage)
+std::optional<SavedFile> SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
+                                   const QString& codePage)
 {
     const std::optional<QString> chosen = AskForFileName({window, dialog.lastPath, SmaFilter});
     if (!chosen)

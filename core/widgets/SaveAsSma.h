@@ -50,7 +50,7 @@ QString SmaFileName(const QString& chosenPath);
 
 // A file that a window has just written, as its strip reports it.
 struct SavedFile {
-    QString fileName;  // as written, folder included
+    QString fileName; // as written, folder included
     QString codePage;
     qint64 bytes = 0;
 };

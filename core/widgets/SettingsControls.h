@@ -53,12 +53,30 @@ inline QWidget* Find(const ControlMap& controls, const std::string& path)
     return controls.value(QString::fromStdString(path));
 }
 
-inline void Read(const QWidget* control, bool& field) { field = CheckedState(control); }
-inline void Read(const QWidget* control, std::string& field) { field = ShownText(control); }
-inline void Read(const QWidget* control, int& field) { field = ChosenIndex(control); }
-inline void Write(QWidget* control, bool field) { SetCheckedState(control, field); }
-inline void Write(QWidget* control, const std::string& field) { SetShownText(control, field); }
-inline void Write(QWidget* control, int field) { SetChosenIndex(control, field); }
+inline void Read(const QWidget* control, bool& field)
+{
+    field = CheckedState(control);
+}
+inline void Read(const QWidget* control, std::string& field)
+{
+    field = ShownText(control);
+}
+inline void Read(const QWidget* control, int& field)
+{
+    field = ChosenIndex(control);
+}
+inline void Write(QWidget* control, bool field)
+{
+    SetCheckedState(control, field);
+}
+inline void Write(QWidget* control, const std::string& field)
+{
+    SetShownText(control, field);
+}
+inline void Write(QWidget* control, int field)
+{
+    SetChosenIndex(control, field);
+}
 
 } // namespace settings_controls
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/SettingsFile.h"
 
-#include "core/widgets/FailureReport.h"
 #include "core/files/PluginFile.h"
+#include "core/widgets/FailureReport.h"
 #include "core/widgets/SaveAsSma.h"
 
 #include <QAction>
@@ -64,13 +64,15 @@ QByteArray ReadSettingsFile(const QString& fileName)
 class SettingsFileCommands : public QObject {
 public:
     SettingsFileCommands(QWidget& window, SettingsFileHooks hooks)
-        : QObject(&window), window_(window), hooks_(std::move(hooks)), lastFileFields_(hooks_.initial) {}
+        : QObject(&window), window_(window), hooks_(std::move(hooks)), lastFileFields_(hooks_.initial)
+    {
+    }
 
     // True when the file was written; false when the user cancelled.
     bool Save()
     {
-        const std::optional<QString> chosen =
-            AskForFileName({&window_, lastPath_, SettingsFileFilter, FileDialogMode::Save});
+        const std::optional<QString> chosen = AskForFileName(
+            {&window_, lastPath_, SettingsFileFilter, FileDialogMode::Save});
         if (!chosen)
             return false;
         // Both dialogs offer the file that is really written, ".json" included, so that
@@ -91,8 +93,8 @@ public:
 
     void Open()
     {
-        const std::optional<QString> chosen =
-            AskForFileName({&window_, lastPath_, SettingsFileFilter, FileDialogMode::Open});
+        const std::optional<QString> chosen = AskForFileName(
+            {&window_, lastPath_, SettingsFileFilter, FileDialogMode::Open});
         if (!chosen)
             return;
         lastPath_ = *chosen;
@@ -161,17 +163,20 @@ private:
                                                 "Сохранить их, прежде чем открыть «%2»?")
                                      .arg(window_.windowTitle(), QFileInfo(fileName).fileName());
         switch (AskAboutUnsavedWork(&window_, question)) {
-        case UnsavedWorkAnswer::Save: return Save();
-        case UnsavedWorkAnswer::Discard: return true;
-        case UnsavedWorkAnswer::Cancel: return false;
+        case UnsavedWorkAnswer::Save:
+            return Save();
+        case UnsavedWorkAnswer::Discard:
+            return true;
+        case UnsavedWorkAnswer::Cancel:
+            return false;
         }
         return false;
     }
 
     QWidget& window_;
     SettingsFileHooks hooks_;
-    QString lastPath_;  // both dialogs open where either was left
-    QByteArray lastFileFields_;  // the fields as last saved to or opened from a file, or initial
+    QString lastPath_;          // both dialogs open where either was left
+    QByteArray lastFileFields_; // the fields as last saved to or opened from a file, or initial
 };
 
 QAction* AddCommand(QWidget& window, QMenu* menu, const char* name, const QString& text,
@@ -181,7 +186,7 @@ QAction* AddCommand(QWidget& window, QMenu* menu, const char* name, const QStrin
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
-    window.addAction(action);  // the shortcut works anywhere in the window
+    window.addAction(action); // the shortcut works anywhere in the window
     menu->addAction(action);
     return action;
 }

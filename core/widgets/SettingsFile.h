@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/widgets/CodePageList.h"
+#include "core/check/FieldInfo.h"
 #include "core/files/FileError.h"
+#include "core/SettingsJson.h"
+#include "core/widgets/CodePageList.h"
 #include "core/widgets/SaveAsSma.h"
 #include "core/widgets/SettingsControls.h"
-#include "core/SettingsJson.h"
-#include "core/check/FieldInfo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,11 +26,11 @@ inline const QString SettingsFileFilter = QStringLiteral("Настройки Bra
 // saved and opened from the "Настройки" button's menu, by Ctrl+S and Ctrl+O, or opened by
 // dropping one .json file onto the window.
 struct SettingsFileHooks {
-    std::function<QByteArray()> save;  // the file for what the window holds now
+    std::function<QByteArray()> save; // the file for what the window holds now
     // Reads and checks a file without touching the window; returns what then fills it.
     std::function<std::function<void()>(const QByteArray&)> read;
-    QByteArray initial;  // the file for the window's initial fields
-    std::function<void(const SavedFile&)> saved;  // told of every file written
+    QByteArray initial;                          // the file for the window's initial fields
+    std::function<void(const SavedFile&)> saved; // told of every file written
 };
 
 // Adds the "Настройки" button with its two commands to the strip and the shortcuts and the
@@ -71,16 +71,19 @@ void AddFileFeatures(Window& window, QHBoxLayout* strip)
 {
     using Kind = typename Window::PluginKind;
     AddCodePageList(window, strip);
-    AddSettingsFileCommands(window, strip, {
-        [&window] { return QByteArray::fromStdString(KindSettingsToJson<Kind>(window.ReadSettings())); },
-        [&window](const QByteArray& json) -> std::function<void()> {
-            auto settings = ReadKindSettingsFile<Kind>(std::string_view(json.constData(), json.size()));
-            CheckSettingsShowable<Window>(settings);
-            return [&window, settings = std::move(settings)] { WriteControls(settings, window.Controls()); };
-        },
-        QByteArray::fromStdString(KindSettingsToJson<Kind>(typename Kind::Settings{})),
-        [&window](const SavedFile& file) { window.ShowSavedFile(file); },
-    });
+    AddSettingsFileCommands(
+        window, strip,
+        {
+            [&window] { return QByteArray::fromStdString(KindSettingsToJson<Kind>(window.ReadSettings())); },
+            [&window](const QByteArray& json) -> std::function<void()> {
+                auto settings = ReadKindSettingsFile<Kind>(std::string_view(json.constData(), json.size()));
+                CheckSettingsShowable<Window>(settings);
+                return
+                    [&window, settings = std::move(settings)] { WriteControls(settings, window.Controls()); };
+            },
+            QByteArray::fromStdString(KindSettingsToJson<Kind>(typename Kind::Settings{})),
+            [&window](const SavedFile& file) { window.ShowSavedFile(file); },
+        });
 }
 
 } // namespace brastel

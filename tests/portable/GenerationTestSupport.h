@@ -37,7 +37,8 @@ inline std::string ReadExpectedPlugin(const std::string& fileName)
     for (const char byte : bytes) {
         if (static_cast<unsigned char>(byte) == 0x98)
             FAIL("fixture " << fileName << " is not windows-1251");
-        character_encoding::AppendUtf8(text, character_encoding::Windows1251Character(static_cast<unsigned char>(byte)));
+        character_encoding::AppendUtf8(text, character_encoding::Windows1251Character(
+                                                 static_cast<unsigned char>(byte)));
     }
     return text;
 }
@@ -83,15 +84,15 @@ inline std::string FirstDifference(const std::string& expected, const std::strin
         const std::string wantLine = index < want.size() ? Quoted(want[index]) : "<no line>";
         const std::string gotLine = index < got.size() ? Quoted(got[index]) : "<no line>";
         if (wantLine != gotLine)
-            return "line " + std::to_string(index + 1) + ": expected " + wantLine + ", got " + gotLine + " ("
-                   + std::to_string(want.size()) + " lines expected, " + std::to_string(got.size())
-                   + " generated)";
+            return "line " + std::to_string(index + 1) + ": expected " + wantLine + ", got " + gotLine +
+                   " (" + std::to_string(want.size()) + " lines expected, " + std::to_string(got.size()) +
+                   " generated)";
     }
     const auto endsWithLineBreak = [](const std::string& text) {
         return text.ends_with(LineBreak) ? "true" : "false";
     };
-    return std::string("same lines, but the line ends differ (expected ends with CR LF: ")
-           + endsWithLineBreak(expected) + ", generated: " + endsWithLineBreak(actual) + ")";
+    return std::string("same lines, but the line ends differ (expected ends with CR LF: ") +
+           endsWithLineBreak(expected) + ", generated: " + endsWithLineBreak(actual) + ")";
 }
 
 // Index of the first place where `run` stands in `lines` as consecutive lines, or -1.
@@ -115,8 +116,8 @@ inline std::string CheckRun(const Lines& lines, const Lines& run, int firstLine)
                           lines.begin() + std::ptrdiff_t(std::min(lines.size(), from + run.size())));
         if (there == run)
             return {};
-        return "lines from " + std::to_string(firstLine) + ": expected \"" + wanted + "\", got \""
-               + Joined(there, "\" / \"") + "\"";
+        return "lines from " + std::to_string(firstLine) + ": expected \"" + wanted + "\", got \"" +
+               Joined(there, "\" / \"") + "\"";
     }
     if (FindRun(lines, run) >= 0)
         return {};
@@ -129,8 +130,8 @@ inline std::string CheckAbsent(const Lines& lines, const Lines& needles)
     for (std::size_t index = 0; index < lines.size(); ++index) {
         for (const std::string& needle : needles) {
             if (lines[index].find(needle) != std::string::npos)
-                return "line " + std::to_string(index + 1) + " holds \"" + needle + "\": \"" + lines[index]
-                       + "\"";
+                return "line " + std::to_string(index + 1) + " holds \"" + needle + "\": \"" + lines[index] +
+                       "\"";
         }
     }
     return {};
@@ -139,7 +140,8 @@ inline std::string CheckAbsent(const Lines& lines, const Lines& needles)
 inline std::size_t Count(std::string_view text, std::string_view what)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size()))
+    for (std::size_t at = text.find(what); at != std::string_view::npos;
+         at = text.find(what, at + what.size()))
         ++count;
     return count;
 }

@@ -19,8 +19,9 @@ namespace brastel_test {
 // characters (Ё and Ѐ, ѐ, ӿ that windows-1251 lacks, «, U+0500 and U+0530 behind D4), three
 // and four bytes, an encoded surrogate, and bytes that start no character.
 inline const std::vector<std::string> Pieces = {
-    "a", " ", "я", "Ж", "Ё", "Ѐ", "ѐ", "ӿ", "«", "\xD4\x80", "\xD4\xB0", "€", "😀", "\xED\xA0\x80", "\xC3", "\x80",
-    "\xC0\xAF", "\xFF",
+    "a",    " ",    "я",        "Ж",        "Ё", "Ѐ", "ѐ",
+    "ӿ",    "«",    "\xD4\x80", "\xD4\xB0", "€", "😀", "\xED\xA0\x80",
+    "\xC3", "\x80", "\xC0\xAF", "\xFF",
 };
 
 // Three blocks of scanning: mixed Russian and ASCII, and ASCII alone (where one character decides
@@ -74,8 +75,8 @@ inline std::string PercentEncoded(std::string_view text)
     std::string shown;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool letterOrDigit =
-            (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+        const bool letterOrDigit = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                                   (byte >= 'a' && byte <= 'z');
         const bool plain = letterOrDigit || byte == '-' || byte == '.' || byte == '_' || byte == '~';
         if (plain)
             shown += c;

@@ -109,7 +109,7 @@ TEST_CASE("observerSeesPiecesWhereTheyLand")
     buffer.AppendFragment("#include amxmodx");
     buffer.AppendFragment(CRLF);
     buffer.AppendFragment({CRLF, "if(get_user_flags(id) & ", field, ")"});
-    buffer.AppendFragment("");  // adds nothing, so nothing is seen
+    buffer.AppendFragment(""); // adds nothing, so nothing is seen
     buffer.AppendFragment({CRLF, "}"});
     buffer.SetObserver(nullptr);
     buffer.AppendFragment({CRLF, "unseen"});
@@ -125,8 +125,8 @@ TEST_CASE("observerSeesPiecesWhereTheyLand")
             joined += piece;
         CHECK(text.substr(seen.offset, joined.size()) == joined);
     }
-    CHECK(log.fragments[1].offset == 16);  // the CR LF at the end
-    CHECK(log.fragments[2].offset == 16);  // before that CR LF
+    CHECK(log.fragments[1].offset == 16); // the CR LF at the end
+    CHECK(log.fragments[2].offset == 16); // before that CR LF
 }
 
 // A text for a formatting native: only its own "%" are doubled, the emitter's pieces stay.
@@ -169,7 +169,7 @@ TEST_CASE("observerSeesFormatTextAtItsWrittenSize")
     CHECK(buffer.Text() == "show_hudmessage(id, \"50%% off, 100%%\")\r\n}");
     const std::size_t fieldAt = log.fragments[0].offset + log.fragments[0].pieces[0].size();
     CHECK(buffer.Text().substr(fieldAt, brastel::FormatText(field).WrittenSize()) == "50%% off, 100%%");
-    CHECK(log.fragments[1].offset == 38);  // the 38 bytes written, not the 36 given
+    CHECK(log.fragments[1].offset == 38); // the 38 bytes written, not the 36 given
 }
 
 // The worked example's fragments, a format text and absent and empty pieces: a measuring buffer

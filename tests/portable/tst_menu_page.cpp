@@ -114,7 +114,8 @@ Texts Letters(int count)
 
 PageBuilder MenuPages(const MenuSettings& settings, const MenuState& state = {})
 {
-    return [=](const CharacterEncoding& encoding) { return MenuPluginKind::Pages(settings, encoding, state); };
+    return
+        [=](const CharacterEncoding& encoding) { return MenuPluginKind::Pages(settings, encoding, state); };
 }
 
 PageBuilder VipPages(const VipMenuSettings& settings)
@@ -162,28 +163,36 @@ TEST_CASE("buildsPagesAsTheGame")
 
     const std::string exit = "\\r0. \\wExit\n";
 
-    cases.push_back({"untouched window: one item, just its colour", MenuPages(MenuSettings{}), "UTF-8",
+    cases.push_back({"untouched window: one item, just its colour",
+                     MenuPages(MenuSettings{}),
+                     "UTF-8",
                      {"\\y\\w\n\\w\n\\r1.\\w \\w\n" + Breaks(6) + Breaks(1) + exit}});
 
     std::string seven = "\\y\\yМеню\n\\w\n";
     for (int index = 0; index < 7; ++index)
         seven += ItemLine(index + 1, std::string(1, char('A' + index)));
-    cases.push_back({"7 items: one page, no Back or More", MenuPages(MenuWithItems(Letters(7))), "UTF-8",
+    cases.push_back({"7 items: one page, no Back or More",
+                     MenuPages(MenuWithItems(Letters(7))),
+                     "UTF-8",
                      {seven + Breaks(1) + exit}});
 
     std::string firstOfTwo = "\\y\\yМеню 1/2\n\\w\n";
     for (int index = 0; index < 7; ++index)
         firstOfTwo += ItemLine(index + 1, std::string(1, char('A' + index)));
     firstOfTwo += Breaks(1) + "\\d8. Back\n\\w\\r9. \\wMore\n" + exit;
-    const std::string secondOfTwo = "\\y\\yМеню 2/2\n\\w\n\\r1.\\w \\wH\n" + Breaks(6) + Breaks(1)
-                                    + "\\r8. \\wBack\n\\d9. More\n\\w" + exit;
-    cases.push_back({"8 items: two pages, the eighth alone on page 2", MenuPages(MenuWithItems(Letters(8))),
-                     "UTF-8", {firstOfTwo, secondOfTwo}});
+    const std::string secondOfTwo = "\\y\\yМеню 2/2\n\\w\n\\r1.\\w \\wH\n" + Breaks(6) + Breaks(1) +
+                                    "\\r8. \\wBack\n\\d9. More\n\\w" + exit;
+    cases.push_back({"8 items: two pages, the eighth alone on page 2",
+                     MenuPages(MenuWithItems(Letters(8))),
+                     "UTF-8",
+                     {firstOfTwo, secondOfTwo}});
 
-    const std::string secondOfNine = "\\y\\yМеню 2/2\n\\w\n\\r1.\\w \\wH\n\\r2.\\w \\wI\n" + Breaks(5) + Breaks(1)
-                                     + "\\r8. \\wBack\n\\d9. More\n\\w" + exit;
-    cases.push_back({"9 items: items 8 and 9 are keys 1 and 2 of page 2", MenuPages(MenuWithItems(Letters(9))),
-                     "UTF-8", {firstOfTwo, secondOfNine}});
+    const std::string secondOfNine = "\\y\\yМеню 2/2\n\\w\n\\r1.\\w \\wH\n\\r2.\\w \\wI\n" + Breaks(5) +
+                                     Breaks(1) + "\\r8. \\wBack\n\\d9. More\n\\w" + exit;
+    cases.push_back({"9 items: items 8 and 9 are keys 1 and 2 of page 2",
+                     MenuPages(MenuWithItems(Letters(9))),
+                     "UTF-8",
+                     {firstOfTwo, secondOfNine}});
 
     MenuSettings withSwitch = MenuWithItems({"FPS"});
     withSwitch.rows[0].toggle = true;
@@ -197,19 +206,24 @@ TEST_CASE("buildsPagesAsTheGame")
 
     MenuSettings adminOnly = MenuWithItems({"Admin"});
     adminOnly.rows[0].adminOnly = true;
-    cases.push_back({"admin-only item: shown like any other, no mark", MenuPages(adminOnly), "UTF-8",
+    cases.push_back({"admin-only item: shown like any other, no mark",
+                     MenuPages(adminOnly),
+                     "UTF-8",
                      {"\\y\\yМеню\n\\w\n\\r1.\\w \\wAdmin\n" + Breaks(7) + exit}});
 
     // Rows 1 and 3 enabled: the items take keys 1 and 2.
     MenuSettings gap = MenuWithItems({"One", "Two", "Three"});
     gap.rows[1].enabled = false;
     gap.rows[2].color = "\\d";
-    cases.push_back({"a row left out: the next item takes its key", MenuPages(gap), "UTF-8",
+    cases.push_back({"a row left out: the next item takes its key",
+                     MenuPages(gap),
+                     "UTF-8",
                      {"\\y\\yМеню\n\\w\n\\r1.\\w \\wOne\n\\r2.\\w \\dThree\n" + Breaks(6) + exit}});
 
     // The title piece keeps 254 bytes: "\y" and the colour code leave 250 for the title.
     const std::string longTitle(300, 'T');
-    cases.push_back({"title over 254 bytes: cut, line breaks and all", MenuPages(MenuWithItems({"A"}, longTitle)),
+    cases.push_back({"title over 254 bytes: cut, line breaks and all",
+                     MenuPages(MenuWithItems({"A"}, longTitle)),
                      "windows-1251",
                      {"\\y\\y" + std::string(250, 'T') + "\\r1.\\w \\wA\n" + Breaks(7) + exit}});
 
@@ -219,10 +233,12 @@ TEST_CASE("buildsPagesAsTheGame")
     const std::string cyrillicTitle = " " + Repeated(0x0416, 130);
     const std::string cyrillicRest = "\\r1.\\w \\wA\n" + Breaks(7) + exit;
     cases.push_back({"Cyrillic title, UTF-8: the straddling letter leaves its first byte",
-                     MenuPages(MenuWithItems({"A"}, cyrillicTitle)), "UTF-8",
+                     MenuPages(MenuWithItems({"A"}, cyrillicTitle)),
+                     "UTF-8",
                      {"\\y\\y " + Repeated(0x0416, 124) + Utf8(0xFFFD) + cyrillicRest}});
     cases.push_back({"Cyrillic title, windows-1251: one byte a letter",
-                     MenuPages(MenuWithItems({"A"}, cyrillicTitle)), "windows-1251",
+                     MenuPages(MenuWithItems({"A"}, cyrillicTitle)),
+                     "windows-1251",
                      {"\\y\\y " + Repeated(0x0416, 130) + "\n\\w\n" + cyrillicRest}});
 
     // Seven items of 80 letters make a page of well over 511 bytes; the client keeps 511.
@@ -232,7 +248,9 @@ TEST_CASE("buildsPagesAsTheGame")
     std::string widePage = "\\y\\yМеню\n\\w\n";
     for (int index = 0; index < 7; ++index)
         widePage += ItemLine(index + 1, wide[std::size_t(index)]);
-    cases.push_back({"page over 511 bytes: the client keeps 511", MenuPages(MenuWithItems(wide)), "UTF-8",
+    cases.push_back({"page over 511 bytes: the client keeps 511",
+                     MenuPages(MenuWithItems(wide)),
+                     "UTF-8",
                      {FirstBytes(widePage, 511)}});
 
     // The same page in Cyrillic: "\y\yМеню!\n\w\n" is 17 bytes in UTF-8 and each item 9 + 160
@@ -248,10 +266,12 @@ TEST_CASE("buildsPagesAsTheGame")
     const int headLength = Characters("\\y\\yМеню!\n\\w\n");
     const int itemLength = 9 + 80 + 1;
     cases.push_back({"Cyrillic page, UTF-8: cut inside a letter leaves its first byte",
-                     MenuPages(MenuWithItems(wideCyrillic, "Меню!")), "UTF-8",
+                     MenuPages(MenuWithItems(wideCyrillic, "Меню!")),
+                     "UTF-8",
                      {FirstCharacters(cyrillicPage, headLength + 2 * itemLength + 9 + 72) + Utf8(0xFFFD)}});
     cases.push_back({"Cyrillic page, windows-1251: 511 letters and codes",
-                     MenuPages(MenuWithItems(wideCyrillic, "Меню!")), "windows-1251",
+                     MenuPages(MenuWithItems(wideCyrillic, "Меню!")),
+                     "windows-1251",
                      {FirstCharacters(cyrillicPage, 511)}});
 
     VipMenuSettings vip;
@@ -259,10 +279,12 @@ TEST_CASE("buildsPagesAsTheGame")
     vip.rows[0].enabled = true;
     vip.rows[2].enabled = true;
     vip.rows[2].itemText = "\\yAWP";
-    cases.push_back({"VIP menu: red title, enabled rows only", VipPages(vip), "UTF-8",
+    cases.push_back({"VIP menu: red title, enabled rows only",
+                     VipPages(vip),
+                     "UTF-8",
                      {"\\y\\rVIP\n\\w\n\\r1.\\w Пункт 1\n\\r2.\\w \\yAWP\n" + Breaks(6) + exit}});
-    cases.push_back({"VIP menu without items: the game shows nothing", VipPages(VipMenuSettings{}), "UTF-8",
-                     {}});
+    cases.push_back(
+        {"VIP menu without items: the game shows nothing", VipPages(VipMenuSettings{}), "UTF-8", {}});
 
     for (const Case& test : cases) {
         INFO(test.name);
@@ -421,8 +443,8 @@ TEST_CASE("pagesHoldWhatTheCompilerStores")
         settings.rows[0].color = "\\w";
         const std::vector<std::string> pages = MenuPluginKind::Pages(settings, EncodingNamed(test.codePage));
         REQUIRE(pages.size() == 1);
-        const std::string expected = "\\y\\w" + test.shownTitle + "\n\\w\n\\r1.\\w \\w" + test.shownItem + "\n"
-                                     + Breaks(7) + "\\r0. \\wExit\n";
+        const std::string expected = "\\y\\w" + test.shownTitle + "\n\\w\n\\r1.\\w \\w" + test.shownItem +
+                                     "\n" + Breaks(7) + "\\r0. \\wExit\n";
         CHECK(pages[0] == expected);
     }
 }

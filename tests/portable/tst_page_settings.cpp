@@ -4,10 +4,9 @@
 // file leaves the form's settings as they were. Prints every failed expectation and exits 1
 // when there is one.
 
-#include "web/PageSettings.h"
-
 #include "core/Error.h"
 #include "core/SettingsJson.h"
+#include "web/PageSettings.h"
 
 #include <cstdio>
 #include <functional>
@@ -27,7 +26,8 @@ void Expect(bool condition, std::string_view what, std::string_view detail = {})
     if (condition)
         return;
     ++failures;
-    std::fprintf(stderr, "FAIL: %.*s %.*s\n", int(what.size()), what.data(), int(detail.size()), detail.data());
+    std::fprintf(stderr, "FAIL: %.*s %.*s\n", int(what.size()), what.data(), int(detail.size()),
+                 detail.data());
 }
 
 // The kind of the Error that work throws; nothing when it throws none.
@@ -53,11 +53,13 @@ void EveryKindIsDescribedForThePage()
         for (const FieldEntry& field : fields) {
             Expect(!field.label.empty() || field.control == "none" || field.control == "same", "a label for",
                    field.path);
-            Expect(field.type == "text" || field.type == "flag" || field.type == "number", "a type for", field.path);
+            Expect(field.type == "text" || field.type == "flag" || field.type == "number", "a type for",
+                   field.path);
         }
     }
     std::string message;
-    Expect(ThrownKind([] { Fields("quiz"); }, &message) == ErrorKind::Usage && message.find("quiz") != std::string::npos,
+    Expect(ThrownKind([] { Fields("quiz"); }, &message) == ErrorKind::Usage &&
+               message.find("quiz") != std::string::npos,
            "an unknown kind's fields are refused by name");
 }
 
@@ -70,7 +72,8 @@ void WhatThePageShouldNeverAskIsRefused()
     Expect(ThrownKind([&] { menu.Check("koi8-r"); }) == ErrorKind::Settings, "an unknown code page");
     Expect(ThrownKind([&] { menu.PressKey(10, "UTF-8"); }) == ErrorKind::Usage, "no key 10");
     PageSettings vip("vip");
-    Expect(ThrownKind([&] { vip.SetNumber("rows[0].ability", 99); }) == ErrorKind::Usage, "a number out of range");
+    Expect(ThrownKind([&] { vip.SetNumber("rows[0].ability", 99); }) == ErrorKind::Usage,
+           "a number out of range");
 }
 
 void FieldsSetOneByOneMakeTheKindsPlugin()
@@ -104,7 +107,7 @@ void ABadSettingsFileChangesNothing()
         R"({"kind":"menu","rows":[{"color":5}]})",
         R"({"kind":"vip"})",
         R"({"menuTitle":"Новое","noSuchKey":1})",
-        "{\"menuTitle\":\"\xcc\xe5\xed\xfe\"}",  // windows-1251
+        "{\"menuTitle\":\"\xcc\xe5\xed\xfe\"}", // windows-1251
     };
     for (const char* json : badFiles) {
         PageSettings page("menu");
@@ -124,11 +127,12 @@ void AFileTheFormCannotShowIsRefused()
     PageSettings vip("vip");
     const std::string before = vip.ToJson();
     std::string message;
-    Expect(ThrownKind([&] { vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_awp","weaponIndex":3}]})"); },
-                      &message)
-               == ErrorKind::Settings,
+    Expect(ThrownKind(
+               [&] { vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_awp","weaponIndex":3}]})"); },
+               &message) == ErrorKind::Settings,
            "a weapon entry that its text is not");
-    Expect(message.find("vip.json") != std::string::npos && message.find("rows[0].weaponIndex") != std::string::npos,
+    Expect(message.find("vip.json") != std::string::npos &&
+               message.find("rows[0].weaponIndex") != std::string::npos,
            "the file and the field are named:", message);
     Expect(vip.ToJson() == before, "nothing changed");
     vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_ak47","weaponIndex":24}]})");

@@ -38,9 +38,12 @@ ExpressionReading ReadIn(const LineAround& line, const std::string& field)
 const char* VerdictName(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Compiles: return "compiles";
-    case Verdict::CompilesWithWarning: return "warning";
-    case Verdict::Fails: return "fails";
+    case Verdict::Compiles:
+        return "compiles";
+    case Verdict::CompilesWithWarning:
+        return "warning";
+    case Verdict::Fails:
+        return "fails";
     }
     return "?";
 }
@@ -54,17 +57,23 @@ TEST_CASE("tokens")
         TokenKind kind;
         int length;
     } cases[] = {
-        {"42)", TokenKind::Number, 2},       {"4_2 ", TokenKind::Number, 3},     {"42_,", TokenKind::Number, 3},
-        {"0x2A_", TokenKind::Number, 5},     {"0x", TokenKind::Number, 2},       {"0b", TokenKind::Number, 2},
-        {"0b1012", TokenKind::Bad, 6},       {"0x1G", TokenKind::Bad, 4},        {"100a", TokenKind::Bad, 4},
-        {"42e0", TokenKind::Bad, 4},         {"0XfF", TokenKind::Bad, 4},        {"4.2e1", TokenKind::Rational, 5},
-        {"4.2e-1)", TokenKind::Rational, 6}, {"42.", TokenKind::Number, 2},      {"4.2e", TokenKind::Bad, 4},
-        {"_42", TokenKind::Name, 3},         {"@a1 b", TokenKind::Name, 3},      {"'a'", TokenKind::Character, 3},
-        {"'^n'", TokenKind::Character, 4},   {"'^''", TokenKind::Character, 4}, {"'ab'", TokenKind::Bad, 4},
-        {"''", TokenKind::Bad, 2},           {"\"a^\"b\"", TokenKind::String, 6}, {"\"a^q\"", TokenKind::Bad, 5},
-        {"\"ab", TokenKind::Bad, 3},         {"// x\n1", TokenKind::Comment, 4}, {"/* x */1", TokenKind::Comment, 7},
-        {"/* x", TokenKind::Bad, 4},         {">>>=1", TokenKind::Symbol, 4},    {">>>1", TokenKind::Symbol, 3},
-        {"--42", TokenKind::Symbol, 2},      {"#", TokenKind::Bad, 1},           {" \t\n x", TokenKind::Blank, 4},
+        {"42)", TokenKind::Number, 2},       {"4_2 ", TokenKind::Number, 3},
+        {"42_,", TokenKind::Number, 3},      {"0x2A_", TokenKind::Number, 5},
+        {"0x", TokenKind::Number, 2},        {"0b", TokenKind::Number, 2},
+        {"0b1012", TokenKind::Bad, 6},       {"0x1G", TokenKind::Bad, 4},
+        {"100a", TokenKind::Bad, 4},         {"42e0", TokenKind::Bad, 4},
+        {"0XfF", TokenKind::Bad, 4},         {"4.2e1", TokenKind::Rational, 5},
+        {"4.2e-1)", TokenKind::Rational, 6}, {"42.", TokenKind::Number, 2},
+        {"4.2e", TokenKind::Bad, 4},         {"_42", TokenKind::Name, 3},
+        {"@a1 b", TokenKind::Name, 3},       {"'a'", TokenKind::Character, 3},
+        {"'^n'", TokenKind::Character, 4},   {"'^''", TokenKind::Character, 4},
+        {"'ab'", TokenKind::Bad, 4},         {"''", TokenKind::Bad, 2},
+        {"\"a^\"b\"", TokenKind::String, 6}, {"\"a^q\"", TokenKind::Bad, 5},
+        {"\"ab", TokenKind::Bad, 3},         {"// x\n1", TokenKind::Comment, 4},
+        {"/* x */1", TokenKind::Comment, 7}, {"/* x", TokenKind::Bad, 4},
+        {">>>=1", TokenKind::Symbol, 4},     {">>>1", TokenKind::Symbol, 3},
+        {"--42", TokenKind::Symbol, 2},      {"#", TokenKind::Bad, 1},
+        {" \t\n x", TokenKind::Blank, 4},
     };
     for (const auto& c : cases) {
         INFO(c.text);
@@ -82,12 +91,14 @@ TEST_CASE("escapes")
         bool known;
         unsigned value;
     } cases[] = {
-        {"^\"x", 2, true, '"'}, {"^^x", 2, true, '^'},  {"^nx", 2, true, 10},    {"^ex", 2, true, 27},
-        {"^'x", 2, true, '\''}, {"^%x", 2, true, '%'},  {"^ax", 2, true, 7},     {"^tx", 2, true, 9},
-        {"^x", 2, true, 0},     {"^x;", 3, true, 0},    {"^xg", 2, true, 0},     {"^x1F;z", 5, true, 31},
-        {"^123z", 4, true, 123}, {"^12;3", 4, true, 12}, {"^x410", 5, true, 0x410}, {"^4294967297", 11, true, 1},
-        {"^", 1, false, 0},     {"^q", 2, false, 0},    {"^ ", 2, false, 0},     {"^\\", 2, false, 0},
-        {"^N", 2, false, 0},    {"^\xD0\xAF", 3, false, 0},
+        {"^\"x", 2, true, '"'},       {"^^x", 2, true, '^'},  {"^nx", 2, true, 10},
+        {"^ex", 2, true, 27},         {"^'x", 2, true, '\''}, {"^%x", 2, true, '%'},
+        {"^ax", 2, true, 7},          {"^tx", 2, true, 9},    {"^x", 2, true, 0},
+        {"^x;", 3, true, 0},          {"^xg", 2, true, 0},    {"^x1F;z", 5, true, 31},
+        {"^123z", 4, true, 123},      {"^12;3", 4, true, 12}, {"^x410", 5, true, 0x410},
+        {"^4294967297", 11, true, 1}, {"^", 1, false, 0},     {"^q", 2, false, 0},
+        {"^ ", 2, false, 0},          {"^\\", 2, false, 0},   {"^N", 2, false, 0},
+        {"^\xD0\xAF", 3, false, 0},
     };
     for (const auto& c : cases) {
         INFO(c.text);
@@ -172,13 +183,15 @@ std::vector<Form> WholeNumbersData()
 {
     std::vector<Form> forms;
     const auto addForms = FormAdder(forms);
-    addForms({"42", "-42", "- 42", "4_2", "42_", "1__0", "0b101010", "0b", "0x2A", "0x", "0x_", "0x2A_", "21*2",
-              "42 % 5", "1<<5", "(42)", "~42", " 42\t", "cellmax", "'a'", "42 /* x */", "42 // x\n"},
+    addForms({"42",   "-42",   "- 42",    "4_2",   "42_",        "1__0",     "0b101010", "0b",
+              "0x2A", "0x",    "0x_",     "0x2A_", "21*2",       "42 % 5",   "1<<5",     "(42)",
+              "~42",  " 42\t", "cellmax", "'a'",   "42 /* x */", "42 // x\n"},
              Verdict::Compiles);
     addForms({"42.0", "4.2", "4.2e1", "!42", "true", "random_num(1, 100)", "1 ? 2 : 3", "42) + (1"},
              Verdict::CompilesWithWarning);
-    addForms({"+42", "42.", "42e0", "1e3", "_42", "42,", "4 2", "--42", "42//", "42-", "100a", "0x1G", "",
-              "42;", "(42", "42)", "\"42\"", "42 /*", "Health", "1/0", "42 % 0", "'ab'", "0XfF", "42, 5"},
+    addForms({"+42",    "42.",   "42e0",   "1e3",  "_42",    "42,",  "4 2",  "--42",
+              "42//",   "42-",   "100a",   "0x1G", "",       "42;",  "(42",  "42)",
+              "\"42\"", "42 /*", "Health", "1/0",  "42 % 0", "'ab'", "0XfF", "42, 5"},
              Verdict::Fails);
     return forms;
 }
@@ -197,14 +210,15 @@ std::vector<Form> AccessFlagsData()
 {
     std::vector<Form> forms;
     const auto addForms = FormAdder(forms);
-    addForms({"ADMIN_KICK|ADMIN_BAN", "ADMIN_LEVEL_H", "(ADMIN_CFG|ADMIN_RCON)", "0x2_0", "1 << 19", "-ADMIN_CFG",
-              "'a'", "cellmin", "ADMIN_CFG >>> 1", "ADMIN_CFG^ADMIN_RCON"},
+    addForms({"ADMIN_KICK|ADMIN_BAN", "ADMIN_LEVEL_H", "(ADMIN_CFG|ADMIN_RCON)", "0x2_0", "1 << 19",
+              "-ADMIN_CFG", "'a'", "cellmin", "ADMIN_CFG >>> 1", "ADMIN_CFG^ADMIN_RCON"},
              Verdict::Compiles);
     addForms({"!ADMIN_CFG", "ADMIN_CFG == 8", "8.0", "false", "ADMIN_CFG ? 1 : 0", "ADMIN_CFG&&1",
               "get_user_flags(id)", "get_user_flags(id) & 0", "read_flags(\"t\")"},
              Verdict::CompilesWithWarning);
-    addForms({"ADMIN_KICK ADMIN_BAN", "ADMIN_LEVEL_H|", "+ADMIN_CFG", "ADMIN_CFG;", "ADMIN_CFG,", "ADMIN_CFG //",
-              "adminCfg", "ADMIN_CFG)", "((ADMIN_CFG)", "\"a\"", "ADMIN_CFG = 1", "ADMIN_FOO"},
+    addForms({"ADMIN_KICK ADMIN_BAN", "ADMIN_LEVEL_H|", "+ADMIN_CFG", "ADMIN_CFG;", "ADMIN_CFG,",
+              "ADMIN_CFG //", "adminCfg", "ADMIN_CFG)", "((ADMIN_CFG)", "\"a\"", "ADMIN_CFG = 1",
+              "ADMIN_FOO"},
              Verdict::Fails);
     return forms;
 }
@@ -260,8 +274,8 @@ TEST_CASE("deepBracketsStayBounded")
     const ExpressionReading first = ReadIn(HealthLine, deep);
     CHECK(first.problem == ExpressionProblem::TooDeep);
     CHECK(first.verdict == ReadIn(HealthLine, deep).verdict);
-    const std::string shallow =
-        std::string(MaxExpressionDepth / 2, '(') + "42" + std::string(MaxExpressionDepth / 2, ')');
+    const std::string shallow = std::string(MaxExpressionDepth / 2, '(') + "42" +
+                                std::string(MaxExpressionDepth / 2, ')');
     CHECK(ReadIn(HealthLine, shallow).verdict == Verdict::Compiles);
     CHECK(ReadIn(HealthLine, std::string(5000, '-') + "1").verdict == Verdict::CompilesWithWarning);
 }

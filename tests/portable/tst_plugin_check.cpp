@@ -2,10 +2,10 @@
 // The plugin check of every kind: tables of cases with the severity, code and path each must
 // give, fields that do not reach the plugin giving nothing, and the menu page text.
 
-#include "core/Messages.h"
 #include "core/check/PluginCheck.h"
-#include "kinds/PluginKinds.h"
+#include "core/Messages.h"
 #include "core/SettingsJson.h"
+#include "kinds/PluginKinds.h"
 
 #include <doctest/doctest.h>
 #include <nlohmann/json.hpp>
@@ -31,7 +31,8 @@ Lines Summary(const std::vector<Finding>& findings)
 {
     Lines lines;
     for (const Finding& finding : findings)
-        lines.push_back(std::string(SeverityName(finding.severity)) + " " + finding.code + " " + finding.path);
+        lines.push_back(std::string(SeverityName(finding.severity)) + " " + finding.code + " " +
+                        finding.path);
     return lines;
 }
 
@@ -104,8 +105,8 @@ void CompareFindings(const std::vector<FindingsCase>& cases)
 {
     for (const FindingsCase& test : cases) {
         INFO(test.name);
-        const std::vector<Finding> findings =
-            Kind::Check(SettingsFrom<Kind>(test.settings), EncodingNamed(test.codePage));
+        const std::vector<Finding> findings = Kind::Check(SettingsFrom<Kind>(test.settings),
+                                                          EncodingNamed(test.codePage));
         CHECK(Summary(findings) == test.expected);
     }
 }
@@ -178,8 +179,8 @@ std::vector<FindingsCase> MenuFindingsData()
     // Quotes and escapes: the escape character is ^, the backslash is ordinary.
     addRow("quote", MenuItemText("Скажи \"привет\""), {"error unescaped-quote " + item});
     addRow("escaped quote", MenuItemText("Скажи ^\"привет^\""), none);
-    for (const char* escape : {"^^", "^'", "^%", "^n", "^r", "^t", "^a", "^b", "^e", "^f", "^v", "^7", "^123",
-                               "^123;", "^x1F", "^xff;", "^0", "^x", "^x;", "^xg"}) {
+    for (const char* escape : {"^^", "^'", "^%",   "^n",    "^r",   "^t",    "^a", "^b", "^e",  "^f",
+                               "^v", "^7", "^123", "^123;", "^x1F", "^xff;", "^0", "^x", "^x;", "^xg"}) {
         addRow("valid escape " + std::string(escape), MenuItemText("a" + std::string(escape) + "b"), none);
     }
     for (const char* escape : {"^q", "^ ", "^\\", "^N", "^Я"}) {
@@ -192,11 +193,13 @@ std::vector<FindingsCase> MenuFindingsData()
     addRow("escaped quote across a block edge", MenuItemText(fifteen + "^\"" + fifteen), none);
     addRow("escaped caret before a quote at a block edge", MenuItemText(fifteen.substr(0, 14) + "^^\""),
            {"error unescaped-quote " + item});
-    addRow("long number escape, then an escaped quote", MenuItemText("^" + std::string(30, '1') + ";^\""), none);
+    addRow("long number escape, then an escaped quote", MenuItemText("^" + std::string(30, '1') + ";^\""),
+           none);
     addRow("long number escape, then a quote", MenuItemText("^" + std::string(30, '1') + '"'),
            {"error unescaped-quote " + item});
     addRow("every problem, far apart",
-           MenuItemText("\"" + Repeated("я", 20) + "^q" + Repeated("я", 20) + "\n" + Repeated("я", 20) + '\0'),
+           MenuItemText("\"" + Repeated("я", 20) + "^q" + Repeated("я", 20) + "\n" + Repeated("я", 20) +
+                        '\0'),
            {"error unescaped-quote " + item, "error bad-escape " + item, "error line-feed " + item,
             "error nul " + item});
     addRow("colour codes are ordinary text", MenuItemText("\\w \\r \\y \\d \\R"), none);
@@ -216,19 +219,47 @@ std::vector<FindingsCase> MenuFindingsData()
     addRow("line of 4093 bytes", R"({"pluginName": ")" + Repeated("a", 4093 - 17) + "\"}",
            {"error line-too-long pluginName"});
     // client_cmd gets every "%" twice: the line "client_cmd(id, \"…\" )" counts the written bytes.
-    addRow("line of 4092 bytes with percents", R"({"rows": [{"itemCommand": ")" + Repeated("%", (4092 - 19) / 2) +
-                                                   "a\"}]}", none);
-    addRow("line of 4093 bytes with percents", R"({"rows": [{"itemCommand": ")" + Repeated("%", (4093 - 19) / 2) +
-                                                   "\"}]}", {"error line-too-long rows[0].itemCommand"});
+    addRow("line of 4092 bytes with percents",
+           R"({"rows": [{"itemCommand": ")" + Repeated("%", (4092 - 19) / 2) + "a\"}]}", none);
+    addRow("line of 4093 bytes with percents",
+           R"({"rows": [{"itemCommand": ")" + Repeated("%", (4093 - 19) / 2) + "\"}]}",
+           {"error line-too-long rows[0].itemCommand"});
 
     // Every accepted form of the access flag.
-    for (const char* flag :
-         {"ADMIN_ALL", "ADMIN_IMMUNITY", "ADMIN_RESERVATION", "ADMIN_KICK", "ADMIN_BAN", "ADMIN_SLAY", "ADMIN_MAP",
-          "ADMIN_CVAR", "ADMIN_CFG", "ADMIN_CHAT", "ADMIN_VOTE", "ADMIN_PASSWORD", "ADMIN_RCON", "ADMIN_LEVEL_A",
-          "ADMIN_LEVEL_B", "ADMIN_LEVEL_C", "ADMIN_LEVEL_D", "ADMIN_LEVEL_E", "ADMIN_LEVEL_F", "ADMIN_LEVEL_G",
-          "ADMIN_LEVEL_H", "ADMIN_MENU", "ADMIN_BAN_TEMP", "ADMIN_ADMIN", "ADMIN_USER", "0", "524288", "0x80000",
-          "(1<<19)", "ADMIN_KICK|ADMIN_BAN", " ADMIN_KICK + ADMIN_BAN ", "(ADMIN_KICK | ADMIN_LEVEL_H)",
-          "\tADMIN_KICK\t", "1 << 19"}) {
+    for (const char* flag : {"ADMIN_ALL",
+                             "ADMIN_IMMUNITY",
+                             "ADMIN_RESERVATION",
+                             "ADMIN_KICK",
+                             "ADMIN_BAN",
+                             "ADMIN_SLAY",
+                             "ADMIN_MAP",
+                             "ADMIN_CVAR",
+                             "ADMIN_CFG",
+                             "ADMIN_CHAT",
+                             "ADMIN_VOTE",
+                             "ADMIN_PASSWORD",
+                             "ADMIN_RCON",
+                             "ADMIN_LEVEL_A",
+                             "ADMIN_LEVEL_B",
+                             "ADMIN_LEVEL_C",
+                             "ADMIN_LEVEL_D",
+                             "ADMIN_LEVEL_E",
+                             "ADMIN_LEVEL_F",
+                             "ADMIN_LEVEL_G",
+                             "ADMIN_LEVEL_H",
+                             "ADMIN_MENU",
+                             "ADMIN_BAN_TEMP",
+                             "ADMIN_ADMIN",
+                             "ADMIN_USER",
+                             "0",
+                             "524288",
+                             "0x80000",
+                             "(1<<19)",
+                             "ADMIN_KICK|ADMIN_BAN",
+                             " ADMIN_KICK + ADMIN_BAN ",
+                             "(ADMIN_KICK | ADMIN_LEVEL_H)",
+                             "\tADMIN_KICK\t",
+                             "1 << 19"}) {
         addRow("flag " + std::string(flag), MenuFlag(flag), none);
     }
     addRow("flag empty", MenuFlag({}), {"error bad-flag accessFlag"});
@@ -240,32 +271,34 @@ std::vector<FindingsCase> MenuFindingsData()
     addRow("flag bracket not closed", MenuFlag("(ADMIN_KICK"), {"error bad-flag accessFlag"});
     addRow("flag bracket not opened", MenuFlag("ADMIN_KICK)"), {"error bad-flag accessFlag"});
     addRow("flag not a number", MenuFlag("100a"), {"error bad-flag accessFlag"});
-    addRow("flag from a call compiles", MenuFlag("read_flags(\"t\")"),
-           {"warning odd-flag accessFlag"});
-    addRow("flag with another operator", MenuFlag("ADMIN_KICK & ADMIN_BAN"),
-           {"warning odd-flag accessFlag"});
+    addRow("flag from a call compiles", MenuFlag("read_flags(\"t\")"), {"warning odd-flag accessFlag"});
+    addRow("flag with another operator", MenuFlag("ADMIN_KICK & ADMIN_BAN"), {"warning odd-flag accessFlag"});
     // Read as Pawn reads the line "if(get_user_flags(id) & (FLAG))".
-    for (const char* flag : {"!ADMIN_CFG", "ADMIN_CFG == 8", "8.0", "false", "ADMIN_CFG ? 1 : 0", "-ADMIN_CFG",
-                             "get_user_flags(id)"}) {
+    for (const char* flag : {"!ADMIN_CFG", "ADMIN_CFG == 8", "8.0", "false", "ADMIN_CFG ? 1 : 0",
+                             "-ADMIN_CFG", "get_user_flags(id)"}) {
         addRow("flag " + std::string(flag) + " compiles but is doubtful", MenuFlag(flag),
                {"warning odd-flag accessFlag"});
     }
-    for (const char* flag : {"ADMIN_KICK ADMIN_BAN", "ADMIN_LEVEL_H|", "+ADMIN_CFG", "ADMIN_CFG;", "ADMIN_CFG,",
-                             "ADMIN_CFG //", "((ADMIN_CFG)", "\"a\"", "ADMIN_CFG /*"}) {
+    for (const char* flag : {"ADMIN_KICK ADMIN_BAN", "ADMIN_LEVEL_H|", "+ADMIN_CFG", "ADMIN_CFG;",
+                             "ADMIN_CFG,", "ADMIN_CFG //", "((ADMIN_CFG)", "\"a\"", "ADMIN_CFG /*"}) {
         addRow("flag " + std::string(flag) + " fails", MenuFlag(flag), {"error bad-flag accessFlag"});
     }
 
     // Colour codes.
-    addRow("item colour not a colour", R"({"rows": [{"color": "\\q"}]})", {"warning odd-color rows[0].color"});
+    addRow("item colour not a colour", R"({"rows": [{"color": "\\q"}]})",
+           {"warning odd-color rows[0].color"});
     addRow("title colour with a blank", R"({"titleColor": "\\y "})", {"warning odd-color titleColor"});
-    addRow("every colour of the list", R"({"titleColor": "\\d", "rows": [{"color": "\\r"},)"
-                                       R"({"enabled": true, "color": "\\y"}]})", none);
+    addRow("every colour of the list",
+           R"({"titleColor": "\\d", "rows": [{"color": "\\r"},)"
+           R"({"enabled": true, "color": "\\y"}]})",
+           none);
 
     // Pages and lengths of the menu.
     addRow("seven items: one page", MenuRows(7), none);
     addRow("eight items: two pages", MenuRows(8), {"warning two-pages rows[7].itemText"});
     addRow("nine items: two pages", MenuRows(9), {"warning two-pages rows[7].itemText"});
-    addRow("title too long", R"({"menuTitle": ")" + Repeated("a", 250) + "\"}", {"warning title-too-long menuTitle"});
+    addRow("title too long", R"({"menuTitle": ")" + Repeated("a", 250) + "\"}",
+           {"warning title-too-long menuTitle"});
     addRow("title just fits", R"({"menuTitle": ")" + Repeated("a", 254 - 8) + "\"}", none);
     addRow("item line too long", MenuItemText(std::string(250, 'a')), {"warning item-too-long " + item});
     // Title line 8 bytes, each item line 7 + 2 + 80 + 1 = 90 bytes: the sixth item passes 511.
@@ -279,18 +312,20 @@ std::vector<FindingsCase> MenuFindingsData()
            {"warning item-too-long " + item});
 
     // The HUD message.
-    addRow("hud text too long", R"({"hudMessage": true, "hudText": ")" + Repeated("a", 240) + "^n" +
-                                    Repeated("a", 240) + "\"}",
+    addRow("hud text too long",
+           R"({"hudMessage": true, "hudText": ")" + Repeated("a", 240) + "^n" + Repeated("a", 240) + "\"}",
            {"warning hud-too-long hudText"});
-    addRow("hud text broken every 69 bytes", R"({"hudMessage": true, "hudText": ")" + Repeated("a", 70) + "\"}",
+    addRow("hud text broken every 69 bytes",
+           R"({"hudMessage": true, "hudText": ")" + Repeated("a", 70) + "\"}",
            {"warning hud-line-breaks hudText"});
-    addRow("hud text with its own line breaks", R"({"hudMessage": true, "hudText": ")" + Repeated("a", 70) +
-                                                    "^n\"}", none);
+    addRow("hud text with its own line breaks",
+           R"({"hudMessage": true, "hudText": ")" + Repeated("a", 70) + "^n\"}", none);
     addRow("hud Cyrillic counts two bytes in UTF-8",
-           R"({"hudMessage": true, "hudText": ")" + Repeated("я", 35) + "\"}", {"warning hud-line-breaks hudText"});
+           R"({"hudMessage": true, "hudText": ")" + Repeated("я", 35) + "\"}",
+           {"warning hud-line-breaks hudText"});
     addRow("hud Cyrillic counts one byte in windows-1251",
-           R"({"hudMessage": true, "hudText": ")" + Repeated("я", 35) + "\"}", {"warning cp1251-cyrillic hudText"},
-           "windows-1251");
+           R"({"hudMessage": true, "hudText": ")" + Repeated("я", 35) + "\"}",
+           {"warning cp1251-cyrillic hudText"}, "windows-1251");
 
     // The code page.
     addRow("Cyrillic in windows-1251", MenuItemText("Привет"), {"warning cp1251-cyrillic " + item},
@@ -298,39 +333,50 @@ std::vector<FindingsCase> MenuFindingsData()
     addRow("Cyrillic in UTF-8", MenuItemText("Привет"), none);
     addRow("switch label in windows-1251", R"({"rows": [{"toggle": true, "itemText": "FPS"}]})",
            {"warning cp1251-cyrillic " + item}, "windows-1251");
-    addRow("characters windows-1251 lacks", MenuItemText("ok ✓ 😀"),
-           {"warning unheld-characters " + item}, "windows-1251");
+    addRow("characters windows-1251 lacks", MenuItemText("ok ✓ 😀"), {"warning unheld-characters " + item},
+           "windows-1251");
 
     // Fields that do not reach the plugin.
-    addRow("hidden row", R"({"rows": [{}, {"enabled": false, "itemText": "\"", "itemCommand": "\"",)"
-                         R"( "color": "\\q"}]})", none);
+    addRow("hidden row",
+           R"({"rows": [{}, {"enabled": false, "itemText": "\"", "itemCommand": "\"",)"
+           R"( "color": "\\q"}]})",
+           none);
     addRow("hidden row with its switch on", R"({"rows": [{}, {"toggle": true, "offCommand": "\""}]})", none);
     addRow("off-command of a row without a switch", R"({"rows": [{"offCommand": "\""}]})", none);
     addRow("off-command of a switch", R"({"rows": [{"toggle": true, "offCommand": "\""}]})",
            {"error unescaped-quote rows[0].offCommand"});
     addRow("flag without an admin-only row", R"({"accessFlag": "ADMIN_FOO"})", none);
-    addRow("flag of an admin-only switch", R"({"accessFlag": "ADMIN_FOO", "rows": [{"adminOnly": true, "toggle": true}]})",
+    addRow("flag of an admin-only switch",
+           R"({"accessFlag": "ADMIN_FOO", "rows": [{"adminOnly": true, "toggle": true}]})",
            {"error unknown-flag accessFlag"});
     addRow("bind key without auto-bind", R"({"bindKey": "\""})", none);
-    addRow("bind key with auto-bind", R"({"autoBind": true, "bindKey": "\""})", {"error unescaped-quote bindKey"});
+    addRow("bind key with auto-bind", R"({"autoBind": true, "bindKey": "\""})",
+           {"error unescaped-quote bindKey"});
     addRow("bind key still the window's hint", R"({"autoBind": true})", {"warning hint-text bindKey"});
     addRow("bind key hint without auto-bind", R"({"autoBind": false})", none);
     addRow("hud text without the HUD", R"({"hudText": "\"^q"})", none);
-    addRow("command used twice gives one finding", R"({"autoBind": true, "bindKey": "F3", "command": "say \"menu"})",
+    addRow("command used twice gives one finding",
+           R"({"autoBind": true, "bindKey": "F3", "command": "say \"menu"})",
            {"error unescaped-quote command"});
 
     // An item whose command is empty does nothing when chosen; a switch runs one command each way.
-    addRow("empty command of row 1", R"({"rows": [{"itemCommand": ""}]})", {"warning empty-item-command rows[0].itemCommand"});
-    addRow("blank command of an admin-only row", R"({"rows": [{}, {"enabled": true, "adminOnly": true, "itemCommand": " "}]})",
+    addRow("empty command of row 1", R"({"rows": [{"itemCommand": ""}]})",
+           {"warning empty-item-command rows[0].itemCommand"});
+    addRow("blank command of an admin-only row",
+           R"({"rows": [{}, {"enabled": true, "adminOnly": true, "itemCommand": " "}]})",
            {"warning empty-item-command rows[1].itemCommand"});
-    addRow("empty commands of a switch", R"({"rows": [{"toggle": true, "itemCommand": "", "offCommand": ""}]})",
-           {"warning empty-item-command rows[0].itemCommand", "warning empty-item-command rows[0].offCommand"});
-    addRow("empty off-command of a switch", R"({"rows": [{}, {"enabled": true, "toggle": true, "offCommand": ""}]})",
+    addRow("empty commands of a switch",
+           R"({"rows": [{"toggle": true, "itemCommand": "", "offCommand": ""}]})",
+           {"warning empty-item-command rows[0].itemCommand",
+            "warning empty-item-command rows[0].offCommand"});
+    addRow("empty off-command of a switch",
+           R"({"rows": [{}, {"enabled": true, "toggle": true, "offCommand": ""}]})",
            {"warning empty-item-command rows[1].offCommand"});
     addRow("empty off-command without a switch", R"({"rows": [{"offCommand": ""}]})", none);
-    addRow("empty commands of a hidden row", R"({"rows": [{}, {"toggle": true, "itemCommand": "", "offCommand": ""}]})",
-           none);
-    addRow("empty command among other findings", R"({"rows": [{"itemText": "\"", "itemCommand": "", "color": "\\q"}]})",
+    addRow("empty commands of a hidden row",
+           R"({"rows": [{}, {"toggle": true, "itemCommand": "", "offCommand": ""}]})", none);
+    addRow("empty command among other findings",
+           R"({"rows": [{"itemText": "\"", "itemCommand": "", "color": "\\q"}]})",
            {"error unescaped-quote rows[0].itemText", "warning odd-color rows[0].color",
             "warning empty-item-command rows[0].itemCommand"});
     return cases;
@@ -370,38 +416,46 @@ std::vector<FindingsCase> VipMenuFindingsData()
     for (int index = 0; index < 8; ++index)
         eight += std::string(index ? "," : "") + R"({"enabled": true})";
     addRow("eight items", R"({"rows": [)" + eight + "]}", {"warning two-pages rows[7].itemText"});
-    addRow("title too long", R"({"menuTitle": ")" + Repeated("a", 250) + "\"}", {"warning title-too-long menuTitle"});
+    addRow("title too long", R"({"menuTitle": ")" + Repeated("a", 250) + "\"}",
+           {"warning title-too-long menuTitle"});
     addRow("flag combined", R"({"accessFlag": "ADMIN_KICK|ADMIN_BAN"})", none);
     addRow("flag of two names", R"({"accessFlag": "ADMIN_KICK ADMIN_BAN"})", {"error bad-flag accessFlag"});
     // The weapon list shows a text: chosen from the list, typed over, or still the hint.
-    addRow("weapon chosen", R"({"rows": [{"enabled": true, "weaponIndex": 17, "weaponText": "weapon_awp"}]})", none);
-    addRow("weapon typed over a choice", R"({"rows": [{"enabled": true, "weaponIndex": 17, "weaponText": "awp"}]})",
+    addRow("weapon chosen", R"({"rows": [{"enabled": true, "weaponIndex": 17, "weaponText": "weapon_awp"}]})",
+           none);
+    addRow("weapon typed over a choice",
+           R"({"rows": [{"enabled": true, "weaponIndex": 17, "weaponText": "awp"}]})",
            {"warning weapon-typed rows[0].weaponText"});
     addRow("weapon typed without a choice", R"({"rows": [{"enabled": true, "weaponText": "weapon_awp"}]})",
            {"warning weapon-typed rows[0].weaponText"});
     addRow("weapon typed in a row not enabled", R"({"rows": [{"weaponText": "awp"}]})",
            {"warning no-items rows[0].enabled"});
     addRow("weapon text cleared, none chosen", R"({"rows": [{"enabled": true, "weaponText": ""}]})", none);
-    addRow("weapon text cleared after a choice", R"({"rows": [{"enabled": true, "weaponIndex": 2, "weaponText": ""}]})",
+    addRow("weapon text cleared after a choice",
+           R"({"rows": [{"enabled": true, "weaponIndex": 2, "weaponText": ""}]})",
            {"warning weapon-typed rows[0].weaponText"});
     addRow("weapon chosen but the hint shown", R"({"rows": [{"enabled": true, "weaponIndex": 17}]})",
            {"warning hint-text rows[0].weaponText"});
-    addRow("typed weapon among other findings",
-           R"({"rows": [{"enabled": true, "itemText": "\"", "weaponText": "awp"}, {"enabled": true, "itemText": "\""}]})",
-           {"error unescaped-quote rows[0].itemText", "warning weapon-typed rows[0].weaponText",
-            "error unescaped-quote rows[1].itemText"});
+    addRow(
+        "typed weapon among other findings",
+        R"({"rows": [{"enabled": true, "itemText": "\"", "weaponText": "awp"}, {"enabled": true, "itemText": "\""}]})",
+        {"error unescaped-quote rows[0].itemText", "warning weapon-typed rows[0].weaponText",
+         "error unescaped-quote rows[1].itemText"});
     addRow("default item texts in windows-1251", R"({"rows": [{"enabled": true}]})",
            {"warning cp1251-cyrillic rows[0].itemText"}, "windows-1251");
 
     // What the game shows as nothing: no item, an empty chat line.
     addRow("no row ticked", R"({"rows": []})", {"warning no-items rows[0].enabled"});
-    addRow("no row ticked, among other findings", R"({"deniedMessage": "\"", "rows": [{"weaponText": "awp"}]})",
+    addRow("no row ticked, among other findings",
+           R"({"deniedMessage": "\"", "rows": [{"weaponText": "awp"}]})",
            {"error unescaped-quote deniedMessage", "warning no-items rows[0].enabled"});
     addRow("empty denied message", R"({"deniedMessage": ""})", {"warning empty-message deniedMessage"});
     addRow("blank denied message", R"({"deniedMessage": " \t"})", {"warning empty-message deniedMessage"});
-    addRow("denied message in record order", R"({"deniedMessage": "", "menuTitle": "^q", "rows": [{"enabled": true,)"
-                                             R"( "itemText": "\""}]})",
-           {"error bad-escape menuTitle", "warning empty-message deniedMessage", "error unescaped-quote rows[0].itemText"});
+    addRow("denied message in record order",
+           R"({"deniedMessage": "", "menuTitle": "^q", "rows": [{"enabled": true,)"
+           R"( "itemText": "\""}]})",
+           {"error bad-escape menuTitle", "warning empty-message deniedMessage",
+            "error unescaped-quote rows[0].itemText"});
     return cases;
 }
 
@@ -425,12 +479,13 @@ std::vector<FindingsCase> DeathRunFindingsData()
     addRow("empty command", R"({"command": ""})", {"warning empty-command command"});
 
     // Every form of a whole number.
-    for (const char* number : {"100", " 100 ", "0x64", "\t255", "4_2", "42_", "0b101010", "0x2A_", "21*2", "42 % 5",
-                               "1<<5", "(42)", "~-43", "cellmax", "'d'", "2147483647"}) {
+    for (const char* number : {"100", " 100 ", "0x64", "\t255", "4_2", "42_", "0b101010", "0x2A_", "21*2",
+                               "42 % 5", "1<<5", "(42)", "~-43", "cellmax", "'d'", "2147483647"}) {
         addRow("health " + std::string(number), DeathRunHealth(number), none);
     }
-    for (const char* number : {"", " ", "100a", "1e3", "abc", "1 00", "--5", "100HP", "1,5", "+5", "0XfF", "42.",
-                               "42e0", "_42", "42//", "42-", "42)", "(42", "42;", "\"42\""}) {
+    for (const char* number :
+         {"",     " ",   "100a", "1e3", "abc",  "1 00", "--5", "100HP", "1,5", "+5",
+          "0XfF", "42.", "42e0", "_42", "42//", "42-",  "42)", "(42",   "42;", "\"42\""}) {
         addRow("health \"" + std::string(number) + "\"", DeathRunHealth(number),
                {"error bad-number " + health});
     }
@@ -443,8 +498,7 @@ std::vector<FindingsCase> DeathRunFindingsData()
                {"warning number-too-large " + health});
     }
     for (const char* number : {"true", "!42", "random_num(1, 100)", "1 ? 2 : 3"}) {
-        addRow("health " + std::string(number), DeathRunHealth(number),
-               {"warning odd-number " + health});
+        addRow("health " + std::string(number), DeathRunHealth(number), {"warning odd-number " + health});
     }
     for (const char* number : {"100.0", "-0.5", "1.5e3", "4.2e1"}) {
         addRow("health " + std::string(number), DeathRunHealth(number),
@@ -458,15 +512,19 @@ std::vector<FindingsCase> DeathRunFindingsData()
     addRow("give lines on", R"({"terrorists": {"giveItems": true, "weaponCode": "\"", "ammoCode": "^q"}})",
            {"error unescaped-quote terrorists.weaponCode", "error bad-escape terrorists.ammoCode"});
     addRow("give lines with the window's hints", R"({"counterTerrorists": {"giveItems": true}})",
-           {"warning hint-text counterTerrorists.weaponCode", "warning hint-text counterTerrorists.ammoCode"});
-    addRow("give lines with codes", R"({"counterTerrorists": {"giveItems": true, "weaponCode": "weapon_usp",)"
-                                    R"( "ammoCode": "ammo_45acp"}})", none);
+           {"warning hint-text counterTerrorists.weaponCode",
+            "warning hint-text counterTerrorists.ammoCode"});
+    addRow("give lines with codes",
+           R"({"counterTerrorists": {"giveItems": true, "weaponCode": "weapon_usp",)"
+           R"( "ammoCode": "ammo_45acp"}})",
+           none);
 
     addRow("director HUD of 128 bytes", R"({"dhudText": ")" + Repeated("a", 128) + "\"}", none);
     addRow("director HUD of 129 bytes", R"({"dhudText": ")" + Repeated("a", 129) + "\"}",
            {"warning dhud-too-long dhudText"});
     addRow("quotes in name, version and author", R"({"pluginName": "\"", "version": "\"", "author": "\""})",
-           {"error unescaped-quote pluginName", "error unescaped-quote author", "error unescaped-quote version"});
+           {"error unescaped-quote pluginName", "error unescaped-quote author",
+            "error unescaped-quote version"});
     return cases;
 }
 
@@ -496,10 +554,10 @@ std::vector<FindingsCase> JailBreakFindingsData()
     addRow("armour 0 is no armour", JailBreakArmor("0"), none);
     addRow("armour beyond a cell", JailBreakArmor("99999999999"),
            {"warning number-too-large counterTerrorists.armor"});
-    addRow("health 0", R"({"terrorists": {"health": "0"}})", {"warning health-not-positive terrorists.health"});
+    addRow("health 0", R"({"terrorists": {"health": "0"}})",
+           {"warning health-not-positive terrorists.health"});
     addRow("armour +42", JailBreakArmor("+42"), {"error bad-number counterTerrorists.armor"});
-    addRow("armour 100.0", JailBreakArmor("100.0"),
-           {"warning fractional-number counterTerrorists.armor"});
+    addRow("armour 100.0", JailBreakArmor("100.0"), {"warning fractional-number counterTerrorists.armor"});
     addRow("health of the terrorists", R"({"terrorists": {"health": "100 HP"}})",
            {"error bad-number terrorists.health"});
     addRow("weapon without its option", R"({"counterTerrorists": {"weaponName": "\""}})", none);
@@ -551,8 +609,9 @@ TEST_CASE("messagesNameTheFieldOnOneLine")
     CHECK(commands[0].message.starts_with("«Функция 1 пункта»: поле пустое, и выбор пункта, пока он [Вкл]"));
     CHECK(commands[1].message.starts_with(
         "«Функция 1 пункта(для ВЫК)»: поле пустое, и выбор пункта, пока он [Выкл]"));
-    const std::vector<Finding> vip = VipMenuPluginKind::Check(
-        SettingsFrom<VipMenuPluginKind>(R"({"deniedMessage": "", "rows": []})"), Utf8Encoding());
+    const std::vector<Finding> vip = VipMenuPluginKind::Check(SettingsFrom<VipMenuPluginKind>(
+                                                                  R"({"deniedMessage": "", "rows": []})"),
+                                                              Utf8Encoding());
     REQUIRE(vip.size() == 2);
     CHECK(vip[0].message.starts_with("«Если нет прав, вывести сообщение»: "));
     CHECK(vip[1].message.starts_with("«Пункт 1 в меню»: "));
@@ -563,10 +622,10 @@ TEST_CASE("longLineCountsBytesOfTheCodePage")
 {
     const std::string json = R"({"rows": [{"itemCommand": ")" + Repeated("я", 2100) + "\"}]}";
     const MenuSettings settings = SettingsFrom<MenuPluginKind>(json);
-    CHECK(Summary(MenuPluginKind::Check(settings, Utf8Encoding()))
-          == Lines{"error line-too-long rows[0].itemCommand"});
-    CHECK(Summary(MenuPluginKind::Check(settings, Windows1251Encoding()))
-          == Lines{"warning cp1251-cyrillic rows[0].itemCommand"});
+    CHECK(Summary(MenuPluginKind::Check(settings, Utf8Encoding())) ==
+          Lines{"error line-too-long rows[0].itemCommand"});
+    CHECK(Summary(MenuPluginKind::Check(settings, Windows1251Encoding())) ==
+          Lines{"warning cp1251-cyrillic rows[0].itemCommand"});
 }
 
 // compiler-verdicts.jsonl: one record a line, {"kind", "settings", "compiles", "compiler"}, each
@@ -610,8 +669,8 @@ TEST_CASE("agreesWithTheCompilerOnLabelledRecords")
     }
     CHECK((compiling > 0 && failing > 0));
     CHECK_MESSAGE(missed.empty(), "passed but do not compile:\n" << Joined(missed, "\n"));
-    CHECK_MESSAGE(falseAlarms.size() * 100 <= std::size_t(compiling),
-                  "compile but called errors:\n" << Joined(falseAlarms, "\n"));
+    CHECK_MESSAGE(falseAlarms.size() * 100 <= std::size_t(compiling), "compile but called errors:\n"
+                                                                          << Joined(falseAlarms, "\n"));
 }
 
 // Last in the file, so after every case above has run the check in Russian: each message it said

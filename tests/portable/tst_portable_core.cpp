@@ -4,9 +4,9 @@
 // for byte, for every kind of the table, the tests' own too.
 
 #include "core/CharacterEncoding.h"
+#include "core/check/FieldInfo.h"
 #include "core/Error.h"
 #include "core/FieldPath.h"
-#include "core/check/FieldInfo.h"
 #include "core/MenuColourCodes.h"
 #include "core/MenuSession.h"
 #include "core/Messages.h"
@@ -120,8 +120,8 @@ TEST_CASE("everyKindDescribesItsFields")
                           "a field's label is its own in its box: " << name + " " + place);
         }
         CHECK_MESSAGE(describedPaths == paths, "every field is described, in record order: " << name);
-        CHECK_MESSAGE((!Kind::Captions.title.empty() && !Kind::Captions.create.empty()
-                       && !Kind::Captions.save.empty()),
+        CHECK_MESSAGE((!Kind::Captions.title.empty() && !Kind::Captions.create.empty() &&
+                       !Kind::Captions.save.empty()),
                       "the window's captions are there: " << name);
     });
 }
@@ -136,7 +136,8 @@ TEST_CASE("workedExamplesMatchByteForByte")
                       "a kind with a window has a worked example: " << name);
         if (!expected)
             return;
-        const PluginBytes written = EncodePluginBytes(Kind::Generate(ExampleSettings<Kind>()), Windows1251Encoding());
+        const PluginBytes written = EncodePluginBytes(Kind::Generate(ExampleSettings<Kind>()),
+                                                      Windows1251Encoding());
         CHECK_MESSAGE(written.bytes == *expected, "the worked example in windows-1251: " << name);
         CHECK_MESSAGE(written.unheld == 0, "the worked example has every character: " << name);
     });
@@ -172,18 +173,24 @@ TEST_CASE("settingsErrorsNameThePlace")
         std::string_view message;
     };
     const NumberCase numbers[] = {
-        {"{\"rows\": [{\"weaponIndex\": 1e20}]}", "value out of range for rows[0].weaponIndex: 1e+20 is outside -1..24"},
-        {"{\"rows\": [{}, {\"ability\": 10}]}", "value out of range for rows[1].ability: 10 is outside -1..9"},
-        {"{\"rows\": [{\"ability\": 2.5}]}", "wrong type for rows[0].ability: expected an integer, got a number"},
-        {"{\"rows\": [{\"ability\": \"2\"}]}", "wrong type for rows[0].ability: expected an integer, got a string"},
+        {"{\"rows\": [{\"weaponIndex\": 1e20}]}",
+         "value out of range for rows[0].weaponIndex: 1e+20 is outside -1..24"},
+        {"{\"rows\": [{}, {\"ability\": 10}]}",
+         "value out of range for rows[1].ability: 10 is outside -1..9"},
+        {"{\"rows\": [{\"ability\": 2.5}]}",
+         "wrong type for rows[0].ability: expected an integer, got a number"},
+        {"{\"rows\": [{\"ability\": \"2\"}]}",
+         "wrong type for rows[0].ability: expected an integer, got a string"},
     };
     for (const NumberCase& test : numbers) {
         const std::string message = ReadError<VipMenuPluginKind>(test.json);
         CHECK_MESSAGE(message == test.message, "vip settings error: " << message);
     }
-    CHECK_MESSAGE(
-        ReadKindSettingsJson<VipMenuPluginKind>("{\"rows\": [{\"ability\": 9, \"weaponIndex\": -1}]}").rows[0].ability == 9,
-        "the range's ends are allowed");
+    CHECK_MESSAGE(ReadKindSettingsJson<VipMenuPluginKind>(
+                      "{\"rows\": [{\"ability\": 9, \"weaponIndex\": -1}]}")
+                          .rows[0]
+                          .ability == 9,
+                  "the range's ends are allowed");
 }
 
 TEST_CASE("bothCodePagesWriteTheirBytes")
@@ -235,10 +242,9 @@ TEST_CASE("menuPagesFitAndColourCodesRead")
         CHECK_MESSAGE((lines[0].runs == std::vector<MenuRun>{{"Title", MenuColour::Yellow, false}}),
                       "the title in yellow");
         CHECK_MESSAGE(lines[1].key == 1, "the item line shows key 1");
-        CHECK_MESSAGE((lines[1].runs
-                       == std::vector<MenuRun>{{"1. ", MenuColour::Red, false},
-                                               {"Item", MenuColour::White, false},
-                                               {"5$", MenuColour::Grey, true}}),
+        CHECK_MESSAGE((lines[1].runs == std::vector<MenuRun>{{"1. ", MenuColour::Red, false},
+                                                             {"Item", MenuColour::White, false},
+                                                             {"5$", MenuColour::Grey, true}}),
                       "number, item and right-aligned price");
         CHECK_MESSAGE((lines[2].runs == std::vector<MenuRun>{{"\\q", MenuColour::Grey, false}}),
                       "the colour lasts across lines and an unknown code stays text");
@@ -271,8 +277,8 @@ TEST_CASE("menuSessionFollowsTheKeys")
     CHECK_MESSAGE(session.LastChoice() == "Item 1", "the choice is named without codes");
     CHECK_MESSAGE((session.PressKey(2) && !session.IsOpen() && session.PageText().empty()),
                   "an item closes the menu");
-    CHECK_MESSAGE((session.PressKey(5) && session.IsOpen() && session.Page() == 0
-                   && session.LastChoice().empty()),
+    CHECK_MESSAGE((session.PressKey(5) && session.IsOpen() && session.Page() == 0 &&
+                   session.LastChoice().empty()),
                   "any key opens it again on page 1");
     CHECK_MESSAGE((session.PressKey(0) && !session.IsOpen()), "0 closes the menu");
 }
@@ -295,18 +301,27 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
 {
     const std::string cp1251 = "{\"kind\":\"menu\",\"menuTitle\":\"\xcc\xe5\xed\xfe\"}";
     const std::string utf16("\xff\xfe{\0}\0", 6);
-    CHECK_MESSAGE(FileError<MenuPluginKind>(cp1251)
-               == "the settings are not UTF-8 text: byte 0xCC at line 1, column 29; save the file as UTF-8", "English names the byte:" << " " << FileError<MenuPluginKind>(cp1251));
-    CHECK_MESSAGE(FileError<MenuPluginKind>(utf16) == "the settings are UTF-16 text; save the file as UTF-8", "UTF-16");
-    CHECK_MESSAGE(FileError<MenuPluginKind>("\xef\xbb\xbf{\"menuTitle\": \"Меню\"}").empty(), "a byte-order mark is fine");
-    CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}") == "wrong type for menuTitle: expected a string, got a number", "English names the path");
-    CHECK_MESSAGE(FileError<MenuPluginKind>(std::string(SettingsFileLimit + 1, ' ')).starts_with("the file is larger than 1 MiB"), "over the limit");
+    CHECK_MESSAGE(
+        FileError<MenuPluginKind>(cp1251) ==
+            "the settings are not UTF-8 text: byte 0xCC at line 1, column 29; save the file as UTF-8",
+        "English names the byte:"
+            << " " << FileError<MenuPluginKind>(cp1251));
+    CHECK_MESSAGE(FileError<MenuPluginKind>(utf16) == "the settings are UTF-16 text; save the file as UTF-8",
+                  "UTF-16");
+    CHECK_MESSAGE(FileError<MenuPluginKind>("\xef\xbb\xbf{\"menuTitle\": \"Меню\"}").empty(),
+                  "a byte-order mark is fine");
+    CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}") ==
+                      "wrong type for menuTitle: expected a string, got a number",
+                  "English names the path");
+    CHECK_MESSAGE(FileError<MenuPluginKind>(std::string(SettingsFileLimit + 1, ' '))
+                      .starts_with("the file is larger than 1 MiB"),
+                  "over the limit");
 
     SetMessageLanguage(MessageLanguage::Russian);
     struct Case {
         std::string_view kind;
         std::string json;
-        std::string message;  // the whole message, or "" where only its language is held
+        std::string message; // the whole message, or "" where only its language is held
     };
     const Case cases[] = {
         {"menu", "{\"menuTitle\": 5}", "«Название меню»: ожидается текст, а в файле число"},
@@ -316,7 +331,8 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
          "«Здоровье равно» в «Что сделать с СТ?»: ожидается текст, а в файле число"},
         {"deathrun", "{\"terrorists\": []}", "«Что сделать с Т?»: ожидается объект, а в файле массив"},
         {"vip", "{\"rows\": [{}, 4]}", "строка 2: ожидается объект, а в файле число"},
-        {"vip", "{\"rows\": [{\"ability\": 10}]}", "«Возможности, строка 1»: значение 10 вне пределов от -1 до 9"},
+        {"vip", "{\"rows\": [{\"ability\": 10}]}",
+         "«Возможности, строка 1»: значение 10 вне пределов от -1 до 9"},
         {"menu", "{\"menuTitel\": \"x\"}", "в файле лишний ключ «menuTitel»: такого поля в настройках нет"},
         {"menu", cp1251, "файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 29): сохраните его в UTF-8"},
         {"menu", utf16, "файл в кодировке UTF-16: сохраните его в UTF-8"},
@@ -340,23 +356,32 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
     for (const Case& test : cases) {
         std::string message;
         VisitPluginKind(test.kind, [&]<typename Kind>() { message = FileError<Kind>(test.json); });
-        CHECK_MESSAGE(!message.empty(), "refused:" << " " << test.json.substr(0, 60));
+        CHECK_MESSAGE(!message.empty(), "refused:"
+                                            << " " << test.json.substr(0, 60));
         if (!test.message.empty())
-            CHECK_MESSAGE(message == test.message, "Russian message:" << " " << message);
-        CHECK_MESSAGE(!std::regex_search(unquoted(message), std::regex("[A-Za-z]")), "no English in:" << " " << message);
+            CHECK_MESSAGE(message == test.message, "Russian message:"
+                                                       << " " << message);
+        CHECK_MESSAGE(!std::regex_search(unquoted(message), std::regex("[A-Za-z]")), "no English in:"
+                                                                                         << " " << message);
     }
     SetMessageLanguage(MessageLanguage::English);
-    CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}").starts_with("wrong type for menuTitle"), "English again");
+    CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}").starts_with("wrong type for menuTitle"),
+                  "English again");
 
     // The catalogue: each message once, with its Russian, and no placeholder the English lacks.
     std::set<std::pair<std::string_view, std::string_view>> seen;
     const std::regex placeholder("%[1-9]");
     for (const CatalogueMessage& entry : MessageCatalogue()) {
-        CHECK_MESSAGE((seen.insert({entry.context, entry.english}).second), "once in the catalogue:" << " " << entry.english);
-        CHECK_MESSAGE(!entry.russian.empty(), "a Russian text for" << " " << entry.english);
+        CHECK_MESSAGE((seen.insert({entry.context, entry.english}).second), "once in the catalogue:"
+                                                                                << " " << entry.english);
+        CHECK_MESSAGE(!entry.russian.empty(), "a Russian text for"
+                                                  << " " << entry.english);
         const std::string russian(entry.russian);
-        for (auto found = std::sregex_iterator(russian.begin(), russian.end(), placeholder); found != std::sregex_iterator(); ++found)
-            CHECK_MESSAGE(entry.english.find(found->str()) != std::string_view::npos, "a placeholder of the English:" << " " << russian);
+        for (auto found = std::sregex_iterator(russian.begin(), russian.end(), placeholder);
+             found != std::sregex_iterator(); ++found)
+            CHECK_MESSAGE(entry.english.find(found->str()) != std::string_view::npos,
+                          "a placeholder of the English:"
+                              << " " << russian);
     }
 }
 

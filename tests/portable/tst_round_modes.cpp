@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GenerationTestSupport.h"
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"
+
+#include "GenerationTestSupport.h"
 
 #include <doctest/doctest.h>
 
@@ -72,7 +73,8 @@ DeathRunSettings DeathRunWorkedExample()
     return s;
 }
 
-DeathRunTeamOptions AllDeathRunOptions(const std::string& health, const std::string& weapon, const std::string& ammo)
+DeathRunTeamOptions AllDeathRunOptions(const std::string& health, const std::string& weapon,
+                                       const std::string& ammo)
 {
     DeathRunTeamOptions team;
     team.stripWeapons = team.speed = team.gravity = team.giveItems = true;
@@ -188,9 +190,12 @@ JailBreakSettings JailBreakEmptyArmour()
     return s;
 }
 
-const char* const JailBreakCtTest = "if(cs_get_user_team(Players[i]) == CS_TEAM_CT || !is_user_alive(Players[i]))";
-const char* const JailBreakTTest = "else if(cs_get_user_team(Players[i]) == CS_TEAM_T || !is_user_alive(Players[i]))";
-const char* const JailBreakInvisible = "set_user_rendering(Players[i], kRenderFxNone, 0, 0, 0, kRenderTransAdd, 3)";
+const char* const JailBreakCtTest =
+    "if(cs_get_user_team(Players[i]) == CS_TEAM_CT || !is_user_alive(Players[i]))";
+const char* const JailBreakTTest =
+    "else if(cs_get_user_team(Players[i]) == CS_TEAM_T || !is_user_alive(Players[i]))";
+const char* const JailBreakInvisible =
+    "set_user_rendering(Players[i], kRenderFxNone, 0, 0, 0, kRenderTransAdd, 3)";
 
 } // namespace
 
@@ -207,65 +212,105 @@ std::vector<PluginFacts<DeathRunSettings>> DeathRunStructureData()
 {
     std::vector<PluginFacts<DeathRunSettings>> cases;
     const DeathRunSettings untouched;
-    cases.push_back({"untouched: includes with guarded dhudmessage", untouched, 70, 1,
-        {"#include amxmodx", "#include <cstrike>", "#include <fun>", "#include <hamsandwich>",
-         "#if AMXX_VERSION_NUM < 183", "#include <dhudmessage>", "#endif", "#pragma tabsize 0"},
-        {"strip_user_weapons", "set_user_maxspeed", "set_user_gravity", "give_item"}});
-    cases.push_back({"untouched: empty name, version, author, command", untouched, 70, 14,
-        {"register_plugin(\"\", \"\", \"\")", "register_clcmd(\"\", \"Activate\")"},
-        {}});
-    cases.push_back({"untouched: team blocks hold health only", untouched, 70, 32,
-        {"if ( cs_get_user_team ( i ) == CS_TEAM_CT )", "{", "set_user_health ( i, 100);", "}",
-         "if ( cs_get_user_team ( i ) == CS_TEAM_T )", "{", "set_user_health ( i, 100);", "g_buttons = true ",
-         "}", "}", "}"},
-        {}});
-    cases.push_back({"untouched: hud text", untouched, 70, 44,
-        {"show_dhudmessage( 0, \"Текст dhud\");", "server_cmd(\"deathrun_mode PRIZ\");", "}"},
-        {}});
-    cases.push_back({"untouched: mode marked active once started", untouched, 70, 24,
-        {"if ( Activated || !( cs_get_user_team( id ) & CS_TEAM_T ))", "return;", "Activated = true;", "new i;"},
-        {}});
-    cases.push_back({"untouched: new-round block closed", untouched, 70, 52,
-        {"for(i=1;i<= 33;i++) ", "if(is_user_connected(i)) ", "g_buttons = false ", "}", "}",
-         "public fwdTouch(ent, id) "},
-        {}});
+    cases.push_back({"untouched: includes with guarded dhudmessage",
+                     untouched,
+                     70,
+                     1,
+                     {"#include amxmodx", "#include <cstrike>", "#include <fun>", "#include <hamsandwich>",
+                      "#if AMXX_VERSION_NUM < 183", "#include <dhudmessage>", "#endif", "#pragma tabsize 0"},
+                     {"strip_user_weapons", "set_user_maxspeed", "set_user_gravity", "give_item"}});
+    cases.push_back({"untouched: empty name, version, author, command",
+                     untouched,
+                     70,
+                     14,
+                     {"register_plugin(\"\", \"\", \"\")", "register_clcmd(\"\", \"Activate\")"},
+                     {}});
+    cases.push_back({"untouched: team blocks hold health only",
+                     untouched,
+                     70,
+                     32,
+                     {"if ( cs_get_user_team ( i ) == CS_TEAM_CT )", "{", "set_user_health ( i, 100);", "}",
+                      "if ( cs_get_user_team ( i ) == CS_TEAM_T )", "{", "set_user_health ( i, 100);",
+                      "g_buttons = true ", "}", "}", "}"},
+                     {}});
+    cases.push_back({"untouched: hud text",
+                     untouched,
+                     70,
+                     44,
+                     {"show_dhudmessage( 0, \"Текст dhud\");", "server_cmd(\"deathrun_mode PRIZ\");", "}"},
+                     {}});
+    cases.push_back({"untouched: mode marked active once started",
+                     untouched,
+                     70,
+                     24,
+                     {"if ( Activated || !( cs_get_user_team( id ) & CS_TEAM_T ))", "return;",
+                      "Activated = true;", "new i;"},
+                     {}});
+    cases.push_back({"untouched: new-round block closed",
+                     untouched,
+                     70,
+                     52,
+                     {"for(i=1;i<= 33;i++) ", "if(is_user_connected(i)) ", "g_buttons = false ", "}", "}",
+                      "public fwdTouch(ent, id) "},
+                     {}});
 
-    cases.push_back({"give items with untouched codes", DeathRunCtGivesUntouchedCodes(), 76, 34,
-        (Lines{"set_user_health ( i, 100);", "give_item( i, \"Код оружия\");"}
-            + Repeated("give_item( i, \"Код патронов\");", 5)
-            + Lines{"}", "if ( cs_get_user_team ( i ) == CS_TEAM_T )", "{", "set_user_health ( i, 100);"}),
-        {}});
-    cases.push_back({"codes without give items", DeathRunCodesWithoutGiving(), 70, 0,
-        {"set_user_health ( i, 100);", "g_buttons = true ", "}"},
-        {"give_item", "weapon_awp", "ammo_338magnum"}});
+    cases.push_back(
+        {"give items with untouched codes",
+         DeathRunCtGivesUntouchedCodes(),
+         76,
+         34,
+         (Lines{"set_user_health ( i, 100);", "give_item( i, \"Код оружия\");"} +
+          Repeated("give_item( i, \"Код патронов\");", 5) +
+          Lines{"}", "if ( cs_get_user_team ( i ) == CS_TEAM_T )", "{", "set_user_health ( i, 100);"}),
+         {}});
+    cases.push_back({"codes without give items",
+                     DeathRunCodesWithoutGiving(),
+                     70,
+                     0,
+                     {"set_user_health ( i, 100);", "g_buttons = true ", "}"},
+                     {"give_item", "weapon_awp", "ammo_338magnum"}});
 
-    cases.push_back({"all options: CT block", DeathRunAllOptions(), 88, 32,
-        (Lines{"if ( cs_get_user_team ( i ) == CS_TEAM_CT )", "{", "strip_user_weapons ( i );",
-               "set_user_health ( i, 200);", "set_user_maxspeed(i, 600.0);", "set_user_gravity(i, 0.5);",
-               "give_item( i, \"weapon_m4a1\");"}
-            + Repeated("give_item( i, \"ammo_556nato\");", 5) + Lines{"}"}),
-        {}});
-    cases.push_back({"all options: T block", DeathRunAllOptions(), 88, 45,
-        (Lines{"if ( cs_get_user_team ( i ) == CS_TEAM_T )", "{", "strip_user_weapons ( i );",
-               "set_user_health ( i, 50);", "g_buttons = true ", "set_user_maxspeed(i, 600.0);",
-               "set_user_gravity(i, 0.5);", "give_item( i, \"weapon_ak47\");"}
-            + Repeated("give_item( i, \"ammo_762nato\");", 5) + Lines{"}", "}", "}"}),
-        {}});
+    cases.push_back({"all options: CT block",
+                     DeathRunAllOptions(),
+                     88,
+                     32,
+                     (Lines{"if ( cs_get_user_team ( i ) == CS_TEAM_CT )", "{", "strip_user_weapons ( i );",
+                            "set_user_health ( i, 200);", "set_user_maxspeed(i, 600.0);",
+                            "set_user_gravity(i, 0.5);", "give_item( i, \"weapon_m4a1\");"} +
+                      Repeated("give_item( i, \"ammo_556nato\");", 5) + Lines{"}"}),
+                     {}});
+    cases.push_back({"all options: T block",
+                     DeathRunAllOptions(),
+                     88,
+                     45,
+                     (Lines{"if ( cs_get_user_team ( i ) == CS_TEAM_T )", "{", "strip_user_weapons ( i );",
+                            "set_user_health ( i, 50);", "g_buttons = true ", "set_user_maxspeed(i, 600.0);",
+                            "set_user_gravity(i, 0.5);", "give_item( i, \"weapon_ak47\");"} +
+                      Repeated("give_item( i, \"ammo_762nato\");", 5) + Lines{"}", "}", "}"}),
+                     {}});
 
-    cases.push_back({"empty health", DeathRunEmptyHealth(), 70, 34,
-        {"set_user_health ( i, );"},
-        {}});
-    cases.push_back({"line break in hud text splits only that line", DeathRunHudTextWithLineBreak(), 71, 44,
-        {"show_dhudmessage( 0, \"first", "second\");", "server_cmd(\"deathrun_mode PRIZ\");", "}",
-         "public event_new_round(id) "},
-        {}});
+    cases.push_back({"empty health", DeathRunEmptyHealth(), 70, 34, {"set_user_health ( i, );"}, {}});
+    cases.push_back({"line break in hud text splits only that line",
+                     DeathRunHudTextWithLineBreak(),
+                     71,
+                     44,
+                     {"show_dhudmessage( 0, \"first", "second\");", "server_cmd(\"deathrun_mode PRIZ\");",
+                      "}", "public event_new_round(id) "},
+                     {}});
     // show_dhudmessage formats its text: each "%" written twice there, and only there.
-    cases.push_back({"percent in the director HUD text only", DeathRunPercentTexts(), 70, 0,
-        {"show_dhudmessage( 0, \"Скидка 50%% на всё, ^%%\");"},
-        {"100%% DR", "say /dr%%"}});
-    cases.push_back({"percent elsewhere as typed", DeathRunPercentTexts(), 70, 14,
-        {"register_plugin(\"100% DR\", \"\", \"\")", "register_clcmd(\"say /dr%\", \"Activate\")"},
-        {}});
+    cases.push_back({"percent in the director HUD text only",
+                     DeathRunPercentTexts(),
+                     70,
+                     0,
+                     {"show_dhudmessage( 0, \"Скидка 50%% на всё, ^%%\");"},
+                     {"100%% DR", "say /dr%%"}});
+    cases.push_back(
+        {"percent elsewhere as typed",
+         DeathRunPercentTexts(),
+         70,
+         14,
+         {"register_plugin(\"100% DR\", \"\", \"\")", "register_clcmd(\"say /dr%\", \"Activate\")"},
+         {}});
     return cases;
 }
 
@@ -312,43 +357,65 @@ std::vector<PluginFacts<JailBreakSettings>> JailBreakStructureData()
 {
     std::vector<PluginFacts<JailBreakSettings>> cases;
     const JailBreakSettings untouched;
-    cases.push_back({"untouched: empty name, author, command", untouched, 40, 7,
-        {"#include <hamsandwich>", "#define PLUGIN \"\"", "#define VERSION \"1.0\"", "#define AUTHOR \"\"", "",
-         "public plugin_init() {", "register_plugin(PLUGIN, VERSION, AUTHOR)",
-         "register_clcmd(\"\", \"igrajb\")", "}", "", "public igrajb(id)"},
-        {}});
-    cases.push_back({"untouched: health and armour only", untouched, 40, 25,
-        {JailBreakCtTest, "{", "set_user_health(Players[i], 100)", "set_user_armor(Players[i],100)", "}",
-         JailBreakTTest, "{", "set_user_health(Players[i], 100)", "set_user_armor(Players[i],0)", "}",
-         "}", "}", "", "", "", ""},
-        {"give_item", "strip_user_weapons", "set_user_maxspeed", "set_user_gravity", "set_user_rendering"}});
+    cases.push_back(
+        {"untouched: empty name, author, command",
+         untouched,
+         40,
+         7,
+         {"#include <hamsandwich>", "#define PLUGIN \"\"", "#define VERSION \"1.0\"", "#define AUTHOR \"\"",
+          "", "public plugin_init() {", "register_plugin(PLUGIN, VERSION, AUTHOR)",
+          "register_clcmd(\"\", \"igrajb\")", "}", "", "public igrajb(id)"},
+         {}});
+    cases.push_back(
+        {"untouched: health and armour only",
+         untouched,
+         40,
+         25,
+         {JailBreakCtTest, "{", "set_user_health(Players[i], 100)", "set_user_armor(Players[i],100)", "}",
+          JailBreakTTest, "{", "set_user_health(Players[i], 100)", "set_user_armor(Players[i],0)", "}", "}",
+          "}", "", "", "", ""},
+         {"give_item", "strip_user_weapons", "set_user_maxspeed", "set_user_gravity", "set_user_rendering"}});
 
-    cases.push_back({"all options: CT block, strip before give", JailBreakAllOptions(), 50, 25,
-        {JailBreakCtTest, "{", "set_user_health(Players[i], 100)", "strip_user_weapons(Players[i])",
-         "give_item(Players[i], \"weapon_m4a1\")", "set_user_maxspeed(Players[i],100.0)  ",
-         "set_user_gravity(Players[i],0.5)", JailBreakInvisible, "set_user_armor(Players[i],100)", "}"},
-        {}});
-    cases.push_back({"all options: T block, strip before give", JailBreakAllOptions(), 50, 35,
-        {JailBreakTTest, "{", "set_user_health(Players[i], 100)", "strip_user_weapons(Players[i])",
-         "give_item(Players[i], \"weapon_ak47\")", "set_user_maxspeed(Players[i],100.0)  ",
-         "set_user_gravity(Players[i],0.5)", JailBreakInvisible, "set_user_armor(Players[i],0)", "}",
-         "}", "}", "", "", "", ""},
-        {}});
+    cases.push_back(
+        {"all options: CT block, strip before give",
+         JailBreakAllOptions(),
+         50,
+         25,
+         {JailBreakCtTest, "{", "set_user_health(Players[i], 100)", "strip_user_weapons(Players[i])",
+          "give_item(Players[i], \"weapon_m4a1\")", "set_user_maxspeed(Players[i],100.0)  ",
+          "set_user_gravity(Players[i],0.5)", JailBreakInvisible, "set_user_armor(Players[i],100)", "}"},
+         {}});
+    cases.push_back({"all options: T block, strip before give",
+                     JailBreakAllOptions(),
+                     50,
+                     35,
+                     {JailBreakTTest, "{", "set_user_health(Players[i], 100)",
+                      "strip_user_weapons(Players[i])", "give_item(Players[i], \"weapon_ak47\")",
+                      "set_user_maxspeed(Players[i],100.0)  ", "set_user_gravity(Players[i],0.5)",
+                      JailBreakInvisible, "set_user_armor(Players[i],0)", "}", "}", "}", "", "", "", ""},
+                     {}});
 
-    cases.push_back({"give with the list unchanged", JailBreakCtGivesUnchangedList(), 41, 27,
-        {"set_user_health(Players[i], 100)", "give_item(Players[i], \"Выберите\")",
-         "set_user_armor(Players[i],100)"},
-        {}});
-    cases.push_back({"typed weapon name emitted as typed", JailBreakTypedWeapon(), 41, 32,
-        {"set_user_health(Players[i], 100)", "give_item(Players[i], \"my \"gun\"\")",
-         "set_user_armor(Players[i],0)"},
-        {}});
-    cases.push_back({"weapon chosen but not given", JailBreakWeaponChosenNotGiven(), 40, 0,
-        {"set_user_health(Players[i], 100)", "set_user_armor(Players[i],0)"},
-        {"give_item", "weapon_deagle", "weapon_awp"}});
-    cases.push_back({"empty armour", JailBreakEmptyArmour(), 40, 33,
-        {"set_user_armor(Players[i],)"},
-        {}});
+    cases.push_back({"give with the list unchanged",
+                     JailBreakCtGivesUnchangedList(),
+                     41,
+                     27,
+                     {"set_user_health(Players[i], 100)", "give_item(Players[i], \"Выберите\")",
+                      "set_user_armor(Players[i],100)"},
+                     {}});
+    cases.push_back({"typed weapon name emitted as typed",
+                     JailBreakTypedWeapon(),
+                     41,
+                     32,
+                     {"set_user_health(Players[i], 100)", "give_item(Players[i], \"my \"gun\"\")",
+                      "set_user_armor(Players[i],0)"},
+                     {}});
+    cases.push_back({"weapon chosen but not given",
+                     JailBreakWeaponChosenNotGiven(),
+                     40,
+                     0,
+                     {"set_user_health(Players[i], 100)", "set_user_armor(Players[i],0)"},
+                     {"give_item", "weapon_deagle", "weapon_awp"}});
+    cases.push_back({"empty armour", JailBreakEmptyArmour(), 40, 33, {"set_user_armor(Players[i],)"}, {}});
     return cases;
 }
 
@@ -401,4 +468,3 @@ TEST_CASE("regenerationReplacesEarlierText")
     GenerateJailBreakPlugin(JailBreakWorkedExample(), jailBreak);
     CHECK(jailBreak.Text() == firstJailBreak);
 }
-

@@ -60,7 +60,9 @@ TEST_CASE("visitsEveryStringSpecial")
         const int length = std::uniform_int_distribution<int>(0, 80)(random);
         for (int index = 0; index < length; ++index) {
             const bool plain = std::uniform_int_distribution<int>(0, 3)(random) > 0;
-            text += plain ? 'x' : alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+            text +=
+                plain ? 'x'
+                      : alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
         }
         for (const std::size_t skip : {std::size_t(0), std::size_t(1), std::size_t(17), std::size_t(40)}) {
             std::vector<std::size_t> visits;
@@ -75,7 +77,7 @@ TEST_CASE("visitsEveryStringSpecial")
     std::vector<std::size_t> visits;
     ForEachStringSpecial(std::string(40, '^'), [&](std::size_t at) {
         visits.push_back(at);
-        return std::size_t(40);  // stop
+        return std::size_t(40); // stop
     });
     CHECK(visits == std::vector<std::size_t>{0});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GenerationTestSupport.h"
 #include "vip/VipMenuPlugin.h"
+
+#include "GenerationTestSupport.h"
 
 #include <doctest/doctest.h>
 
@@ -96,87 +97,141 @@ std::vector<PluginFacts<VipMenuSettings>> StructureData()
 {
     std::vector<PluginFacts<VipMenuSettings>> cases;
     const VipMenuSettings untouched;
-    cases.push_back({"no row: first line empty, includes run into defines", untouched, 61, 1,
-        {"", "#include amxmodx", "#include <fun>", "#include <cstrike>", "#include <engine>",
-         "#define PLUGIN \"vipmenu\""},
-        {"menu_additem", "case "}});
-    cases.push_back({"no row: empty command", untouched, 61, 12,
-        {"    register_clcmd( \"\", \"VIPMenu\" ); "},
-        {}});
-    cases.push_back({"no row: title colour alone, blank line follows", untouched, 61, 19,
-        {"   new vip_menu = menu_create( \"\\r\", \"menu_handler\" ); ", "",
-         "menu_setprop( vip_menu, MPROP_EXIT, MEXIT_ALL ); "},
-        {}});
-    cases.push_back({"no row: empty denied message", untouched, 61, 26,
-        {"    client_print(id, print_chat, \"\") "},
-        {}});
+    cases.push_back({"no row: first line empty, includes run into defines",
+                     untouched,
+                     61,
+                     1,
+                     {"", "#include amxmodx", "#include <fun>", "#include <cstrike>", "#include <engine>",
+                      "#define PLUGIN \"vipmenu\""},
+                     {"menu_additem", "case "}});
+    cases.push_back(
+        {"no row: empty command", untouched, 61, 12, {"    register_clcmd( \"\", \"VIPMenu\" ); "}, {}});
+    cases.push_back({"no row: title colour alone, blank line follows",
+                     untouched,
+                     61,
+                     19,
+                     {"   new vip_menu = menu_create( \"\\r\", \"menu_handler\" ); ", "",
+                      "menu_setprop( vip_menu, MPROP_EXIT, MEXIT_ALL ); "},
+                     {}});
+    cases.push_back(
+        {"no row: empty denied message", untouched, 61, 26, {"    client_print(id, print_chat, \"\") "}, {}});
     // client_print formats its text: each "%" is written twice there, and nowhere else.
     VipMenuSettings percent = Enabled({1});
     percent.command = "say /vip%";
     percent.menuTitle = "100% VIP";
     percent.rows[0].itemText = "50%";
     percent.deniedMessage = "Только 100% VIP, %s";
-    cases.push_back({"percent: the denied message", percent, 65, 0,
-        {"    client_print(id, print_chat, \"Только 100%% VIP, %%s\") "},
-        {"%%\", \"1\"", "\\r100%%", "vip%%"}});
-    cases.push_back({"percent: command, title and item as typed", percent, 65, 12,
-        {"    register_clcmd( \"say /vip%\", \"VIPMenu\" ); "},
-        {}});
-    for (const char* flag : {"ADMIN_KICK|ADMIN_BAN", "ADMIN_KICK+ADMIN_BAN", "(ADMIN_CFG)", "-1", "read_flags(\"t\")"}) {
+    cases.push_back({"percent: the denied message",
+                     percent,
+                     65,
+                     0,
+                     {"    client_print(id, print_chat, \"Только 100%% VIP, %%s\") "},
+                     {"%%\", \"1\"", "\\r100%%", "vip%%"}});
+    cases.push_back({"percent: command, title and item as typed",
+                     percent,
+                     65,
+                     12,
+                     {"    register_clcmd( \"say /vip%\", \"VIPMenu\" ); "},
+                     {}});
+    for (const char* flag :
+         {"ADMIN_KICK|ADMIN_BAN", "ADMIN_KICK+ADMIN_BAN", "(ADMIN_CFG)", "-1", "read_flags(\"t\")"}) {
         VipMenuSettings combined;
         combined.accessFlag = flag;
-        cases.push_back({"flag " + std::string(flag) + " in brackets", combined, 61, 17,
-            {"if(get_user_flags(id) & (" + std::string(flag) + "))"},
-            {}});
+        cases.push_back({"flag " + std::string(flag) + " in brackets",
+                         combined,
+                         61,
+                         17,
+                         {"if(get_user_flags(id) & (" + std::string(flag) + "))"},
+                         {}});
     }
     VipMenuSettings twoNames;
     twoNames.accessFlag = "ADMIN_KICK ADMIN_BAN";
-    cases.push_back({"flag of names and blanks as typed", twoNames, 61, 17,
-        {"if(get_user_flags(id) & ADMIN_KICK ADMIN_BAN)"},
-        {}});
-    cases.push_back({"no row: switch without cases", untouched, 61, 56,
-        {"  switch( key ) ", "{", "} ", "menu_destroy( menu ); ", "return PLUGIN_HANDLED; ", "} "},
-        {}});
+    cases.push_back({"flag of names and blanks as typed",
+                     twoNames,
+                     61,
+                     17,
+                     {"if(get_user_flags(id) & ADMIN_KICK ADMIN_BAN)"},
+                     {}});
+    cases.push_back(
+        {"no row: switch without cases",
+         untouched,
+         61,
+         56,
+         {"  switch( key ) ", "{", "} ", "menu_destroy( menu ); ", "return PLUGIN_HANDLED; ", "} "},
+         {}});
 
-    cases.push_back({"only row 5, nothing chosen: item", Enabled({5}), 65, 19,
-        {"   new vip_menu = menu_create( \"\\r\", \"menu_handler\" ); ",
-         "   menu_additem( vip_menu, \"Пункт 5\", \"5\", 0 );", ""},
-        {"give_item", "Пункт 1"}});
-    cases.push_back({"only row 5, nothing chosen: empty case", Enabled({5}), 65, 57,
-        {"  switch( key ) ", "{", "case 5:", "{", "}", "} "},
-        {}});
+    cases.push_back({"only row 5, nothing chosen: item",
+                     Enabled({5}),
+                     65,
+                     19,
+                     {"   new vip_menu = menu_create( \"\\r\", \"menu_handler\" ); ",
+                      "   menu_additem( vip_menu, \"Пункт 5\", \"5\", 0 );", ""},
+                     {"give_item", "Пункт 1"}});
+    cases.push_back({"only row 5, nothing chosen: empty case",
+                     Enabled({5}),
+                     65,
+                     57,
+                     {"  switch( key ) ", "{", "case 5:", "{", "}", "} "},
+                     {}});
 
-    cases.push_back({"weapon without ability", Row1(-1, 3, "weapon_hegrenade"), 66, 0,
-        {"{", "case 1:", "{", "give_item( id, \"weapon_hegrenade\" );", "}", "} "},
-        {}});
-    cases.push_back({"ability without weapon", Row1(4, -1, "Выберите"), 66, 0,
-        {"{", "case 1:", "{", "set_user_health(id, 255)", "}", "} "},
-        {"give_item"}});
-    cases.push_back({"weapon text without a chosen entry gives nothing", Row1(-1, -1, "weapon_awp"), 65, 0,
-        {"case 1:", "{", "}"},
-        {"give_item", "weapon_awp"}});
-    cases.push_back({"give line carries the shown text, not the list entry", Row1(-1, 0, "my_weapon"), 66, 0,
-        {"case 1:", "{", "give_item( id, \"my_weapon\" );", "}"},
-        {"weapon_p228"}});
+    cases.push_back({"weapon without ability",
+                     Row1(-1, 3, "weapon_hegrenade"),
+                     66,
+                     0,
+                     {"{", "case 1:", "{", "give_item( id, \"weapon_hegrenade\" );", "}", "} "},
+                     {}});
+    cases.push_back({"ability without weapon",
+                     Row1(4, -1, "Выберите"),
+                     66,
+                     0,
+                     {"{", "case 1:", "{", "set_user_health(id, 255)", "}", "} "},
+                     {"give_item"}});
+    cases.push_back({"weapon text without a chosen entry gives nothing",
+                     Row1(-1, -1, "weapon_awp"),
+                     65,
+                     0,
+                     {"case 1:", "{", "}"},
+                     {"give_item", "weapon_awp"}});
+    cases.push_back({"give line carries the shown text, not the list entry",
+                     Row1(-1, 0, "my_weapon"),
+                     66,
+                     0,
+                     {"case 1:", "{", "give_item( id, \"my_weapon\" );", "}"},
+                     {"weapon_p228"}});
 
-    cases.push_back({"rows 2 and 7: items in row order", Enabled({2, 7}), 69, 20,
-        {"   menu_additem( vip_menu, \"Пункт 2\", \"2\", 0 );",
-         "   menu_additem( vip_menu, \"Пункт 7\", \"7\", 0 );", ""},
-        {"Пункт 1", "case 1:"}});
-    cases.push_back({"rows 2 and 7: cases in row order", Enabled({2, 7}), 69, 0,
-        {"{", "case 2:", "{", "}", "case 7:", "{", "}", "} "},
-        {}});
+    cases.push_back({"rows 2 and 7: items in row order",
+                     Enabled({2, 7}),
+                     69,
+                     20,
+                     {"   menu_additem( vip_menu, \"Пункт 2\", \"2\", 0 );",
+                      "   menu_additem( vip_menu, \"Пункт 7\", \"7\", 0 );", ""},
+                     {"Пункт 1", "case 1:"}});
+    cases.push_back({"rows 2 and 7: cases in row order",
+                     Enabled({2, 7}),
+                     69,
+                     0,
+                     {"{", "case 2:", "{", "}", "case 7:", "{", "}", "} "},
+                     {}});
 
-    cases.push_back({"unticked row with choices gives nothing", UntickedRowWithChoices(), 61, 0,
-        {"  switch( key ) ", "{", "} "},
-        {"Пункт 3", "set_user_maxspeed(id,1000.0)", "give_item", "case "}});
-    cases.push_back({"row uses its own ability list", OnlyRow3WithSpeed(), 66, 0,
-        {"case 3:", "{", "set_user_maxspeed(id,1000.0)", "}", "} "},
-        {"set_user_godmode(id,1)", "case 1:"}});
-    cases.push_back({"same ability in two rows", SameAbilityTwice(), 71, 0,
-        {"case 1:", "{", "cs_set_user_money(id,16000)", "}",
-         "case 2:", "{", "cs_set_user_money(id,16000)", "}", "} "},
-        {}});
+    cases.push_back({"unticked row with choices gives nothing",
+                     UntickedRowWithChoices(),
+                     61,
+                     0,
+                     {"  switch( key ) ", "{", "} "},
+                     {"Пункт 3", "set_user_maxspeed(id,1000.0)", "give_item", "case "}});
+    cases.push_back({"row uses its own ability list",
+                     OnlyRow3WithSpeed(),
+                     66,
+                     0,
+                     {"case 3:", "{", "set_user_maxspeed(id,1000.0)", "}", "} "},
+                     {"set_user_godmode(id,1)", "case 1:"}});
+    cases.push_back({"same ability in two rows",
+                     SameAbilityTwice(),
+                     71,
+                     0,
+                     {"case 1:", "{", "cs_set_user_money(id,16000)", "}", "case 2:", "{",
+                      "cs_set_user_money(id,16000)", "}", "} "},
+                     {}});
     return cases;
 }
 
@@ -228,4 +283,3 @@ TEST_CASE("regenerationReplacesEarlierText")
     GenerateVipMenuPlugin(settings, buffer);
     CHECK(buffer.Text() == first);
 }
-

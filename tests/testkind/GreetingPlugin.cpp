@@ -45,9 +45,11 @@ void GenerateGreetingPlugin(const GreetingSettings& settings, CodeBuffer& buffer
     buffer.AppendFragment({"#include <amxmodx>", CRLF, CRLF});
     buffer.AppendFragment({"public plugin_init()", CRLF, "{", CRLF});
     buffer.AppendFragment({"    register_plugin(\"", settings.pluginName, "\", \"1.0\", \"Brastel\")", CRLF});
-    buffer.AppendFragment({"    register_clcmd(\"", settings.command, "\", \"greeting_menu\")", CRLF, "}", CRLF, CRLF});
+    buffer.AppendFragment(
+        {"    register_clcmd(\"", settings.command, "\", \"greeting_menu\")", CRLF, "}", CRLF, CRLF});
     buffer.AppendFragment({"public greeting_menu(id)", CRLF, "{", CRLF});
-    buffer.AppendFragment({"    new menu = menu_create(\"", settings.title, "\", \"greeting_handler\")", CRLF});
+    buffer.AppendFragment(
+        {"    new menu = menu_create(\"", settings.title, "\", \"greeting_handler\")", CRLF});
     for (const GreetingRow& row : settings.rows) {
         if (!row.answer.empty())
             buffer.AppendFragment({"    menu_additem(menu, \"", row.answer, "\")", CRLF});

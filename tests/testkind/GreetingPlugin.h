@@ -5,11 +5,11 @@
 // table, and that brastel-gen, the settings JSON, the check, the menu pages, the fuzz targets
 // and the benchmarks take it from the table alone.
 
+#include "core/check/FieldInfo.h"
+#include "core/check/PluginCheck.h"
 #include "core/CodeBuffer.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
-#include "core/check/FieldInfo.h"
-#include "core/check/PluginCheck.h"
 #include "tests/testkind/GreetingSettings.h"
 
 namespace brastel {
@@ -25,10 +25,17 @@ struct GreetingPluginKind {
     using Settings = GreetingSettings;
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{"Greeting", "Greeting", "Create", "Save sma"};
-    static std::string Generate(const Settings& settings) { return GeneratedText(GenerateGreetingPlugin, settings); }
+    static std::string Generate(const Settings& settings)
+    {
+        return GeneratedText(GenerateGreetingPlugin, settings);
+    }
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
-    static MenuContent Menu(const Settings& settings, const MenuState& state = {}) { return GreetingContent(settings, state); }
-    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding, const MenuState& state = {})
+    static MenuContent Menu(const Settings& settings, const MenuState& state = {})
+    {
+        return GreetingContent(settings, state);
+    }
+    static std::vector<std::string> Pages(const Settings& settings, const CharacterEncoding& encoding,
+                                          const MenuState& state = {})
     {
         return BuildMenuPages(Menu(settings, state), encoding);
     }

@@ -11,7 +11,7 @@ namespace brastel {
 // One answer of the greeting menu.
 struct GreetingRow {
     std::string answer;
-    bool toggle = false;  // an on/off answer with a state per player
+    bool toggle = false; // an on/off answer with a state per player
 
     bool operator==(const GreetingRow&) const = default;
 };
@@ -23,7 +23,7 @@ struct GreetingSettings {
     std::string pluginName = "Greeting";
     std::string command = "say /hello";
     std::string title = "Hello";
-    int repeat = 1;  // how often the greeting is printed
+    int repeat = 1; // how often the greeting is printed
     std::array<GreetingRow, GreetingRowCount> rows = {GreetingRow{"Hi"}, GreetingRow{"Bye"}, GreetingRow{}};
 
     bool operator==(const GreetingSettings&) const = default;
