@@ -89,6 +89,7 @@ asan_build() {
 }
 
 phase "set-up (scripts/setup.sh)" scripts/setup.sh
+phase "format (scripts/format.sh --check)" scripts/format.sh --check
 phase "portable: build and test" portable
 phase "default: build" default_build
 phase "package (scripts/package.sh)" scripts/package.sh
