@@ -20,12 +20,17 @@ minutes() {
     printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
 }
 
-# Seconds of processor time (user and system) that the finished programs of this script used.
-cpu_seconds() {
+# Sets cpu_seconds to the processor time (user and system, whole seconds) that the finished
+# programs of this script used. The builtin times runs in this shell itself: in a pipe or a
+# command substitution it would speak of a subshell, whose children are none.
+times_file=$(mktemp)
+cpu_seconds=0
+measure_cpu() {
     local user system
-    read -r user system < <(times | tail -n 1)
-    awk -v u="$user" -v s="$system" 'function sec(t) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
-        BEGIN { printf "%d", sec(u) + sec(s) }'
+    times > "$times_file"
+    read -r user system < <(tail -n 1 "$times_file")
+    cpu_seconds=$(awk -v u="$user" -v s="$system" 'function sec(t) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
+        BEGIN { printf "%d", sec(u) + sec(s) }')
 }
 
 # Runs a phase: its name, then the command and its arguments.
@@ -34,10 +39,12 @@ phase() {
     shift
     echo "==== $current_phase"
     phase_start=$SECONDS
-    phase_cpu_start=$(cpu_seconds)
+    measure_cpu
+    phase_cpu_start=$cpu_seconds
     "$@"
     local took=$((SECONDS - phase_start))
-    local cpu=$(($(cpu_seconds) - phase_cpu_start))
+    measure_cpu
+    local cpu=$((cpu_seconds - phase_cpu_start))
     phase_names+=("$current_phase")
     phase_times+=("$took")
     phase_cpu_times+=("$cpu")
@@ -57,7 +64,9 @@ summary() {
     if [ -n "$current_phase" ]; then
         printf '  %-34s %14s %16s\n' "$current_phase" "$(minutes $((SECONDS - phase_start)))" "FAILED"
     fi
-    printf '  %-34s %14s %16s\n' "whole run" "$(minutes "$SECONDS")" "$(minutes "$(cpu_seconds)")"
+    measure_cpu
+    rm -f "$times_file"
+    printf '  %-34s %14s %16s\n' "whole run" "$(minutes "$SECONDS")" "$(minutes "$cpu_seconds")"
     return "$status"
 }
 trap summary EXIT
