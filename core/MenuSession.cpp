@@ -114,9 +114,9 @@ std::string MenuSession::Status(std::string_view codePage) const
                       {std::to_string(page_ + 1), std::to_string(PageCount()), std::to_string(PageBytes()),
                        std::to_string(MenuPageBytes), codePage});
     if (const MenuKeyRange hidden = HiddenKeys(); !hidden.IsEmpty())
-        status += "\n" + FormatMessage(Tr("The end of the page is cut off: %1."), {HiddenKeysNote(hidden)});
+        status += '\n' + FormatMessage(Tr("The end of the page is cut off: %1."), {HiddenKeysNote(hidden)});
     if (content_.chatMessage)
-        status += "\n" + Tr("Chat line: what a player without the access flag sees.");
+        status += '\n' + Tr("Chat line: what a player without the access flag sees.");
     return status;
 }
 
