@@ -45,7 +45,7 @@ private:
 };
 
 // A settings field that the plugin hands to a native that formats its text (client_cmd,
-// client_print, show_hudmessage, show_dhudmessage): there "%" starts a format specification, so
+// client_print, show_hudmessage, show_dhudmessage): there "%" starts a placeholder such as %s, so
 // CodeBuffer writes every "%" as "%%" and the player gets the text as typed. The piece still
 // points into the field's text, for a FragmentObserver to recognise.
 inline Piece FormatText(const std::string& text)

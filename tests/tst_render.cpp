@@ -51,6 +51,7 @@ private slots:
 
 private:
     QList<QWidget*> windows() const;
+    QWidget* windowNamed(const QString& name) const;
     ProgramWindows program_;
 };
 
@@ -65,6 +66,23 @@ QList<QWidget*> TestRender::windows() const
 {
     return {program_.form2.get(), program_.form3, program_.form4, program_.form5, program_.form6};
 }
+
+QWidget* TestRender::windowNamed(const QString& name) const
+{
+    const QList<QWidget*> all = windows();
+    return *std::find_if(all.cbegin(), all.cend(), [&](const QWidget* w) { return w->objectName() == name; });
+}
+
+namespace {
+
+// Where pictures go: BRASTEL_RENDER_DIR, else the working folder.
+QDir RenderFolder()
+{
+    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
+    return QDir(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+}
+
+} // namespace
 
 void TestRender::captionsFit_data()
 {
@@ -129,9 +147,7 @@ QStringList CutOffCaptions(const QWidget* window)
 void TestRender::captionsFit()
 {
     QFETCH(QString, windowName);
-    const QList<QWidget*> all = windows();
-    const QWidget* window = *std::find_if(all.cbegin(), all.cend(),
-                                          [&](const QWidget* w) { return w->objectName() == windowName; });
+    const QWidget* window = windowNamed(windowName);
     const QStringList cutOff = CutOffCaptions(window);
     QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(u"; ")));
 }
@@ -197,8 +213,7 @@ void TestRender::renderWindows()
 // them (both with the HUD message on and the switch of row 2 turned on).
 void TestRender::renderMenuPreview()
 {
-    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
-    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+    const QDir folder = RenderFolder();
     TForm3* form3 = program_.form3;
     FillMenuExample(form3);
     Child<QCheckBox>(form3, "CheckBox12")->setChecked(true);
@@ -221,7 +236,7 @@ void TestRender::renderMenuPreview()
     painter.drawPixmap(0, 0, window);
     painter.drawPixmap(window.width() + 8, 0, beside);
     painter.end();
-    if (!folderName.isEmpty())
+    if (folder.path() != QStringLiteral("."))
         QVERIFY(both.save(folder.filePath(QStringLiteral("Form3-with-preview.png"))));
 
     // A colour list opened: every code with its swatch.
@@ -245,12 +260,8 @@ void TestRender::previewsFitTheScreen_data()
 void TestRender::previewsFitTheScreen()
 {
     QFETCH(QString, windowName);
-    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
-    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
-    const QList<QWidget*> all = windows();
-    auto* window = static_cast<GeneratorWindow*>(
-        *std::find_if(all.cbegin(), all.cend(),
-                      [&](const QWidget* w) { return w->objectName() == windowName; }));
+    const QDir folder = RenderFolder();
+    auto* window = static_cast<GeneratorWindow*>(windowNamed(windowName));
     OpenWindow(window);
     Child<QPushButton>(window, "PreviewButton")->click();
     auto* preview = window->findChild<MenuPreview*>();
@@ -280,7 +291,7 @@ void TestRender::previewsFitTheScreen()
     const QString name = QStringLiteral("%1-preview-on-%2x%3.png")
                              .arg(windowName, QString::number(desktop.width()),
                                   QString::number(desktop.height()));
-    if (!folderName.isEmpty())
+    if (folder.path() != QStringLiteral("."))
         QVERIFY(desktop.save(folder.filePath(name)));
     preview->hide();
 }
@@ -288,8 +299,7 @@ void TestRender::previewsFitTheScreen()
 // The help of each window that has one, as the user reads it.
 void TestRender::renderHelp()
 {
-    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
-    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
+    const QDir folder = RenderFolder();
     const std::pair<QWidget*, const char*> helps[] = {{program_.form3, "Button5"},
                                                       {program_.form4, "Button4"},
                                                       {program_.form6, "Button1"}};
@@ -315,12 +325,8 @@ void TestRender::previewWithTheLongestStatusFits_data()
 void TestRender::previewWithTheLongestStatusFits()
 {
     QFETCH(QString, windowName);
-    const QString folderName = qEnvironmentVariable("BRASTEL_RENDER_DIR");
-    const QDir folder(folderName.isEmpty() ? QStringLiteral(".") : folderName);
-    const QList<QWidget*> all = windows();
-    auto* window = static_cast<GeneratorWindow*>(
-        *std::find_if(all.cbegin(), all.cend(),
-                      [&](const QWidget* w) { return w->objectName() == windowName; }));
+    const QDir folder = RenderFolder();
+    auto* window = static_cast<GeneratorWindow*>(windowNamed(windowName));
     const auto set = [&](const QString& path, const QString& text) {
         QWidget* control = window->Controls().value(path);
         if (auto* edit = qobject_cast<LabeledEdit*>(control))

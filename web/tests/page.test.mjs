@@ -3,10 +3,10 @@
 // by key; its files compared with brastel-gen's for the same settings.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { ModulesDir, openBrowser, openPage, SourceDir } from './browser.mjs';
+import { ModulesDir, openPage, SourceDir } from './browser.mjs';
 import {
     brastelGen,
     checkLines,
@@ -16,6 +16,7 @@ import {
     fill,
     settingsWith,
     typeInto,
+    useBrowser,
     valueOf,
 } from './support.mjs';
 
@@ -170,22 +171,7 @@ async function fillCase(testCase) {
     for (const step of testCase.steps) await fill(session.page, step);
 }
 
-before(async () => {
-    session = await openBrowser();
-});
-
-after(async () => {
-    await session?.close();
-});
-
-beforeEach(() => {
-    emptyFolder(session.downloads);
-    session.problems.length = 0;
-});
-
-afterEach(() => {
-    assert.deepEqual(session.problems, [], 'no console error and no failed or outside request');
-});
+useBrowser((opened) => (session = opened));
 
 describe('the start view', () => {
     it("offers the four generators with the main window's captions and opens each", async () => {

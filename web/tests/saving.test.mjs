@@ -4,9 +4,19 @@
 // that every system saves.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { openBrowser, openPage } from './browser.mjs';
-import { brastelGen, control, downloaded, emptyFolder, fill, settingsWith, typeInto, valueOf } from './support.mjs';
+import { describe, it } from 'node:test';
+import { openPage } from './browser.mjs';
+import {
+    brastelGen,
+    control,
+    downloaded,
+    emptyFolder,
+    fill,
+    settingsWith,
+    typeInto,
+    useBrowser,
+    valueOf,
+} from './support.mjs';
 
 let session;
 
@@ -47,22 +57,7 @@ function pluginOf(kind, values, codePage = 'UTF-8') {
     return brastelGen([kind, '-', '--codepage', codePage], JSON.stringify(settingsWith(kind, values)));
 }
 
-before(async () => {
-    session = await openBrowser();
-});
-
-after(async () => {
-    await session?.close();
-});
-
-beforeEach(() => {
-    emptyFolder(session.downloads);
-    session.problems.length = 0;
-});
-
-afterEach(() => {
-    assert.deepEqual(session.problems, [], 'no console error and no failed or outside request');
-});
+useBrowser((opened) => (session = opened));
 
 describe('no empty plugin and no stale code without a word', () => {
     for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {

@@ -2,10 +2,32 @@
 // Driving the page as a user does (controls found by their accessible names), and brastel-gen
 // for the same settings.
 
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { BrastelGen } from './browser.mjs';
+import { after, afterEach, before, beforeEach } from 'node:test';
+import { BrastelGen, openBrowser } from './browser.mjs';
+
+// One browser for the test file, handed to keep once it is open: every test starts with an empty
+// downloads folder and must end without a console error or a failed or outside request.
+export function useBrowser(keep) {
+    let session;
+    before(async () => {
+        session = await openBrowser();
+        keep(session);
+    });
+    after(async () => {
+        await session?.close();
+    });
+    beforeEach(() => {
+        emptyFolder(session.downloads);
+        session.problems.length = 0;
+    });
+    afterEach(() => {
+        assert.deepEqual(session.problems, [], 'no console error and no failed or outside request');
+    });
+}
 
 function quoted(name) {
     return `"${name.replaceAll('\\', '\\\\').replaceAll('"', '\\"')}"`;
