@@ -7,6 +7,7 @@ import { loadCore } from './core.js';
 import { GeneratorView } from './generator.js';
 import { element } from './dom.js';
 import { startOffline } from './offline.js';
+import { firstContentShown } from './tasks.js';
 
 const main = document.getElementById('main');
 const announcer = document.getElementById('announcer');
@@ -56,6 +57,8 @@ function route(core, views, first) {
 
 async function start() {
     try {
+        // The header first: the core's download and compiling start once it is on the screen.
+        await firstContentShown();
         const core = await loadCore();
         const views = new Map();
         window.addEventListener('hashchange', () => route(core, views, false));

@@ -5,6 +5,7 @@
 // their own; this one builds the elements and joins them.
 
 import { element, uniqueId } from './dom.js';
+import { nextTask, yieldTask } from './tasks.js';
 import { MenuPreview } from './preview.js';
 import { FormStorage, codePageStore } from './storage.js';
 import { helpTextOf, markdownNodes } from './help.js';
@@ -16,29 +17,6 @@ const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жё
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
 const ReplaceEditsQuestion =
     'Код изменён вручную и не сохранён в файл. Заменить его новым кодом из полей? «Отмена» оставит правку.';
-
-// Lets the browser draw and handle input before the next step: after the next frame where the
-// page is shown, after other waiting tasks where it is hidden (it draws no frames then).
-function nextTask() {
-    return new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve();
-        const post = () => channel.port2.postMessage(null);
-        if (document.visibilityState === 'visible') requestAnimationFrame(post);
-        else post();
-    });
-}
-
-// Lets the browser handle input (and draw, if a frame is due) before the next step, without
-// waiting for a frame: for steps that change nothing on the screen.
-function yieldTask() {
-    if (globalThis.scheduler?.yield) return globalThis.scheduler.yield();
-    return new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve();
-        channel.port2.postMessage(null);
-    });
-}
 
 // How long typing pauses before the plugin is made anew to tell whether the code is older than
 // the fields, where the values alone do not tell.
