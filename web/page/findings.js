@@ -82,7 +82,9 @@ export class FindingsView {
         this.shownNotes = { ...notes };
         this.shownFindings = this.findings;
         const { errors, warnings } = countFindings(this.findings);
-        this.summary.textContent = this.core.checkSummary({ errors, warnings, ...notes });
+        const text = this.core.checkSummary({ errors, warnings, ...notes });
+        // A keystroke mostly changes a message and not the counts: the line is left as it is.
+        if (this.summary.textContent !== text) this.summary.textContent = text;
         this.summary.classList.toggle('has-error', errors > 0);
         this.summary.classList.toggle('has-warning', errors === 0 && warnings > 0);
         this.listed = false;
