@@ -52,10 +52,12 @@ async function timeToUsableForm(session, hash) {
 // Fills every text field of the form with 1,000 characters and a stray quote, ticks every box,
 // then types keys into the first item field (the first field where a form has no rows): from
 // each key's keydown to the frame after it, style, layout and paint included. The browser runs
-// without a frame-rate limit, so a frame follows as soon as the work is done.
-async function keystrokeTimes(session, hash) {
+// without a frame-rate limit, so a frame follows as soon as the work is done. With pageWork
+// false the page does not see the keys' input events: the browser's own share (editing the
+// field, its layout and paint), the floor under the page's figure on this machine.
+async function keystrokeTimes(session, hash, { pageWork = true } = {}) {
     await openPage(session, hash);
-    await session.page.evaluate(() => {
+    await session.page.evaluate((pageWork) => {
         const long = 'Ж'.repeat(1000) + '"';
         for (const input of document.querySelectorAll('.generator input[type=checkbox]')) {
             if (!input.checked) input.click();
@@ -67,6 +69,7 @@ async function keystrokeTimes(session, hash) {
         const field =
             document.querySelector('.generator .row input[type=text]') ??
             document.querySelector('.generator .fields input[type=text]');
+        if (!pageWork) field.addEventListener('input', (event) => event.stopImmediatePropagation(), { capture: true });
         window.keyTimes = [];
         field.addEventListener(
             'keydown',
@@ -83,7 +86,7 @@ async function keystrokeTimes(session, hash) {
         );
         field.focus();
         field.setSelectionRange(field.value.length, field.value.length);
-    });
+    }, pageWork);
     for (let key = 0; key < Keystrokes; key++) {
         await session.page.keyboard.press(String(key % 10));
         await session.page.waitForFunction((count) => window.keyTimes.length > count, {}, key);
@@ -114,7 +117,11 @@ console.log(
         `${(sizes.rest / 1024).toFixed(1)} KB more for installing (icons, manifest, service worker) ` +
         'and for opening from disk (the WebAssembly in a script)',
 );
-const session = await openBrowser({ args: ['--disable-frame-rate-limit', '--disable-gpu-vsync', '--remote-debugging-port=0'] });
+// The keystrokes in a browser that draws a frame as soon as one is due (no frame-rate limit), so
+// that the time to the next frame is the page's work; Lighthouse in a browser as a phone runs it
+// (a browser drawing frames without pause would take processor time from the page it audits).
+const problems = [];
+const session = await openBrowser({ args: ['--disable-frame-rate-limit', '--disable-gpu-vsync'] });
 try {
     for (const hash of Forms) {
         const load = await timeToUsableForm(session, hash);
@@ -126,14 +133,26 @@ try {
                 `max ${Math.max(...keys).toFixed(1)} ms`,
         );
     }
+    const floor = await keystrokeTimes(session, Forms[0], { pageWork: false });
+    console.log(
+        `${Forms[0].slice(1).padEnd(10)} the browser alone (the page not told of the keys): keydown to next frame ` +
+            `median ${percentile(floor, 0.5).toFixed(1)} ms, p95 ${percentile(floor, 0.95).toFixed(1)} ms`,
+    );
+    problems.push(...session.problems);
+} finally {
+    await session.close();
+}
+const auditSession = await openBrowser({ args: ['--remote-debugging-port=0'] });
+try {
     for (const hash of Forms) {
-        const audit = await mobileAudit(session, hash);
+        const audit = await mobileAudit(auditSession, hash);
         console.log(
             `${hash.slice(1).padEnd(10)} Lighthouse mobile: performance ${audit.score}, total blocking time ` +
                 `${audit.blocking.toFixed(0)} ms, main-thread work ${(audit.mainThread / 1000).toFixed(1)} s`,
         );
     }
-    if (session.problems.length > 0) console.log(`problems: ${session.problems.join('; ')}`);
+    problems.push(...auditSession.problems);
 } finally {
-    await session.close();
+    await auditSession.close();
 }
+if (problems.length > 0) console.log(`problems: ${problems.join('; ')}`);
