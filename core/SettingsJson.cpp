@@ -267,43 +267,61 @@ void AppendIndent(std::string& out, int depth)
     out.append(std::size_t(depth) * 2, ' ');
 }
 
-void AppendJsonString(std::string& out, std::string_view text)
+namespace {
+
+bool NeedsEscape(char character)
+{
+    return character == '"' || character == '\\' || static_cast<unsigned char>(character) < 0x20;
+}
+
+void AppendEscaped(std::string& out, char character)
 {
     static constexpr char Hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char character : text) {
-        switch (character) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(character) < 0x20) {
-                out += "\\u00";
-                out += Hex[static_cast<unsigned char>(character) >> 4];
-                out += Hex[static_cast<unsigned char>(character) & 0xF];
-            } else {
-                out += character;
-            }
-        }
+    switch (character) {
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '\b':
+        out += "\\b";
+        break;
+    case '\f':
+        out += "\\f";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    default:
+        out += "\\u00";
+        out += Hex[static_cast<unsigned char>(character) >> 4];
+        out += Hex[static_cast<unsigned char>(character) & 0xF];
     }
+}
+
+} // namespace
+
+// The text between two escapes goes in as one piece: settings and findings are long texts with
+// few characters to escape.
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!NeedsEscape(text[at]))
+            continue;
+        out.append(text, start, at - start);
+        AppendEscaped(out, text[at]);
+        start = at + 1;
+    }
+    out.append(text, start, text.size() - start);
     out += '"';
 }
 
