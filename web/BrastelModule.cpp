@@ -105,15 +105,35 @@ private:
     bool first_ = true;
 };
 
-std::string FindingsJson(PageSettings& settings, const std::string& codePage)
+void AppendFindings(JsonText& json, const std::vector<FindingEntry>& findings)
 {
-    JsonText json;
     json.Open('[');
-    for (const FindingEntry& finding : PassedToPage([&] { return settings.Check(codePage); })) {
+    for (const FindingEntry& finding : findings) {
         json.Open('{').Key("severity").Text(finding.severity).Key("code").Text(finding.code);
         json.Key("path").Text(finding.path).Key("message").Text(finding.message).Close('}');
     }
-    return json.Close(']').Done();
+    json.Close(']');
+}
+
+std::string FindingsJson(PageSettings& settings, const std::string& codePage)
+{
+    JsonText json;
+    AppendFindings(json, PassedToPage([&] { return settings.Check(codePage); }));
+    return json.Done();
+}
+
+std::string CheckChangesJson(PageSettings& settings, const std::string& codePage)
+{
+    const CheckChangesEntry changes = PassedToPage([&] { return settings.CheckChanges(codePage); });
+    JsonText json;
+    json.Open('{').Key("errors").Number(changes.errors).Key("warnings").Number(changes.warnings);
+    json.Key("changed").Open('[');
+    for (const FieldFindingsEntry& field : changes.changed) {
+        json.Open('{').Key("path").Text(field.path).Key("findings");
+        AppendFindings(json, field.findings);
+        json.Close('}');
+    }
+    return json.Close(']').Close('}').Done();
 }
 
 std::string PreviewJson(const PreviewEntry& preview)
@@ -303,6 +323,7 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("preview", &Passed<&PageSettings::Preview>::Call)
         .function("pressKey", &Passed<&PageSettings::PressKey>::Call)
         .function("checkJson", &FindingsJson)
+        .function("checkChangesJson", &CheckChangesJson)
         .function("previewJson", &PreviewJsonOf)
         .function("pressKeyJson", &PressKeyJson);
 }

@@ -407,6 +407,26 @@ std::vector<FindingEntry> PageSettings::Check(const std::string& codePage) const
     return entries;
 }
 
+CheckChangesEntry PageSettings::CheckChanges(const std::string& codePage)
+{
+    CheckChangesEntry changes;
+    std::map<std::string, std::vector<FindingEntry>> byPath;
+    for (FindingEntry& finding : Check(codePage)) {
+        ++(finding.severity == SeverityName(Severity::Error) ? changes.errors : changes.warnings);
+        byPath[finding.path].push_back(std::move(finding));
+    }
+    for (const auto& [path, findings] : byPath) {
+        const auto before = checked_.find(path);
+        if (before == checked_.end() || before->second != findings)
+            changes.changed.push_back({path, findings});
+    }
+    for (const auto& [path, findings] : checked_)
+        if (!byPath.contains(path))
+            changes.changed.push_back({path, {}});
+    checked_ = std::move(byPath);
+    return changes;
+}
+
 MenuEntry PageSettings::Menu(const std::string& codePage, int switchMask) const
 {
     const MenuContent content = Content(StateOf(switchMask));

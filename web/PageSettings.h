@@ -12,6 +12,7 @@
 #include "core/PluginKind.h"
 #include "kinds/PluginKinds.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,6 +69,22 @@ struct FindingEntry {
     std::string code;
     std::string path;
     std::string message;
+
+    bool operator==(const FindingEntry&) const = default;
+};
+
+// The findings of one field, in the check's order; none where the field has none any more.
+struct FieldFindingsEntry {
+    std::string path;
+    std::vector<FindingEntry> findings;
+};
+
+// The check as what changed since the last look: the counts of the whole check and the fields
+// whose findings are not the same.
+struct CheckChangesEntry {
+    int errors = 0;
+    int warnings = 0;
+    std::vector<FieldFindingsEntry> changed;
 };
 
 struct ColourEntry {
@@ -166,6 +183,9 @@ public:
 
     std::string Generate() const;
     std::vector<FindingEntry> Check(const std::string& codePage) const;
+    // The check as what changed since the last call (every field with findings, the first
+    // time): a keystroke mostly changes one field's findings, and the page redraws only those.
+    CheckChangesEntry CheckChanges(const std::string& codePage);
     MenuEntry Menu(const std::string& codePage, int switchMask) const;
     PreviewEntry Preview(const std::string& codePage);
     PreviewEntry PressKey(int key, const std::string& codePage);
@@ -187,6 +207,7 @@ private:
 
     AnySettings settings_;
     MenuSession preview_;
+    std::map<std::string, std::vector<FindingEntry>> checked_; // by path, at the last CheckChanges
 };
 
 } // namespace brastel::page

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,59 @@ void FieldsSetOneByOneMakeTheKindsPlugin()
     Expect(copy.Generate() == page.Generate(), "a settings file goes round");
 }
 
+std::map<std::string, std::vector<FindingEntry>> FindingsByPath(const std::vector<FindingEntry>& findings)
+{
+    std::map<std::string, std::vector<FindingEntry>> byPath;
+    for (const FindingEntry& finding : findings)
+        byPath[finding.path].push_back(finding);
+    return byPath;
+}
+
+// What CheckChanges names against the whole check made now: each named field with the
+// check's findings of it, and the counts of the whole check.
+void ExpectChangesAgree(PageSettings& page, const CheckChangesEntry& changes, std::string_view what)
+{
+    const std::vector<FindingEntry> all = page.Check("UTF-8");
+    const auto byPath = FindingsByPath(all);
+    std::size_t errors = 0;
+    for (const FindingEntry& finding : all)
+        errors += finding.severity == "error" ? 1 : 0;
+    Expect(std::size_t(changes.errors) == errors && std::size_t(changes.warnings) == all.size() - errors,
+           "the counts of the whole check:", what);
+    for (const FieldFindingsEntry& field : changes.changed) {
+        const auto found = byPath.find(field.path);
+        const std::vector<FindingEntry> expected = found == byPath.end() ? std::vector<FindingEntry>{}
+                                                                         : found->second;
+        Expect(field.findings == expected, "the field's findings as the check gives them:", field.path);
+    }
+}
+
+void CheckChangesNameOnlyFieldsWhoseFindingsChanged()
+{
+    PageSettings page("menu");
+    const CheckChangesEntry first = page.CheckChanges("UTF-8");
+    Expect(first.changed.size() == FindingsByPath(page.Check("UTF-8")).size(),
+           "the first look names every field with findings");
+    ExpectChangesAgree(page, first, "first look");
+    Expect(page.CheckChanges("UTF-8").changed.empty(), "nothing changed, nothing named");
+
+    const std::string item = "rows[0].itemText";
+    std::string typed;
+    for (const ValueEntry& value : page.Values())
+        typed = value.path == item ? value.text : typed;
+    page.SetText(item, typed + "\"");
+    const CheckChangesEntry quoted = page.CheckChanges("UTF-8");
+    Expect(quoted.changed.size() == 1 && quoted.changed[0].path == item &&
+               !quoted.changed[0].findings.empty(),
+           "a stray quote names its field alone");
+    ExpectChangesAgree(page, quoted, "after the quote");
+
+    page.SetText(item, typed);
+    const CheckChangesEntry back = page.CheckChanges("UTF-8");
+    Expect(back.changed.size() == 1 && back.changed[0].path == item, "the field is named again once mended");
+    ExpectChangesAgree(page, back, "after the mend");
+}
+
 void ABadSettingsFileChangesNothing()
 {
     const char* const badFiles[] = {
@@ -168,6 +222,7 @@ int main()
     ABadSettingsFileChangesNothing();
     AFileTheFormCannotShowIsRefused();
     ThePreviewTurnsPagesWithKeys();
+    CheckChangesNameOnlyFieldsWhoseFindingsChanged();
     if (failures > 0) {
         std::fprintf(stderr, "%d failed\n", failures);
         return 1;

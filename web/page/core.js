@@ -58,6 +58,13 @@ export class KindSettings {
         return JSON.parse(this.handle.checkJson(codePage));
     }
 
+    // The check as what changed since the last call: { errors, warnings, changed: [{ path,
+    // findings }] }, every field with findings the first time; a field whose findings went has
+    // none in the list.
+    checkChanges(codePage) {
+        return JSON.parse(this.handle.checkChangesJson(codePage));
+    }
+
     // The pages of the in-game menu as brastel-gen --preview builds them, in a switch state
     // (bit n: the switch of row n is on).
     pages(codePage, switchMask = 0) {

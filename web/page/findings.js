@@ -1,28 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The check's findings on the form: the red and amber marks with the messages under their
-// fields, and the summary whose list puts the cursor into a finding's field. Only marks that
-// change are touched: a keystroke changes one field's, mostly.
+// fields, and the summary whose list puts the cursor into a finding's field. Only the fields
+// whose findings changed are touched: a keystroke changes one field's, mostly.
 
 import { element } from './dom.js';
-import { countFindings, findingsByPath } from './formRules.js';
-
-function sameFindings(shown, findings) {
-    if (shown === undefined || shown.length !== findings.length) return false;
-    return findings.every(
-        (finding, index) =>
-            finding.path === shown[index].path &&
-            finding.severity === shown[index].severity &&
-            finding.message === shown[index].message,
-    );
-}
 
 export class FindingsView {
-    // controls: path → { input, box, message }; focusField(path) puts the cursor there.
-    constructor(core, controls, focusField) {
+    // controls: path → { input, box, message }; focusField(path) puts the cursor there;
+    // allFindings() gives the whole check, for the list while it is open.
+    constructor(core, controls, focusField, allFindings) {
         this.core = core;
         this.controls = controls;
         this.focusField = focusField;
-        this.findings = [];
+        this.allFindings = allFindings;
+        this.counts = { errors: 0, warnings: 0 };
         this.marked = new Map(); // path → { mark, text } of the fields that show a finding
         this.summary = element('button', {
             type: 'button',
@@ -34,18 +25,15 @@ export class FindingsView {
         this.root = element('div', { className: 'check' }, this.summary, this.list);
     }
 
-    // Marks the fields of the findings and unmarks those that have none any more.
-    show(findings, notes) {
-        this.findings = findings;
-        const byPath = findingsByPath(findings);
-        for (const path of [...this.marked.keys()]) {
-            if (!byPath.has(path)) this.mark(path, '', '');
+    // changes: the check's counts and the fields whose findings changed (core.js checkChanges).
+    show(changes, notes) {
+        for (const { path, findings } of changes.changed) {
+            const errors = findings.some((finding) => finding.severity === 'error');
+            const mark = findings.length === 0 ? '' : errors ? 'error' : 'warning';
+            this.mark(path, mark, findings.map((finding) => finding.message).join('\n'));
         }
-        for (const [path, found] of byPath) {
-            const mark = found.some((finding) => finding.severity === 'error') ? 'error' : 'warning';
-            this.mark(path, mark, found.map((finding) => finding.message).join('\n'));
-        }
-        this.showSummary(notes);
+        this.counts = { errors: changes.errors, warnings: changes.warnings };
+        this.showSummary(notes, changes.changed.length > 0);
     }
 
     mark(path, mark, text) {
@@ -71,17 +59,14 @@ export class FindingsView {
         else control.input.removeAttribute('aria-invalid');
     }
 
-    // notes: { handEdited, stale } — what the summary says besides the counts. The list is
-    // made only while it is open.
-    showSummary(notes) {
+    // notes: { handEdited, stale } — what the summary says besides the counts; changed: whether
+    // findings changed since the summary was shown. The list is made only while it is open.
+    showSummary(notes, changed = false) {
         const same =
-            this.shownNotes?.handEdited === notes.handEdited &&
-            this.shownNotes?.stale === notes.stale &&
-            sameFindings(this.shownFindings, this.findings);
+            !changed && this.shownNotes?.handEdited === notes.handEdited && this.shownNotes?.stale === notes.stale;
         if (same) return;
         this.shownNotes = { ...notes };
-        this.shownFindings = this.findings;
-        const { errors, warnings } = countFindings(this.findings);
+        const { errors, warnings } = this.counts;
         const text = this.core.checkSummary({ errors, warnings, ...notes });
         // A keystroke mostly changes a message and not the counts: the line is left as it is.
         if (this.summary.textContent !== text) this.summary.textContent = text;
@@ -94,7 +79,7 @@ export class FindingsView {
     fillList() {
         const notes = this.shownNotes;
         this.listed = true;
-        const items = this.findings.map((finding) => {
+        const items = this.allFindings().map((finding) => {
             const go = element('button', {
                 type: 'button',
                 className: `go-${finding.severity}`,

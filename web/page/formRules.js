@@ -95,21 +95,6 @@ export function shapingPaths(fields) {
     return paths;
 }
 
-export function countFindings(findings) {
-    const errors = findings.filter((finding) => finding.severity === 'error').length;
-    return { errors, warnings: findings.length - errors };
-}
-
-// Findings by the path of their field, in their order.
-export function findingsByPath(findings) {
-    const byPath = new Map();
-    for (const finding of findings) {
-        if (!byPath.has(finding.path)) byPath.set(finding.path, []);
-        byPath.get(finding.path).push(finding);
-    }
-    return byPath;
-}
-
 // The longest name before the extension that every system saves: 100 bytes of UTF-8, well
 // under the 255 of file systems and the shorter limits of some browsers' download folders.
 export const FileNameBytes = 100;

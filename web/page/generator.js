@@ -115,7 +115,12 @@ export class GeneratorView {
         this.notice = element('div', { className: 'notice', hidden: true, attrs: { role: 'alert' } });
         this.form = element('form', { className: 'fields', noValidate: true });
         this.form.addEventListener('submit', (event) => event.preventDefault());
-        this.findings = new FindingsView(this.core, this.controls, (path) => this.focusField(path));
+        this.findings = new FindingsView(
+            this.core,
+            this.controls,
+            (path) => this.focusField(path),
+            () => this.settings.check(this.codePage.value),
+        );
 
         this.code = element('textarea', {
             className: 'code',
@@ -520,7 +525,7 @@ export class GeneratorView {
     // Whether the code is older than the fields, the check and its marks.
     refreshFindings() {
         this.updateStale();
-        this.findings.show(this.settings.check(this.codePage.value), this.notes());
+        this.findings.show(this.settings.checkChanges(this.codePage.value), this.notes());
     }
 
     // Whether the code is older than the fields. Telling it for sure takes making the plugin

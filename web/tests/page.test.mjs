@@ -281,6 +281,27 @@ describe('the live check', () => {
     });
 });
 
+describe('the findings list', () => {
+    it('while open, it follows the typing: the whole check, in its order', async () => {
+        await freshPage('#menu');
+        await session.page.click('.summary');
+        const listed = () =>
+            session.page.$$eval('.finding-list button', (buttons) => buttons.map((button) => button.textContent));
+        const before = await listed();
+        const command = await control(session.page, 'Команда вызова меню');
+        await typeInto(session.page, command, 'say "menu');
+        const quoted = await listed();
+        const expected = checkLines('menu', settingsWith('menu', { command: 'say "menu' }), 'UTF-8')
+            .split('\n')
+            .filter((line) => line !== '')
+            .map((line) => line.replace(/^\S+ \S+ \S+: /, ''));
+        assert.ok(expected.some((text) => text.includes('кавычка')), 'brastel-gen finds the quote');
+        assert.deepEqual(quoted, expected, "brastel-gen's findings, in its order");
+        await typeInto(session.page, command, '');
+        assert.deepEqual(await listed(), before, 'the list as it was');
+    });
+});
+
 describe('the form as it appears', () => {
     for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
         it(`${kind}: a stored form comes back with its marks, and nothing on the page moves meanwhile`, async () => {
