@@ -26,14 +26,15 @@ export function yieldTask() {
 }
 
 // How long to wait at most for the first content to show, where the browser does not say.
-const FirstContentWait = 500; // ms
+const FirstContentWait = 2000; // ms
 
 // Resolves once the page's first content is on the screen: the browser reports it as the first
-// contentful paint. Resolves anyway where the page is hidden (it draws nothing then) or after
-// FirstContentWait.
+// contentful paint. Resolves at once where the browser does not report paints or the page is
+// hidden (it draws nothing then), and after FirstContentWait at the latest.
 export function firstContentShown() {
     const shown = () => performance.getEntriesByName('first-contentful-paint').length > 0;
-    if (document.visibilityState !== 'visible' || shown()) return Promise.resolve();
+    const reported = globalThis.PerformanceObserver?.supportedEntryTypes?.includes('paint') ?? false;
+    if (!reported || document.visibilityState !== 'visible' || shown()) return Promise.resolve();
     return new Promise((resolve) => {
         const timer = setTimeout(done, FirstContentWait);
         const observer = new PerformanceObserver(() => {

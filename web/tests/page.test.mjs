@@ -303,6 +303,17 @@ describe('the findings list', () => {
 });
 
 describe('the form as it appears', () => {
+    it('the WebAssembly is fetched once the header is on the screen', async () => {
+        await openPage(session, '#menu');
+        const { painted, fetched } = await session.page.evaluate(() => ({
+            painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+            fetched: performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('.wasm'))
+                ?.startTime,
+        }));
+        assert.ok(painted !== undefined && fetched !== undefined, 'both are in the page timeline');
+        assert.ok(fetched >= painted, `fetched at ${fetched} ms, the header shown at ${painted} ms`);
+    });
+
     for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
         it(`${kind}: a stored form comes back with its marks, and nothing on the page moves meanwhile`, async () => {
             await freshPage(`#${kind}`);
