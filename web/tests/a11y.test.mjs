@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
-import { openBrowser, openPage } from './browser.mjs';
+import { openBrowser, openEmptyPage, openPage } from './browser.mjs';
 import { control, fill, valueOf } from './support.mjs';
 
 const require = createRequire(import.meta.url);
@@ -95,9 +95,7 @@ describe('keyboard and screen reader', () => {
     });
 
     it('a colour field is one tab stop: Tab leaves the group, the arrow keys choose a colour', async () => {
-        await openPage(session, '#menu');
-        await session.page.evaluate(() => window.localStorage.clear());
-        await openPage(session, '#menu');
+        await openEmptyPage(session, '#menu');
         const group = await control(session.page, 'Цвета: Цвет', { role: 'radiogroup' });
         const stops = await group.$$eval('[role=radio]', (radios) => radios.filter((radio) => radio.tabIndex === 0).length);
         assert.equal(stops, 1);

@@ -89,3 +89,10 @@ export async function openPage(session, hash = '') {
     await session.page.goto(`${session.origin}/index.html${hash}`, { waitUntil: 'load' });
     await session.page.waitForSelector('body[data-ready="true"]');
 }
+
+// The same with nothing kept in the browser's storage: every form at its defaults.
+export async function openEmptyPage(session, hash = '') {
+    await openPage(session, hash);
+    await session.page.evaluate(() => window.localStorage.clear());
+    await openPage(session, hash);
+}

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { ModulesDir, openPage, SourceDir } from './browser.mjs';
+import { ModulesDir, openEmptyPage, openPage, SourceDir } from './browser.mjs';
 import {
     brastelGen,
     checkLines,
@@ -151,12 +151,6 @@ const StrayQuotes = [
 
 let session;
 
-async function freshPage(hash) {
-    await openPage(session, hash);
-    await session.page.evaluate(() => window.localStorage.clear());
-    await openPage(session, hash);
-}
-
 async function chooseCodePage(codePage) {
     const list = await control(session.page, 'Кодировка');
     await list.select(codePage);
@@ -175,7 +169,7 @@ useBrowser((opened) => (session = opened));
 
 describe('the start view', () => {
     it("offers the four generators with the main window's captions and opens each", async () => {
-        await freshPage('');
+        await openEmptyPage(session, '');
         const captions = await session.page.$$eval('.kind-button', (links) =>
             links.map((link) => link.textContent),
         );
@@ -197,7 +191,7 @@ describe('the start view', () => {
 describe('a plugin saved from the page is the plugin of brastel-gen', () => {
     for (const testCase of Cases) {
         it(`${testCase.kind}: typed fields, both code pages`, async () => {
-            await freshPage(`#${testCase.kind}`);
+            await openEmptyPage(session, `#${testCase.kind}`);
             await fillCase(testCase);
             const settings = JSON.stringify(settingsWith(testCase.kind, testCase.settings));
             const create = await session.page.$eval('.generator .primary', (button) => button.textContent);
@@ -232,7 +226,7 @@ describe('a plugin saved from the page is the plugin of brastel-gen', () => {
 describe('the live check', () => {
     for (const { kind, label, group, path } of StrayQuotes) {
         it(`${kind}: a stray quote in ${path} is marked red with brastel-gen's finding`, async () => {
-            await freshPage(`#${kind}`);
+            await openEmptyPage(session, `#${kind}`);
             const field = await control(session.page, label, { group });
             await typeInto(session.page, field, '1"2');
             const box = await field.evaluateHandle((input) => input.closest('.field'));
@@ -258,7 +252,7 @@ describe('the live check', () => {
     }
 
     it('a field that turns fine loses its mark and the summary counts again', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         const command = await control(session.page, 'Команда вызова меню');
         const box = await command.evaluateHandle((input) => input.closest('.field'));
         assert.equal(
@@ -283,7 +277,7 @@ describe('the live check', () => {
 
 describe('the findings list', () => {
     it('while open, it follows the typing: the whole check, in its order', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         await session.page.click('.summary');
         const listed = () =>
             session.page.$$eval('.finding-list button', (buttons) => buttons.map((button) => button.textContent));
@@ -316,7 +310,7 @@ describe('the form as it appears', () => {
 
     for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
         it(`${kind}: a stored form comes back with its marks, and nothing on the page moves meanwhile`, async () => {
-            await freshPage(`#${kind}`);
+            await openEmptyPage(session, `#${kind}`);
             const path = await session.page.$eval('.generator .field-edit', (box) => box.dataset.path);
             await typeInto(session.page, await session.page.$('.generator .field-edit input'), '1"2');
             const watch = await session.page.evaluateOnNewDocument(() => {
@@ -355,7 +349,7 @@ describe('the form as it appears', () => {
 
 describe('the in-game preview', () => {
     it('shows the pages of --preview and turns them with keys 9 and 8; a switch toggles', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         const settings = { command: 'say /m', menuTitle: '\\yМеню' };
         await fill(session.page, { label: 'Команда вызова меню', type: 'say /m' });
         await fill(session.page, { label: 'Название меню', type: '\\yМеню' });
@@ -408,7 +402,7 @@ describe('the in-game preview', () => {
 describe('settings files', () => {
     it('a saved settings file opens again, and brastel-gen makes the same plugin from it', async () => {
         const testCase = Cases[0];
-        await freshPage(`#${testCase.kind}`);
+        await openEmptyPage(session, `#${testCase.kind}`);
         await fillCase(testCase);
         await pressButton('Сохранить настройки');
         const file = await downloaded(session.downloads);
@@ -454,7 +448,7 @@ describe('settings files', () => {
     ];
     for (const [what, bytes, said] of BadFiles) {
         it(`a bad settings file (${what}) gives the desktop's message and leaves the form as it was`, async () => {
-            await freshPage('#menu');
+            await openEmptyPage(session, '#menu');
             await fill(session.page, { label: 'Пункт 1', type: 'Как было' });
             const before = await session.page.$$eval('input, select', (inputs) =>
                 inputs.map((input) => (input.type === 'checkbox' ? input.checked : input.value)),
@@ -476,7 +470,7 @@ describe('settings files', () => {
 
 describe('nothing leaves the browser and nothing runs', () => {
     it('a dropped settings file fills the form, its texts shown as text only', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         const markup = '<img src=x onerror="window.ran=1"><b>жирный</b>';
         const json = JSON.stringify({ kind: 'menu', menuTitle: markup, hudMessage: true, hudText: markup });
         await session.page.evaluate((text) => {
@@ -500,7 +494,7 @@ describe('nothing leaves the browser and nothing runs', () => {
     });
 
     it("the page's policy refuses inline scripts and string code", async () => {
-        await freshPage('');
+        await openEmptyPage(session, '');
         const violations = await session.page.evaluate(
             () =>
                 new Promise((resolve) => {
@@ -529,7 +523,7 @@ describe('nothing leaves the browser and nothing runs', () => {
 
 describe('nothing is lost', () => {
     it('a reload brings back the fields, the code and the code page', async () => {
-        await freshPage('#deathrun');
+        await openEmptyPage(session, '#deathrun');
         await fill(session.page, { label: 'Команда вызова', type: 'say /run' });
         await fill(session.page, { label: 'Гравитация', group: 'Что сделать с СТ?', tick: true });
         await chooseCodePage('windows-1251');
@@ -544,7 +538,7 @@ describe('nothing is lost', () => {
     });
 
     it('a menu row shows once its show box is ticked; unticking it unticks its admin-only box', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         // A hidden control has no accessible name: it is looked up by its label's text.
         const rowShown = (row) =>
             session.page.$eval(`fieldset.row:nth-of-type(${row})`, (box) => box.checkVisibility());
@@ -575,7 +569,7 @@ describe('nothing is lost', () => {
     });
 
     it('the defaults come back only after the question is answered yes', async () => {
-        await freshPage('#jailbreak');
+        await openEmptyPage(session, '#jailbreak');
         await fill(session.page, { label: 'Автор', type: 'Кто-то' });
         session.page.once('dialog', (dialog) => dialog.dismiss());
         await pressButton('Поля по умолчанию');
@@ -608,7 +602,7 @@ describe('help', () => {
     });
     for (const { kind, file } of Helps) {
         it(`${kind}: "Помощь" shows ${file} and the shared part as text, and hides them again`, async () => {
-            await freshPage(`#${kind}`);
+            await openEmptyPage(session, `#${kind}`);
             const button = await control(session.page, 'Помощь', { role: 'button' });
             const panelOf = () => session.page.$('.generator .help');
             const visible = () => session.page.$eval('.generator .help', (panel) => !panel.hidden);
@@ -638,7 +632,7 @@ describe('help', () => {
     it('deathrun: "Коды оружий и патронов" opens the weapon reference page of its row in a new tab', async () => {
         const { linkAddress: address, linkCaption } = RowKinds.find((kind) => kind.name === 'deathrun');
         assert.match(address, /^https:\/\/.*CS_Weapons_Information$/);
-        await freshPage('#deathrun');
+        await openEmptyPage(session, '#deathrun');
         const link = await control(session.page, linkCaption, { role: 'link' });
         const opened = await link.evaluate((node) => ({ href: node.href, target: node.target, rel: node.rel }));
         assert.equal(opened.href, address);

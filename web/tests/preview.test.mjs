@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openBrowser, openPage } from './browser.mjs';
+import { openBrowser, openEmptyPage } from './browser.mjs';
 import { fill } from './support.mjs';
 
 for (const size of [
@@ -22,9 +22,7 @@ for (const size of [
 
         for (const items of [1, 3, 5, 7]) {
             it(`${items} item(s): the chat line is clear of every menu line`, async () => {
-                await openPage(session, '#vip');
-                await session.page.evaluate(() => window.localStorage.clear());
-                await openPage(session, '#vip');
+                await openEmptyPage(session, '#vip');
                 await fill(session.page, { label: 'Если нет прав, вывести сообщение', type: 'Только для VIP-игроков сервера' });
                 for (let row = 1; row <= items; row++)
                     await fill(session.page, { label: `Пункт ${row} в меню`, tick: true });

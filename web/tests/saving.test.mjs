@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { openPage } from './browser.mjs';
+import { openEmptyPage } from './browser.mjs';
 import {
     brastelGen,
     control,
@@ -19,12 +19,6 @@ import {
 } from './support.mjs';
 
 let session;
-
-async function freshPage(hash) {
-    await openPage(session, hash);
-    await session.page.evaluate(() => window.localStorage.clear());
-    await openPage(session, hash);
-}
 
 async function press(name) {
     await (await control(session.page, name, { role: 'button' })).click();
@@ -62,7 +56,7 @@ useBrowser((opened) => (session = opened));
 describe('no empty plugin and no stale code without a word', () => {
     for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
         it(`${kind}: "save" before "create" creates the plugin from the fields first`, async () => {
-            await freshPage(`#${kind}`);
+            await openEmptyPage(session, `#${kind}`);
             const save = await session.page.$eval('.generator .primary + button', (button) => button.textContent);
             await press(save);
             const file = await downloaded(session.downloads);
@@ -73,7 +67,7 @@ describe('no empty plugin and no stale code without a word', () => {
     }
 
     it('after a field changes, the summary says so and saving asks once; "no" saves nothing', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         await fill(session.page, { label: 'Пункт 1', type: 'Старое' });
         await press('Создать Меню');
         await fill(session.page, { label: 'Пункт 1', type: 'Новое' });
@@ -102,7 +96,7 @@ describe('no empty plugin and no stale code without a word', () => {
     });
 
     it('the summary follows the fields: stale after a change, fresh again once they are back, and after a reload', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         const summary = () => session.page.$eval('.summary', (node) => node.textContent);
         await fill(session.page, { label: 'Пункт 1', type: 'Старое' });
         await press('Создать Меню');
@@ -122,7 +116,7 @@ describe('no empty plugin and no stale code without a word', () => {
     });
 
     it('"create" over hand edits asks first: "Отмена" keeps them, "OK" replaces them', async () => {
-        await freshPage('#jailbreak');
+        await openEmptyPage(session, '#jailbreak');
         await press('Создать');
         const code = await control(session.page, 'Код плагина');
         await code.focus();
@@ -149,7 +143,7 @@ describe('no empty plugin and no stale code without a word', () => {
     });
 
     it('hand edits that were saved are replaced without a question', async () => {
-        await freshPage('#deathrun');
+        await openEmptyPage(session, '#deathrun');
         await press('Создать');
         await typeInto(session.page, await control(session.page, 'Код плагина'), '// только правка');
         await press('Сохранить sma');
@@ -168,7 +162,7 @@ describe('no empty plugin and no stale code without a word', () => {
 
 describe('file names that every system saves', () => {
     it('a plugin name of 150 Cyrillic letters gives files of at most 100 bytes before the extension', async () => {
-        await freshPage('#menu');
+        await openEmptyPage(session, '#menu');
         const name = 'Я'.repeat(150);
         await fill(session.page, { label: 'Название плагина', type: name });
         for (const button of ['Сохранить sma', 'Сохранить настройки']) {

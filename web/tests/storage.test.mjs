@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openBrowser, openPage } from './browser.mjs';
+import { openBrowser, openEmptyPage } from './browser.mjs';
 import { control, fill, valueOf } from './support.mjs';
 
 let session;
@@ -23,9 +23,7 @@ async function noticeOf(page) {
 
 describe('two tabs on one form', () => {
     it('a tab notices that another tab changed the form, writes nothing over it, and lets the user choose', async () => {
-        await openPage(session, '#menu');
-        await session.page.evaluate(() => window.localStorage.clear());
-        await openPage(session, '#menu');
+        await openEmptyPage(session, '#menu');
         const first = session.page;
         const second = await session.browser.newPage();
         await second.goto(`${session.origin}/index.html#menu`);
