@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HttpClient.h"
 
-#include "core/files/PluginFile.h"
+#include "qt/files/PluginFile.h"
 #include "core/Messages.h"
 
 #include <QIODevice>

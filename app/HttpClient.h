@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/files/FileError.h"
+#include "qt/files/FileError.h"
 
 #include <QObject>
 #include <QString>

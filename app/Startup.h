@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/widgets/GeneratorWindow.h"
+#include "qt/widgets/GeneratorWindow.h"
 
 #include <memory>
 #include <vector>

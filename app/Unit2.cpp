@@ -5,8 +5,8 @@
 
 #include "app/MainWindowArt.h"
 #include "app/UpdateService.h"
-#include "core/widgets/FailureReport.h"
-#include "core/widgets/GeneratorWindow.h"
+#include "qt/widgets/FailureReport.h"
+#include "qt/widgets/GeneratorWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

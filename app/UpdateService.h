@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/HttpClient.h"
-#include "core/files/FileError.h"
-#include "core/files/PluginFile.h"
+#include "qt/files/FileError.h"
+#include "qt/files/PluginFile.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VersionHistory.h"
 
-#include "core/files/FileError.h"
+#include "qt/files/FileError.h"
 
 #include <QFile>
 #include <QStringDecoder>

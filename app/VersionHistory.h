@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/files/PluginFile.h"
+#include "qt/files/PluginFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Unit2.h"
-#include "core/widgets/Translations.h"
+#include "qt/widgets/Translations.h"
 
 #include <QApplication>
 #include <QIcon>

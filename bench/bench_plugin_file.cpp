@@ -5,7 +5,7 @@
 
 #include "bench/BenchSupport.h"
 #include "core/CharacterEncoding.h"
-#include "core/files/PluginFile.h"
+#include "qt/files/PluginFile.h"
 
 #include <QString>
 

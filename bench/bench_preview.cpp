@@ -5,8 +5,8 @@
 // repainted; against the 1 ms a keystroke may cost, and beside repainting the same page alone.
 
 #include "bench/BenchSupport.h"
-#include "core/widgets/LabeledEdit.h"
-#include "core/widgets/MenuPreview.h"
+#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/MenuPreview.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 #include "tests/WindowInput.h"

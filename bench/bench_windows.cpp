@@ -8,7 +8,7 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "bench/BenchSupport.h"
-#include "core/widgets/CodeMemo.h"
+#include "qt/widgets/CodeMemo.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 #include "tests/WindowInput.h"

@@ -11,9 +11,9 @@
 // error.
 
 #include "cli/PreviewText.h"
-#include "core/files/CodePageEncoding.h"
-#include "core/files/FileError.h"
-#include "core/files/PluginFile.h"
+#include "qt/files/CodePageEncoding.h"
+#include "qt/files/FileError.h"
+#include "qt/files/PluginFile.h"
 #include "core/Messages.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"

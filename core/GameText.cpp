@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/GameText.h"
 
-#include "core/check/PawnLexer.h"
+#include "pawn/PawnLexer.h"
 
 #include <optional>
 

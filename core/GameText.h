@@ -15,7 +15,7 @@ namespace brastel {
 // The bytes that a native gets for UTF-8 text written between the quotes of a plugin saved in the
 // encoding: the text in the code page (a character it lacks as "?"), every escape read as the
 // AMX Mod X compiler reads it, each cell one byte, up to the first 0 (StringLiteralBytes,
-// core/check/PawnLexer.h). Text that does not compile between quotes (a bare quote, an unknown
+// pawn/PawnLexer.h). Text that does not compile between quotes (a bare quote, an unknown
 // escape, a "^" at the end) is the check's business: its bytes as typed.
 std::string GameBytes(std::string_view utf8, const CharacterEncoding& encoding);
 

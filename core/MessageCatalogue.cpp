@@ -46,8 +46,8 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "Save it anyway?",
      "Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний код. "
      "Сохранить его всё равно?"},
-    // The Qt layers: code pages (core/files/CodePage.cpp), the last resort of a failure report
-    // (core/widgets/FailureReport.cpp), HTTP (app/HttpClient.cpp), the update check
+    // The Qt layers: code pages (qt/files/CodePage.cpp), the last resort of a failure report
+    // (qt/widgets/FailureReport.cpp), HTTP (app/HttpClient.cpp), the update check
     // (app/UpdateService.cpp). Qt's arg() fills the %N.
     {"CodePage", "Unknown code page \"%1\". Use a name such as windows-1251, windows-1252, koi8-r or utf-8.",
      "Неизвестная кодовая страница \"%1\". Укажите, например, windows-1251, windows-1252, koi8-r или utf-8."},
@@ -109,7 +109,7 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "Настройки из файла «%1» не открыты: %2"},
     {"SettingsJson", "row %1", "строка %1"},
 
-    // A file that cannot be used (core/files/FileError.h): the start of the message, before the
+    // A file that cannot be used (qt/files/FileError.h): the start of the message, before the
     // file's path and the system's reason.
     {"FileError", "Cannot create file", "Не удаётся создать файл"},
     {"FileError", "Cannot open file", "Не удаётся открыть файл"},

@@ -6,8 +6,8 @@
 // tst_pawn_rules' deepBracketsStayBounded: here they would only lex six thousand brackets in
 // every pass and slow each run down a hundredfold.
 
-#include "core/check/PawnExpression.h"
-#include "core/check/PawnLexer.h"
+#include "pawn/PawnExpression.h"
+#include "pawn/PawnLexer.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -5,8 +5,8 @@
 
 #include "app/HttpClient.h"
 #include "app/VersionHistory.h"
-#include "core/files/FileError.h"
-#include "core/files/PluginFile.h"
+#include "qt/files/FileError.h"
+#include "qt/files/PluginFile.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

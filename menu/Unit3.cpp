@@ -3,8 +3,8 @@
 
 #include "ui_Unit3.h"
 
-#include "core/widgets/FailureReport.h"
-#include "core/widgets/LabeledEdit.h"
+#include "qt/widgets/FailureReport.h"
+#include "qt/widgets/LabeledEdit.h"
 
 namespace brastel {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/widgets/GeneratorWindowFor.h"
+#include "qt/widgets/GeneratorWindowFor.h"
 #include "menu/MenuPlugin.h"
 
 #include <array>

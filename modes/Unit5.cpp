@@ -3,7 +3,7 @@
 
 #include "ui_Unit5.h"
 
-#include "core/widgets/FailureReport.h"
+#include "qt/widgets/FailureReport.h"
 
 #include <QDesktopServices>
 

@@ -4,8 +4,8 @@
 #include "ui_Unit6.h"
 
 #include "core/WeaponList.h"
-#include "core/widgets/ChoiceList.h"
-#include "core/widgets/FailureReport.h"
+#include "qt/widgets/ChoiceList.h"
+#include "qt/widgets/FailureReport.h"
 
 namespace brastel {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/widgets/FailureReport.h"
-#include "core/widgets/SaveAsSma.h"
+#include "qt/widgets/FailureReport.h"
+#include "qt/widgets/SaveAsSma.h"
 
 #include <QList>
 #include <QTest>

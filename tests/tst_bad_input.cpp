@@ -5,8 +5,8 @@
 // windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
 
 #include "core/AccessFlagTest.h"
-#include "core/files/PluginFile.h"
-#include "core/widgets/CodeMemo.h"
+#include "qt/files/PluginFile.h"
+#include "qt/widgets/CodeMemo.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 

@@ -3,9 +3,9 @@
 // strip, its list of findings, and what a hand edit of Memo1 does to it.
 
 #include "core/Messages.h"
-#include "core/widgets/CheckSummary.h"
-#include "core/widgets/CodeMemo.h"
-#include "core/widgets/LabeledEdit.h"
+#include "qt/widgets/CheckSummary.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The portable core's byte counts held to Qt's code-page converter (core/files/CodePageEncoding)
+// The portable core's byte counts held to Qt's code-page converter (qt/files/CodePageEncoding)
 // and to the plugin file writer, for the code pages that only Qt writes and for the core's own.
 #include "core/CharacterEncoding.h"
-#include "core/files/CodePageEncoding.h"
-#include "core/files/FileError.h"
-#include "core/files/PluginFile.h"
+#include "qt/files/CodePageEncoding.h"
+#include "qt/files/FileError.h"
+#include "qt/files/PluginFile.h"
 #include "core/TextScan.h"
 #include "tests/portable/TextScanCases.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/Unit2.h"
 #include "core/check/FieldInfo.h"
-#include "core/widgets/GeneratorWindow.h"
-#include "core/widgets/LabeledEdit.h"
+#include "qt/widgets/GeneratorWindow.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 

@@ -3,13 +3,13 @@
 // generator window, driven as a user would, with brastel-gen as the other reader of the files.
 
 #include "app/UpdateService.h"
-#include "core/files/PluginText.h"
+#include "qt/files/PluginText.h"
 #include "core/SettingsJson.h"
-#include "core/widgets/CodeMemo.h"
-#include "core/widgets/CodePageList.h"
-#include "core/widgets/LabeledEdit.h"
-#include "core/widgets/SettingsFile.h"
-#include "core/widgets/Translations.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/CodePageList.h"
+#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/SettingsFile.h"
+#include "qt/widgets/Translations.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 

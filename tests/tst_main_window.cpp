@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Unit2.h"
 #include "app/UpdateService.h"
-#include "core/widgets/FailureReport.h"
+#include "qt/widgets/FailureReport.h"
 
 #include "UpdateTestSupport.h"
 #include "WindowTestSupport.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/files/PluginFile.h"
+#include "qt/files/PluginFile.h"
 
 #include "FileSizeLimit.h"
 

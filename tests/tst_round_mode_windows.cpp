@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
 #include "core/WeaponList.h"
-#include "core/widgets/CodeMemo.h"
-#include "core/widgets/LabeledEdit.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"
 #include "modes/Unit5.h"

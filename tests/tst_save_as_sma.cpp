@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/files/PluginFile.h"
-#include "core/widgets/CodeMemo.h"
-#include "core/widgets/LabeledEdit.h"
-#include "core/widgets/SaveAsSma.h"
+#include "qt/files/PluginFile.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/SaveAsSma.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"

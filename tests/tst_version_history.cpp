@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VersionHistory.h"
-#include "core/files/FileError.h"
+#include "qt/files/FileError.h"
 
 #include <QDir>
 #include <QFile>

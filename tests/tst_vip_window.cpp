@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
-#include "core/widgets/CodeMemo.h"
-#include "core/widgets/LabeledEdit.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "vip/Unit4.h"
 #include "vip/VipMenuPlugin.h"
 #include "vip/VipTables.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
-#include "core/files/FileError.h"
-#include "core/widgets/CodeMemo.h"
-#include "core/widgets/LabeledEdit.h"
-#include "core/widgets/PawnHighlighter.h"
+#include "qt/files/FileError.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/PawnHighlighter.h"
 
 #include "WindowTestSupport.h"
 

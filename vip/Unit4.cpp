@@ -3,8 +3,8 @@
 
 #include "ui_Unit4.h"
 
-#include "core/widgets/ChoiceList.h"
-#include "core/widgets/FailureReport.h"
+#include "qt/widgets/ChoiceList.h"
+#include "qt/widgets/FailureReport.h"
 #include "vip/VipTables.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 #include "core/check/FieldRules.h"
 
 #include "core/CharacterEncoding.h"
-#include "core/check/PawnLexer.h"
+#include "pawn/PawnLexer.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
 

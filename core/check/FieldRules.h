@@ -3,9 +3,9 @@
 
 // The rules of the plugin check for one field on its own, their messages in the chosen language
 // (core/Messages.h): a text inside a string literal, and a text written as code (an access flag, a health or armour), read with
-// Pawn's own rules in its place in the generated line (core/check/PawnExpression.h).
+// Pawn's own rules in its place in the generated line (pawn/PawnExpression.h).
 
-#include "core/check/PawnExpression.h"
+#include "pawn/PawnExpression.h"
 #include "core/check/PluginCheck.h"
 
 #include <cstddef>

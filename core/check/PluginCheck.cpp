@@ -2,7 +2,7 @@
 #include "core/check/PluginCheck.h"
 
 #include "core/check/FieldRules.h"
-#include "core/check/PawnExpression.h"
+#include "pawn/PawnExpression.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
 

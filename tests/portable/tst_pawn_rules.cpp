@@ -2,8 +2,8 @@
 // Pawn's tokens and expressions on their own: a table of forms with what the AMX Mod X compiler
 // makes of them, each read in the line that the plugin writes around it.
 
-#include "core/check/PawnExpression.h"
-#include "core/check/PawnLexer.h"
+#include "pawn/PawnExpression.h"
+#include "pawn/PawnLexer.h"
 
 #include <doctest/doctest.h>
 

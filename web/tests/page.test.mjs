@@ -616,7 +616,7 @@ describe('help', () => {
                 text: panel.textContent,
             }));
             assert.deepEqual(shown.headings.slice(0, 1), [firstHeading(file)]);
-            assert.ok(shown.headings.includes(firstHeading('core/widgets/help/PluginFileHelp.md')));
+            assert.ok(shown.headings.includes(firstHeading('qt/widgets/help/PluginFileHelp.md')));
             assert.deepEqual(
                 shown.tags.filter((tag) => !['h3', 'h4', 'h5', 'p', 'ul', 'li', 'strong', 'code'].includes(tag)),
                 [],

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/widgets/HelpWindow.h"
+
+#include "qt/files/FileError.h"
+#include "qt/widgets/MenuPreview.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace brastel {
+
+namespace {
+
+const QString SharedHelp = QStringLiteral(":/help/PluginFileHelp.md");
+constexpr int Gap = 6;
+
+QString ResourceText(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(FileAction::Open, resource, file.errorString());
+    QString text = QString::fromUtf8(file.readAll());
+    // The licence line is for the source tree, not for the reader.
+    if (text.startsWith(QLatin1String("<!--")))
+        text = text.mid(text.indexOf(QLatin1String("-->")) + 3).trimmed();
+    return text;
+}
+
+} // namespace
+
+QString HelpMarkdown(const QString& windowHelpResource, const HelpButtons& buttons)
+{
+    QString shared = ResourceText(SharedHelp);
+    shared.replace(QStringLiteral("«Создать»"), QStringLiteral("«%1»").arg(buttons.create));
+    shared.replace(QStringLiteral("«Сохранить»"), QStringLiteral("«%1»").arg(buttons.save));
+    return ResourceText(windowHelpResource) + QStringLiteral("\n\n") + shared + QLatin1Char('\n');
+}
+
+HelpWindow::HelpWindow(QWidget* owner, const QString& windowHelpResource, const HelpButtons& buttons)
+    : QWidget(owner, Qt::Tool), owner_(owner), browser_(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Помощь: %1").arg(owner->windowTitle()));
+    browser_->setObjectName(QStringLiteral("HelpText"));
+    browser_->setOpenLinks(false);
+    browser_->setMarkdown(HelpMarkdown(windowHelpResource, buttons));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(560, 600);
+    owner_->installEventFilter(this);
+}
+
+QString HelpWindow::Text() const
+{
+    return browser_->toPlainText();
+}
+
+void HelpWindow::PlaceBesideOwner()
+{
+    const QScreen* screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A short screen gets a shorter help window; the text scrolls.
+    resize(width(), std::min(height(), available.height() - 40));
+    const QSize decoration = owner_->frameGeometry().size() - owner_->size();
+    const QSize size = isVisible() ? frameGeometry().size() : this->size() + decoration;
+    move(PlaceBeside(owner_->frameGeometry(), size, available, Gap));
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The help belongs to its window: it closes with it and stays closed when it reopens.
+    if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous())
+        hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShowHelp(QWidget* owner, const QString& windowHelpResource, const HelpButtons& buttons)
+{
+    auto* help = owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!help)
+        help = new HelpWindow(owner, windowHelpResource, buttons);
+    if (!help->isVisible())
+        help->PlaceBesideOwner();
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
+} // namespace brastel
