@@ -5,7 +5,7 @@
 
 #include "bench/BenchSupport.h"
 #include "kinds/PluginKinds.h"
-#include "tests/FullSettings.h"
+#include "tests/portable/FullSettings.h"
 
 #include <chrono>
 #include <string>

@@ -9,7 +9,7 @@
 #include "qt/widgets/MenuPreview.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
-#include "tests/WindowInput.h"
+#include "tests/desktop/WindowInput.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,17 +4,17 @@
 // Lighthouse's mobile performance (total blocking time, score) of every form. Figures only, no
 // verdict: the README compares them with its goals.
 //
-//     node bench/bench_web.mjs        (after scripts/web.sh --build-only, which runs npm ci in web/)
+//     node bench/bench_web.mjs        (after scripts/web.sh --build-only, which runs npm ci)
 
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { openBrowser, openPage, SiteDir } from '../web/tests/browser.mjs';
+import { openBrowser, openPage, SiteDir } from '../tests/page/browser.mjs';
 
 // Lighthouse is one of web/'s packages (pinned there), found from web/.
-const fromWeb = createRequire(new URL('../web/package.json', import.meta.url));
+const fromWeb = createRequire(new URL('../package.json', import.meta.url));
 const { default: lighthouse } = await import(pathToFileURL(fromWeb.resolve('lighthouse')).href);
 
 const Loads = 15;

@@ -11,7 +11,7 @@
 #include "qt/widgets/CodeMemo.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
-#include "tests/WindowInput.h"
+#include "tests/desktop/WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -89,7 +89,7 @@ default_tests() {
 
 # The page, compared with the brastel-gen just built (web.sh has installed web/'s packages).
 page_tests() {
-    (cd web && BRASTEL_GEN="$PWD/../build/default/brastel-gen" node --test tests/*.test.mjs)
+    BRASTEL_GEN="$PWD/build/default/brastel-gen" node --test tests/page/*.test.mjs
 }
 
 asan_build() {

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh web
 
 # esbuild joins the page's modules (web/bundle.mjs); the browser tests need no browser download.
-(cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 # Debian's emscripten runs its tools under the system Node and finds its modules here.
 export NODE_PATH=/usr/share/nodejs

@@ -5,7 +5,7 @@
 // fills the square and whose drawing stays inside the middle 80 %, the safe zone that every
 // mask shape keeps. The PNGs are committed; run this only after the SVG changes:
 //
-//     node web/icons/render.mjs      (from the source folder, after npm ci in web/)
+//     node web/icons/render.mjs      (from the source folder, after npm ci there)
 
 import fs from 'node:fs';
 import path from 'node:path';

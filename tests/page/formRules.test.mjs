@@ -13,7 +13,7 @@ import {
     hiddenParts,
     shapingPaths,
     untickedBy,
-} from '../page/formRules.js';
+} from '../../web/page/formRules.js';
 
 // Three menu rows as the core describes them: row 1 has no show box (it is always there).
 function menuRows() {

@@ -10,7 +10,7 @@
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
 
-#include "FullSettings.h"
+#include "tests/portable/FullSettings.h"
 #include "WindowInput.h"
 #include "WindowTestSupport.h"
 

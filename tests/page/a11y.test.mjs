@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Accessibility: axe-core (injected from web/node_modules for the test, never shipped) finds no
+// Accessibility: axe-core (injected from node_modules for the test, never shipped) finds no
 // violation of WCAG 2.1 AA on any view at a laptop's and a phone's size, marks and lists open;
 // a view change puts the focus on the new view's heading and announces it; a colour field is
 // one tab stop, a radio group that the arrow keys walk.
