@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/check/FieldInfo.h"
+#include "core/FieldInfo.h"
 #include "menu/MenuPlugin.h"
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"
@@ -28,7 +28,7 @@ struct PluginKindList {
 // The table of plugin kinds, in the order of the main window's buttons. A new kind is one
 // folder (settings, field list, emitter, check, window) and one row here; the compiler holds
 // each row to PluginKind (core/PluginKind.h) with its fields described (DescribedKind,
-// core/check/FieldInfo.h).
+// core/FieldInfo.h).
 using PluginKinds =
     PluginKindList<MenuPluginKind, VipMenuPluginKind, DeathRunPluginKind, JailBreakPluginKind
 #ifdef BRASTEL_WITH_TEST_KIND

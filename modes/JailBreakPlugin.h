@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/check/FieldInfo.h"
+#include "core/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/CodeBuffer.h"
 #include "core/PluginKind.h"

@@ -6,7 +6,7 @@
 // them, with the plugin text, the check, the in-game menu and the settings file. Every failure
 // is the core's Error; web/BrastelModule.cpp binds this for the page and hands failures on.
 
-#include "core/check/FieldInfo.h"
+#include "core/FieldInfo.h"
 #include "core/MenuPage.h"
 #include "core/MenuSession.h"
 #include "core/PluginKind.h"

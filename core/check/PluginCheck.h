@@ -58,7 +58,7 @@ enum class FieldRole {
 };
 
 // How the check names a field at the start of its messages and what the field is. A kind's
-// descriptions come from its field list and looks (CheckDescriptions, core/check/FieldInfo.h),
+// descriptions come from its field list and looks (CheckDescriptions, core/FieldInfo.h),
 // one for every field of the record in record order.
 struct FieldDescription {
     std::string path; // as brastel-gen spells it

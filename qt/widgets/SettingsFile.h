@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/check/FieldInfo.h"
+#include "core/FieldInfo.h"
 #include "qt/files/FileError.h"
 #include "core/SettingsJson.h"
 #include "qt/widgets/CodePageList.h"

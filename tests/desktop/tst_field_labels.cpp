@@ -3,7 +3,7 @@
 // shows against the desktop windows they describe, so that the two cannot drift apart.
 
 #include "app/Unit2.h"
-#include "core/check/FieldInfo.h"
+#include "core/FieldInfo.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "kinds/GeneratorWindows.h"

@@ -4,7 +4,7 @@
 // for byte, for every kind of the table, the tests' own too.
 
 #include "core/CharacterEncoding.h"
-#include "core/check/FieldInfo.h"
+#include "core/FieldInfo.h"
 #include "core/Error.h"
 #include "core/FieldPath.h"
 #include "core/MenuColourCodes.h"

@@ -5,7 +5,7 @@
 // table, and that brastel-gen, the settings JSON, the check, the menu pages, the fuzz targets
 // and the benchmarks take it from the table alone.
 
-#include "core/check/FieldInfo.h"
+#include "core/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/CodeBuffer.h"
 #include "core/MenuPage.h"
