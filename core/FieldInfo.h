@@ -6,10 +6,9 @@
 // One description per kind lives beside its record (Kind::Look); a page or a test takes the
 // window's labels from here instead of a copy of its own.
 
-#include "core/check/PluginCheck.h"
+#include "core/FieldPath.h"
 #include "core/Messages.h"
 #include "core/PluginKind.h"
-#include "core/SettingsJson.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +20,19 @@
 #include <vector>
 
 namespace brastel {
+
+// What a text field is to the plugin besides text: the rules that apply to it beyond those of
+// its place (a string literal or code), which the emitter decides.
+enum class FieldRole {
+    Text,
+    AccessFlag,      // an admin flag expression after `get_user_flags(id) & `
+    WholeNumber,     // armour, written as code
+    Health,          // health, written as code: a whole number above 0
+    ColourCode,      // a menu colour code: \w, \r, \y or \d
+    ChatCommand,     // the client command that opens the menu or starts the mode
+    HudText,         // shown with show_hudmessage
+    DirectorHudText, // shown with show_dhudmessage
+};
 
 enum class FieldControl {
     Edit,       // a single-line edit
@@ -49,7 +61,7 @@ struct FieldLook {
     // A check box whose unticking also unticks a sibling check box (its key).
     std::string_view clears = {};
     // How the check's messages name the field where its label does not say enough ("«Цвет»
-    // пункта 3", "Клавиша под «Автобинд»"); empty: by its label (CheckDescriptions).
+    // пункта 3", "Клавиша под «Автобинд»"); empty: by its label (CheckDescriptions, core/check/KindCheck.h).
     std::string named = {};
     // The field's default text is the window's hint ("Код оружия", "Выберите"): a plugin that
     // gets it does not work, and the check says so.
@@ -135,42 +147,6 @@ std::string KindSummary()
 template <DescribedKind Kind>
 std::vector<FieldInfo> KindFields();
 
-// How the check (core/check/PluginCheck.h) names and treats every field of the kind, in record
-// order, from the field list alone: the look's role; the look's hint, its default text when the
-// look says it is one; and the name that opens a Russian message: the look's own (`named`), else
-// the label, alone for an edit that the window labels by the text it starts with (its default),
-// else in «»; a field of a team's box gets the box's title after it (" в «Что сделать с Т?»").
-template <DescribedKind Kind>
-std::span<const FieldDescription> CheckDescriptions();
-
-// The description of the field at path; an unknown path is a mistake of the program.
-template <DescribedKind Kind>
-const FieldDescription& CheckDescription(std::string_view path);
-
-// Runs the kind's emitter on a watched buffer and checks the settings' fields where they landed,
-// described by CheckDescriptions (CheckGeneratedPlugin).
-template <DescribedKind Kind>
-std::vector<Finding> CheckKindPlugin(const typename Kind::Settings& settings,
-                                     void (*emitter)(const typename Kind::Settings&, CodeBuffer&),
-                                     const CharacterEncoding& encoding);
-
-// How a settings file's message names the field at path in Russian: by the window's label in
-// «» (with its box's title when the label is that of a team's box: «Здоровье равно» в «Что
-// сделать с Т?»), a row as "строка 3", a box by its title; a key of no field as it stands, in «».
-template <DescribedKind Kind>
-std::string SettingsFieldLabel(std::string_view path);
-
-// How a settings file's message names the field at path in the chosen language: by its label
-// (SettingsFieldLabel) in Russian, by its path in English.
-template <DescribedKind Kind>
-std::string SettingsFileFieldName(std::string_view path);
-
-// A settings file as the windows and the page read it: at most SettingsFileLimit bytes, UTF-8,
-// by brastel-gen's reader (ReadKindSettingsJson), its messages in the chosen language, naming a
-// field by its window label in Russian and by its path in English.
-template <DescribedKind Kind>
-typename Kind::Settings ReadKindSettingsFile(std::string_view bytes);
-
 // ---- implementation ------------------------------------------------------------------------
 
 namespace field_info {
@@ -224,86 +200,6 @@ std::vector<FieldInfo> KindFields()
         }
     });
     return fields;
-}
-
-template <DescribedKind Kind>
-std::span<const FieldDescription> CheckDescriptions()
-{
-    static const std::vector<FieldDescription> descriptions = [] {
-        std::vector<FieldDescription> result;
-        for (FieldInfo& field : KindFields<Kind>()) {
-            FieldDescription& description = result.emplace_back();
-            description.path = std::move(field.path);
-            if (!field.look.named.empty())
-                description.label = field.look.named;
-            else if (field.type == FieldInfo::Type::Text && field.look.label == field.defaultText)
-                description.label = field.look.label; // no caption: the edit starts with its label
-            else
-                description.label = "«" + field.look.label + "»";
-            description.label += field_info::InItsBox<Kind>(field);
-            description.role = field.look.role;
-            if (field.look.hint)
-                description.hint = field.defaultText;
-        }
-        return result;
-    }();
-    return descriptions;
-}
-
-template <DescribedKind Kind>
-const FieldDescription& CheckDescription(std::string_view path)
-{
-    const std::span<const FieldDescription> descriptions = CheckDescriptions<Kind>();
-    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
-                                    [&](const FieldDescription& field) { return field.path == path; });
-    if (found == descriptions.end())
-        throw std::logic_error("no field " + std::string(path) + " in " + std::string(Kind::Name));
-    return *found;
-}
-
-template <DescribedKind Kind>
-std::vector<Finding> CheckKindPlugin(const typename Kind::Settings& settings,
-                                     void (*emitter)(const typename Kind::Settings&, CodeBuffer&),
-                                     const CharacterEncoding& encoding)
-{
-    return CheckGeneratedPlugin(settings, emitter, CheckDescriptions<Kind>(), encoding);
-}
-
-template <DescribedKind Kind>
-std::string SettingsFieldLabel(std::string_view path)
-{
-    for (const FieldInfo& field : KindFields<Kind>()) {
-        if (field.path != path)
-            continue;
-        return "«" + field.look.label + "»" + field_info::InItsBox<Kind>(field);
-    }
-    if (const std::string_view title = field_info::GroupTitle<Kind>(path); !title.empty())
-        return "«" + std::string(title) + "»";
-    // A row: "rows[2]" is row 3.
-    if (const std::size_t open = path.rfind('['); open != std::string_view::npos && path.ends_with(']')) {
-        const std::string_view digits = path.substr(open + 1, path.size() - open - 2);
-        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
-            return FormatMessage(RussianMessage("SettingsJson", "row %1"),
-                                 {std::to_string(std::stoi(std::string(digits)) + 1)});
-    }
-    return "«" + std::string(path) + "»";
-}
-
-template <DescribedKind Kind>
-std::string SettingsFileFieldName(std::string_view path)
-{
-    return CurrentMessageLanguage() == MessageLanguage::Russian ? SettingsFieldLabel<Kind>(path)
-                                                                : std::string(path);
-}
-
-template <DescribedKind Kind>
-typename Kind::Settings ReadKindSettingsFile(std::string_view bytes)
-{
-    if (bytes.size() > SettingsFileLimit)
-        throw SettingsFileTooLarge();
-    return ReadKindSettingsJson<Kind>(bytes, [](std::string_view path) {
-        return SettingsFileFieldName<Kind>(path);
-    });
 }
 
 } // namespace brastel

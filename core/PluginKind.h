@@ -3,6 +3,7 @@
 
 #include "core/CharacterEncoding.h"
 #include "core/CodeBuffer.h"
+#include "core/FieldList.h"
 #include "core/MenuPage.h"
 
 #include <concepts>
@@ -64,18 +65,6 @@ concept HasMenu = PluginKind<Kind> && requires(const typename Kind::Settings& se
         Kind::Pages(settings, encoding, state)
         } -> std::same_as<std::vector<std::string>>;
 };
-
-// The field list of a settings record: VisitFields(record, visit) calls visit(key, field) for
-// every field in record order, where key is the field's name, and visit(key, field, range)
-// for a whole number with its allowed range. Nested records and arrays of rows are fields too.
-struct IntRange {
-    int minimum;
-    int maximum;
-};
-
-// Lets one VisitFields template serve a record and a const record.
-template <typename Record, typename Plain>
-concept RecordOf = std::same_as<std::remove_const_t<Record>, Plain>;
 
 // Runs an emitter on a fresh buffer and returns its text. The emitter runs twice: first on a
 // measuring buffer, then on one that already has room for exactly that many bytes, so that the

@@ -24,7 +24,7 @@ namespace brastel {
 // byte-order mark is allowed), malformed JSON (line and column), an unknown key, a value of the
 // wrong type or out of range, too many rows. Messages are in the chosen language
 // (core/Messages.h); a field is named by a FieldNamer, by its path unless the caller names it
-// otherwise (ReadKindSettingsFile in core/FieldInfo.h names it by its window label).
+// otherwise (ReadKindSettingsFile in core/SettingsFile.h names it by its window label).
 
 // How a message names the field at a path ("rows[2].itemText").
 using FieldNamer = std::function<std::string(std::string_view path)>;

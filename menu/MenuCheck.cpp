@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/check/KindCheck.h"
 #include "core/check/FieldRules.h"
 #include "menu/MenuPlugin.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/PluginKind.h"
+#include "core/FieldList.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/check/KindCheck.h"
 #include "modes/JailBreakPlugin.h"
 
 namespace brastel {

@@ -7,6 +7,7 @@
 // is the core's Error; web/BrastelModule.cpp binds this for the page and hands failures on.
 
 #include "core/FieldInfo.h"
+#include "core/SettingsFile.h"
 #include "core/MenuPage.h"
 #include "core/MenuSession.h"
 #include "core/PluginKind.h"

@@ -14,9 +14,9 @@
 
 #include "core/CharacterEncoding.h"
 #include "core/CodeBuffer.h"
+#include "core/FieldInfo.h"
 #include "core/FieldPath.h"
 #include "core/MenuPage.h"
-#include "core/PluginKind.h"
 
 #include <cstddef>
 #include <span>
@@ -44,21 +44,8 @@ struct Finding {
     bool operator==(const Finding&) const = default;
 };
 
-// What a text field is to the plugin besides text: the rules that apply to it beyond those of
-// its place (a string literal or code), which the emitter decides.
-enum class FieldRole {
-    Text,
-    AccessFlag,      // an admin flag expression after `get_user_flags(id) & `
-    WholeNumber,     // armour, written as code
-    Health,          // health, written as code: a whole number above 0
-    ColourCode,      // a menu colour code: \w, \r, \y or \d
-    ChatCommand,     // the client command that opens the menu or starts the mode
-    HudText,         // shown with show_hudmessage
-    DirectorHudText, // shown with show_dhudmessage
-};
-
 // How the check names a field at the start of its messages and what the field is. A kind's
-// descriptions come from its field list and looks (CheckDescriptions, core/FieldInfo.h),
+// descriptions come from its field list and looks (CheckDescriptions, core/check/KindCheck.h),
 // one for every field of the record in record order.
 struct FieldDescription {
     std::string path; // as brastel-gen spells it

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/FieldInfo.h"
+#include "core/SettingsFile.h"
 #include "qt/files/FileError.h"
 #include "core/SettingsJson.h"
 #include "qt/widgets/CodePageList.h"

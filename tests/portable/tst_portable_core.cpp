@@ -5,6 +5,8 @@
 
 #include "core/CharacterEncoding.h"
 #include "core/FieldInfo.h"
+#include "core/check/KindCheck.h"
+#include "core/SettingsFile.h"
 #include "core/Error.h"
 #include "core/FieldPath.h"
 #include "core/MenuColourCodes.h"

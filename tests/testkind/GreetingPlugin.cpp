@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/testkind/GreetingPlugin.h"
 
+#include "core/check/KindCheck.h"
+
 #include <string>
 
 namespace brastel {
