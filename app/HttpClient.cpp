@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HttpClient.h"
 
-#include "qt/files/PluginFile.h"
 #include "core/Messages.h"
+#include "qt/files/PluginFile.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>

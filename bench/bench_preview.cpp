@@ -5,10 +5,10 @@
 // repainted; against the 1 ms a keystroke may cost, and beside repainting the same page alone.
 
 #include "bench/BenchSupport.h"
-#include "qt/widgets/LabeledEdit.h"
-#include "qt/widgets/MenuPreview.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
+#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/MenuPreview.h"
 #include "tests/desktop/WindowInput.h"
 
 #include <QApplication>

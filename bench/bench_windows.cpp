@@ -8,9 +8,9 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "bench/BenchSupport.h"
-#include "qt/widgets/CodeMemo.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
+#include "qt/widgets/CodeMemo.h"
 #include "tests/desktop/WindowInput.h"
 
 #include <QApplication>

@@ -11,12 +11,12 @@
 // error.
 
 #include "cli/PreviewText.h"
-#include "qt/files/CodePageEncoding.h"
-#include "qt/files/FileError.h"
-#include "qt/files/PluginFile.h"
 #include "core/Messages.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
+#include "qt/files/CodePageEncoding.h"
+#include "qt/files/FileError.h"
+#include "qt/files/PluginFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -116,17 +116,10 @@ struct FieldInfo {
 // Its own messages (its summary and what its check adds) have their Russian in its own part of
 // the catalogue (core/Messages.h), under its name as their context.
 template <typename Kind>
-concept DescribedKind = PluginKind<Kind> && requires(const FieldName& name)
-{
-    {
-        Kind::Look(name)
-        } -> std::same_as<FieldLook>;
-    {
-        Kind::Captions
-        } -> std::convertible_to<KindCaptions>;
-    {
-        Kind::Messages()
-        } -> std::convertible_to<std::span<const CatalogueMessage>>;
+concept DescribedKind = PluginKind<Kind> && requires(const FieldName& name) {
+    { Kind::Look(name) } -> std::same_as<FieldLook>;
+    { Kind::Captions } -> std::convertible_to<KindCaptions>;
+    { Kind::Messages() } -> std::convertible_to<std::span<const CatalogueMessage>>;
 };
 
 // A message of the kind's own, written in English in its code, in the chosen language.

@@ -42,8 +42,8 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "Код правлен вручную: правка не проверена"},
     {"CheckTexts", "The check did not run", "Проверка не сделана"},
     {"CheckTexts",
-     "The code does not match the fields: they changed after «Создать», and the file gets the earlier code. "
-     "Save it anyway?",
+     "The code does not match the fields: they changed after «Создать», and the file gets the earlier "
+     "code. Save it anyway?",
      "Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний код. "
      "Сохранить его всё равно?"},
     // The Qt layers: code pages (qt/files/CodePage.cpp), the last resort of a failure report
@@ -100,8 +100,8 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"SettingsJson", "the settings are UTF-16 text; save the file as UTF-8",
      "файл в кодировке UTF-16: сохраните его в UTF-8"},
     {"SettingsJson",
-     "the file is larger than %1 MiB, the limit for settings files (real settings files are dozens of times "
-     "smaller)",
+     "the file is larger than %1 MiB, the limit for settings files (real settings files are dozens of "
+     "times smaller)",
      "файл больше %1 МиБ — предела для файлов настроек (настоящие файлы настроек в десятки раз меньше)"},
     {"SettingsJson", "the value of %1 cannot be shown in the window together with the other fields",
      "%1: значение нельзя показать в окне вместе с остальными полями"},
@@ -122,26 +122,25 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"FieldRules", "\"%1\"", "«%1»"},
     {"FieldRules", "%1 byte|%1 bytes", "%1 байт|%1 байта|%1 байт"},
     {"FieldRules",
-     "the text ends in ^: it escapes the closing quote, and the plugin will not compile. Remove the ^ or "
-     "write ^^.",
-     "текст кончается знаком ^: он экранирует закрывающую кавычку, и плагин не скомпилируется. Уберите ^ или "
-     "напишите ^^."},
+     "the text ends in ^: it escapes the closing quote, and the plugin will not compile. "
+     "Remove the ^ or write ^^.",
+     "текст кончается знаком ^: он экранирует закрывающую кавычку, и плагин не скомпилируется. "
+     "Уберите ^ или напишите ^^."},
     {"FieldRules",
-     "%1 is no escape sequence of Pawn, and the plugin will not compile. After ^ may stand \" ^ ' % n r t a "
-     "b e f v, "
-     "a number or x with hexadecimal digits; the ^ itself is written ^^.",
-     "%1 — такой последовательности в Pawn нет, и плагин не скомпилируется. После ^ может стоять \" ^ ' % n "
-     "r t a b "
-     "e f v, число или x с шестнадцатеричными цифрами; сам знак ^ пишется ^^."},
+     "%1 is no escape sequence of Pawn, and the plugin will not compile. "
+     "After ^ may stand \" ^ ' % n r t a b e f v, a number or x with hexadecimal digits; "
+     "the ^ itself is written ^^.",
+     "%1 — такой последовательности в Pawn нет, и плагин не скомпилируется. "
+     "После ^ может стоять \" ^ ' % n r t a b e f v, число или x с шестнадцатеричными цифрами; "
+     "сам знак ^ пишется ^^."},
     {"FieldRules",
-     "a quote \" ends the string in the plugin, and it will not compile. Write ^\" for \" (Pawn's escape "
-     "character is ^, not \\).",
-     "кавычка \" закончит строку в плагине, и он не скомпилируется. Пишите ^\" вместо \" (знак экранирования "
-     "в Pawn — "
-     "^, а не \\)."},
+     "a quote \" ends the string in the plugin, and it will not compile. "
+     "Write ^\" for \" (Pawn's escape character is ^, not \\).",
+     "кавычка \" закончит строку в плагине, и он не скомпилируется. "
+     "Пишите ^\" вместо \" (знак экранирования в Pawn — ^, а не \\)."},
     {"FieldRules",
-     "a line break inside the text keeps the plugin from compiling. Remove it; ^n gives a new line in "
-     "the game.",
+     "a line break inside the text keeps the plugin from compiling. "
+     "Remove it; ^n gives a new line in the game.",
      "перевод строки внутри текста не даст скомпилировать плагин. Уберите его; новую строку в игре даёт ^n."},
     {"FieldRules", "a NUL character inside the text keeps the plugin from compiling. Remove it.",
      "знак NUL внутри текста не даст скомпилировать плагин. Уберите его."},
@@ -208,116 +207,96 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "%1 — %2; проверьте, какое число получит игра. %3"},
     {"FieldRules",
      "%1 does not fit into a Pawn cell (-2147483648 to 2147483647), and the game gets another value. %2",
-     "%1 — число не помещается в ячейку Pawn (от -2147483648 до 2147483647), и игра получит другое значение. "
-     "%2"},
+     "%1 — число не помещается в ячейку Pawn (от -2147483648 до 2147483647), и игра получит другое "
+     "значение. %2"},
     {"FieldRules",
-     "%1 is a health of 0 or less: the player dies at once or the value does nothing. Type a number above 0, "
-     "for "
-     "example 100.",
-     "%1 — здоровье 0 или меньше: игрок умрёт сразу или значение ничего не даст. Впишите число больше 0, "
-     "например 100."},
+     "%1 is a health of 0 or less: the player dies at once or the value does nothing. "
+     "Type a number above 0, for example 100.",
+     "%1 — здоровье 0 или меньше: игрок умрёт сразу или значение ничего не даст. "
+     "Впишите число больше 0, например 100."},
 
     // The plugin check of a whole plugin (core/check/PluginCheck.cpp).
     {"PluginCheck", "%1 character|%1 characters", "%1 знака|%1 знаков|%1 знаков"},
     {"PluginCheck", "%1 item|%1 items", "%1 пункт|%1 пункта|%1 пунктов"},
     {"PluginCheck",
-     "%2 has no place for %1, counting the plugin's own text %3: they become \"?\" in the file. Remove them "
-     "or save "
-     "the plugin in UTF-8.",
-     "%1 (вместе с надписью плагина %3) нет в кодировке %2: в файле они станут «?». Уберите их или сохраните "
-     "плагин "
-     "в кодировке UTF-8."},
+     "%2 has no place for %1, counting the plugin's own text %3: they become \"?\" in the file. "
+     "Remove them or save the plugin in UTF-8.",
+     "%1 (вместе с надписью плагина %3) нет в кодировке %2: в файле они станут «?». "
+     "Уберите их или сохраните плагин в кодировке UTF-8."},
     {"PluginCheck",
      "%2 has no place for %1: they become \"?\" in the file. Remove them or save the plugin in UTF-8.",
      "%1 нет в кодировке %2: в файле они станут «?». Уберите их или сохраните плагин в кодировке UTF-8."},
     {"PluginCheck",
-     "Russian text in a windows-1251 file shows right only in old clients without Steam; today's "
-     "Counter-Strike 1.6 "
-     "client on Steam expects UTF-8. Save the plugin in UTF-8.",
-     "русский текст в файле windows-1251 покажется правильно только в старых клиентах без Steam; сегодняшний "
-     "клиент "
-     "Counter-Strike 1.6 в Steam ждёт UTF-8. Сохраните плагин в кодировке UTF-8."},
+     "Russian text in a windows-1251 file shows right only in old clients without Steam; "
+     "today's Counter-Strike 1.6 client on Steam expects UTF-8. Save the plugin in UTF-8.",
+     "русский текст в файле windows-1251 покажется правильно только в старых клиентах без Steam; "
+     "сегодняшний клиент Counter-Strike 1.6 в Steam ждёт UTF-8. Сохраните плагин в кодировке UTF-8."},
     {"PluginCheck",
      "the plugin's own Russian text %1 beside it shows right in a windows-1251 file only in old clients "
-     "without "
-     "Steam; today's Counter-Strike 1.6 client on Steam expects UTF-8. Save the plugin in UTF-8.",
+     "without Steam; today's Counter-Strike 1.6 client on Steam expects UTF-8. "
+     "Save the plugin in UTF-8.",
      "русская надпись плагина %1 рядом с ним в файле windows-1251 покажется правильно только в старых "
-     "клиентах без "
-     "Steam; сегодняшний клиент Counter-Strike 1.6 в Steam ждёт UTF-8. Сохраните плагин в кодировке UTF-8."},
+     "клиентах без Steam; сегодняшний клиент Counter-Strike 1.6 в Steam ждёт UTF-8. "
+     "Сохраните плагин в кодировке UTF-8."},
     {"PluginCheck",
      "%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y or \\d.",
      "%1 — не цвет меню: игра покажет эти знаки как текст. Выберите \\w, \\r, \\y или \\d."},
     {"PluginCheck",
-     "the field is empty, and nothing in the game calls the plugin. Type a command, for example say "
-     "/menu.",
+     "the field is empty, and nothing in the game calls the plugin. "
+     "Type a command, for example say /menu.",
      "поле пустое, и в игре нечем будет вызвать плагин. Впишите команду, например say /menu."},
     {"PluginCheck",
-     "%1 in %2, but a HUD message is cut after %3 bytes. Shorten the text (a Russian letter takes 2 bytes in "
-     "UTF-8).",
-     "%1 в кодировке %2, а HUD-сообщение обрезается после %3 байт. Сократите текст (русская буква в UTF-8 — "
-     "2 "
-     "байта)."},
+     "%1 in %2, but a HUD message is cut after %3 bytes. Shorten the text (a Russian letter takes 2 bytes "
+     "in UTF-8).",
+     "%1 в кодировке %2, а HUD-сообщение обрезается после %3 байт. "
+     "Сократите текст (русская буква в UTF-8 — 2 байта)."},
     {"PluginCheck",
-     "the text is longer than %1 bytes and has no ^n: AMX Mod X breaks it into lines every %1 bytes, even in "
-     "the "
-     "middle of a word. Put ^n where a new line should start.",
+     "the text is longer than %1 bytes and has no ^n: AMX Mod X breaks it into lines every %1 bytes, even "
+     "in the middle of a word. Put ^n where a new line should start.",
      "текст длиннее %1 байт и без ^n: AMX Mod X разобьёт его на строки каждые %1 байт, хоть посреди слова. "
-     "Поставьте "
-     "^n там, где нужна новая строка."},
+     "Поставьте ^n там, где нужна новая строка."},
     {"PluginCheck",
-     "%1 in %2, but a DHUD message holds at most %3 characters (a Russian letter counts 2 in UTF-8). Shorten "
-     "the "
-     "text.",
-     "%1 в кодировке %2, а DHUD-сообщение вмещает не больше %3 знаков (русская буква в UTF-8 — 2). Сократите "
-     "текст."},
+     "%1 in %2, but a DHUD message holds at most %3 characters (a Russian letter counts 2 in UTF-8). "
+     "Shorten the text.",
+     "%1 в кодировке %2, а DHUD-сообщение вмещает не больше %3 знаков (русская буква в UTF-8 — 2). "
+     "Сократите текст."},
     {"PluginCheck",
-     "with this text line %1 of the plugin takes %2 in %3, but the AMX Mod X compiler takes lines of at most "
-     "%4 "
-     "bytes. Shorten the text.",
-     "строка %1 плагина с этим текстом займёт %2 в кодировке %3, а компилятор AMX Mod X принимает строки не "
-     "длиннее "
-     "%4 байт. Сократите текст."},
+     "with this text line %1 of the plugin takes %2 in %3, but the AMX Mod X compiler takes lines of at "
+     "most %4 bytes. Shorten the text.",
+     "строка %1 плагина с этим текстом займёт %2 в кодировке %3, а компилятор AMX Mod X принимает строки "
+     "не длиннее %4 байт. Сократите текст."},
     {"PluginCheck",
      "the menu has %1: the game shows them on two pages of %2, and from this item on the player must turn "
-     "the page. "
-     "Keep at most %2 items for one page.",
-     "в меню %1: игра покажет их на двух страницах по %2, и с этого пункта меню придётся листать. Оставьте "
-     "не больше "
-     "%2 пунктов, если нужна одна страница."},
+     "the page. Keep at most %2 items for one page.",
+     "в меню %1: игра покажет их на двух страницах по %2, и с этого пункта меню придётся листать. "
+     "Оставьте не больше %2 пунктов, если нужна одна страница."},
     {"PluginCheck",
-     "the menu's title line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 bytes: the rest is cut "
-     "off. "
-     "Shorten the text.",
-     "строка названия меню займёт %1 в кодировке %2, а AMX Mod X строит её в буфере на %3 байта: остальное "
-     "обрежется. Сократите текст."},
+     "the menu's title line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 bytes: "
+     "the rest is cut off. Shorten the text.",
+     "строка названия меню займёт %1 в кодировке %2, а AMX Mod X строит её в буфере на %3 байта: "
+     "остальное обрежется. Сократите текст."},
     {"PluginCheck",
-     "the menu's item line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 bytes: the rest is cut "
-     "off. "
-     "Shorten the text.",
-     "строка пункта меню займёт %1 в кодировке %2, а AMX Mod X строит её в буфере на %3 байта: остальное "
-     "обрежется. Сократите текст."},
+     "the menu's item line takes %1 in %2, but AMX Mod X builds it in a buffer of %3 bytes: "
+     "the rest is cut off. Shorten the text.",
+     "строка пункта меню займёт %1 в кодировке %2, а AMX Mod X строит её в буфере на %3 байта: "
+     "остальное обрежется. Сократите текст."},
     {"PluginCheck",
-     "page %1 of the menu does not fit into the %2 bytes that the game shows, and the items from this one on "
-     "will "
-     "not be seen. Shorten the menu's title and the items' texts.",
-     "страница %1 меню не помещается в %2 байт, которые показывает игра, и пункты с этого и дальше не будут "
-     "видны. "
-     "Сократите название меню и тексты пунктов."},
+     "page %1 of the menu does not fit into the %2 bytes that the game shows, and the items from this one "
+     "on will not be seen. Shorten the menu's title and the items' texts.",
+     "страница %1 меню не помещается в %2 байт, которые показывает игра, и пункты с этого и дальше не "
+     "будут видны. Сократите название меню и тексты пунктов."},
     {"PluginCheck",
      "page %1 of the menu does not fit into the %2 bytes that the game shows, and the menu's bottom lines "
-     "will not "
-     "be seen. Shorten the menu's title and the items' texts.",
+     "will not be seen. Shorten the menu's title and the items' texts.",
      "страница %1 меню не помещается в %2 байт, которые показывает игра, и нижние строки меню не будут "
-     "видны. "
-     "Сократите название меню и тексты пунктов."},
+     "видны. Сократите название меню и тексты пунктов."},
     {"PluginCheck", "a NUL character keeps the plugin from compiling. Remove it.",
      "знак NUL не даст скомпилировать плагин. Уберите его."},
     {"PluginCheck",
-     "the window's hint %1 is still in the field: the plugin takes it as it stands, and in the game it does "
-     "not "
-     "work. Type your own value.",
-     "в поле осталась подсказка окна %1: плагин возьмёт её как есть, и в игре это не сработает. Впишите своё "
-     "значение."},
+     "the window's hint %1 is still in the field: the plugin takes it as it stands, and in the game it "
+     "does not work. Type your own value.",
+     "в поле осталась подсказка окна %1: плагин возьмёт её как есть, и в игре это не сработает. "
+     "Впишите своё значение."},
 });
 
 } // namespace

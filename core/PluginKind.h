@@ -30,40 +30,25 @@ namespace brastel {
 // may add `static void Normalize(Settings&)`, applied to settings read from outside the window.
 // The kinds are listed once, in kinds/PluginKinds.h. The compiler holds every row to this:
 template <typename Kind>
-concept PluginKind = requires(const typename Kind::Settings& settings, const CharacterEncoding& encoding)
-{
-    {
-        Kind::Name
-        } -> std::convertible_to<std::string_view>;
-    {
-        Kind::Summary
-        } -> std::convertible_to<std::string_view>;
+concept PluginKind = requires(const typename Kind::Settings& settings, const CharacterEncoding& encoding) {
+    { Kind::Name } -> std::convertible_to<std::string_view>;
+    { Kind::Summary } -> std::convertible_to<std::string_view>;
     requires std::regular<typename Kind::Settings>; // defaults, copies, ==
-    {
-        Kind::Generate(settings)
-        } -> std::same_as<std::string>;
+    { Kind::Generate(settings) } -> std::same_as<std::string>;
     Kind::Check(settings, encoding);
 };
 
 // A kind with a generator window in the desktop program (Kind::Window, declared in the Qt layer).
 template <typename Kind>
-concept HasWindow = PluginKind<Kind> && requires
-{
-    typename Kind::Window;
-};
+concept HasWindow = PluginKind<Kind> && requires { typename Kind::Window; };
 
 // A kind whose plugin shows a menu: its Menu(settings, state) is the title and item names
 // exactly as its plugin passes them, in a switch state; Pages lays them out as the game does.
 template <typename Kind>
 concept HasMenu = PluginKind<Kind> && requires(const typename Kind::Settings& settings,
-                                               const MenuState& state, const CharacterEncoding& encoding)
-{
-    {
-        Kind::Menu(settings, state)
-        } -> std::same_as<MenuContent>;
-    {
-        Kind::Pages(settings, encoding, state)
-        } -> std::same_as<std::vector<std::string>>;
+                                               const MenuState& state, const CharacterEncoding& encoding) {
+    { Kind::Menu(settings, state) } -> std::same_as<MenuContent>;
+    { Kind::Pages(settings, encoding, state) } -> std::same_as<std::vector<std::string>>;
 };
 
 // Runs an emitter on a fresh buffer and returns its text. The emitter runs twice: first on a

@@ -6,9 +6,9 @@
 // tst_pawn_rules' deepBracketsStayBounded: here they would only lex six thousand brackets in
 // every pass and slow each run down a hundredfold.
 
+#include "fuzz/FuzzCheck.h"
 #include "pawn/PawnExpression.h"
 #include "pawn/PawnLexer.h"
-#include "fuzz/FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

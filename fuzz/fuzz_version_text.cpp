@@ -5,9 +5,9 @@
 
 #include "app/HttpClient.h"
 #include "app/VersionHistory.h"
+#include "fuzz/FuzzCheck.h"
 #include "qt/files/FileError.h"
 #include "qt/files/PluginFile.h"
-#include "fuzz/FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

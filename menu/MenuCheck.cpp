@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/check/KindCheck.h"
 #include "core/check/FieldRules.h"
+#include "core/check/KindCheck.h"
 #include "menu/MenuPlugin.h"
 
 namespace brastel {
@@ -10,25 +10,20 @@ namespace {
 constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
     {"menu", "a chat-command menu", "меню чат-команд"},
     {"menu",
-     "the field is empty, and choosing the item in the game does nothing. Type a command for the player's "
-     "console, "
-     "for example say /rules.",
-     "поле пустое, и выбор пункта в игре ничего не сделает. Впишите команду для консоли игрока, например say "
-     "/rules."},
+     "the field is empty, and choosing the item in the game does nothing. "
+     "Type a command for the player's console, for example say /rules.",
+     "поле пустое, и выбор пункта в игре ничего не сделает. Впишите команду для консоли игрока, например "
+     "say /rules."},
     {"menu",
-     "the field is empty, and choosing the item while it shows [Вкл] does nothing: this command switches it "
-     "off, "
-     "and the item becomes [Выкл]. Type it, for example cl_showfps 0.",
-     "поле пустое, и выбор пункта, пока он [Вкл], ничего не сделает: эта команда выключает, и пункт станет "
-     "[Выкл]. "
-     "Впишите её, например cl_showfps 0."},
+     "the field is empty, and choosing the item while it shows [Вкл] does nothing: "
+     "this command switches it off, and the item becomes [Выкл]. Type it, for example cl_showfps 0.",
+     "поле пустое, и выбор пункта, пока он [Вкл], ничего не сделает: "
+     "эта команда выключает, и пункт станет [Выкл]. Впишите её, например cl_showfps 0."},
     {"menu",
-     "the field is empty, and choosing the item while it shows [Выкл] does nothing: this command switches it "
-     "on, "
-     "and the item becomes [Вкл]. Type it, for example cl_showfps 1.",
-     "поле пустое, и выбор пункта, пока он [Выкл], ничего не сделает: эта команда включает, и пункт станет "
-     "[Вкл]. "
-     "Впишите её, например cl_showfps 1."},
+     "the field is empty, and choosing the item while it shows [Выкл] does nothing: "
+     "this command switches it on, and the item becomes [Вкл]. Type it, for example cl_showfps 1.",
+     "поле пустое, и выбор пункта, пока он [Выкл], ничего не сделает: "
+     "эта команда включает, и пункт станет [Вкл]. Впишите её, например cl_showfps 1."},
 });
 
 // An item of the menu whose command is empty: choosing it runs nothing. A switch runs its off
@@ -50,17 +45,18 @@ void CheckEmptyCommands(const MenuSettings& settings, std::vector<Finding>& find
         const bool emptyCommand = plugin_check::Trimmed(row.itemCommand).empty();
         if (!row.toggle && emptyCommand)
             warn(index, "itemCommand",
-                 "the field is empty, and choosing the item in the game does nothing. Type a command for the "
-                 "player's console, for example say /rules.");
+                 "the field is empty, and choosing the item in the game does nothing. "
+                 "Type a command for the player's console, for example say /rules.");
         if (row.toggle && emptyCommand)
             warn(index, "itemCommand",
-                 "the field is empty, and choosing the item while it shows [Вкл] does nothing: this command "
-                 "switches "
-                 "it off, and the item becomes [Выкл]. Type it, for example cl_showfps 0.");
+                 "the field is empty, and choosing the item while it shows [Вкл] does nothing: "
+                 "this command switches it off, and the item becomes [Выкл]. "
+                 "Type it, for example cl_showfps 0.");
         if (row.toggle && plugin_check::Trimmed(row.offCommand).empty())
             warn(index, "offCommand",
-                 "the field is empty, and choosing the item while it shows [Выкл] does nothing: this command "
-                 "switches it on, and the item becomes [Вкл]. Type it, for example cl_showfps 1.");
+                 "the field is empty, and choosing the item while it shows [Выкл] does nothing: "
+                 "this command switches it on, and the item becomes [Вкл]. "
+                 "Type it, for example cl_showfps 1.");
     }
 }
 

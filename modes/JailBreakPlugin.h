@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/CodeBuffer.h"
+#include "core/FieldInfo.h"
 #include "core/PluginKind.h"
 #include "modes/JailBreakSettings.h"
 

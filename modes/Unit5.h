@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "qt/widgets/GeneratorWindowFor.h"
 #include "modes/DeathRunPlugin.h"
+#include "qt/widgets/GeneratorWindowFor.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Formats the project's own C++ files (every .cpp and .h that git tracks) by .clang-format,
-# with clang-format 14, the version the rules are written for.
+# with clang-format 19, the version the rules are written for (scripts/setup.sh format installs it).
 #
 #     scripts/format.sh           rewrite the files that do not follow the rules
 #     scripts/format.sh --check   change nothing; name those files and end with status 1
@@ -22,7 +22,7 @@ scripts/setup.sh format
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 
 if [ "$check" -eq 0 ]; then
-    clang-format-14 -i "${files[@]}"
+    clang-format-19 -i "${files[@]}"
     exit 0
 fi
 
@@ -30,7 +30,7 @@ formatted=$(mktemp)
 trap 'rm -f "$formatted"' EXIT
 unformatted=()
 for file in "${files[@]}"; do
-    clang-format-14 "$file" > "$formatted"
+    clang-format-19 "$file" > "$formatted"
     if ! cmp -s "$formatted" "$file"; then
         unformatted+=("$file")
     fi

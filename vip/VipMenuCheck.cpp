@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/check/KindCheck.h"
 #include "core/check/FieldRules.h"
+#include "core/check/KindCheck.h"
 #include "core/WeaponList.h"
 #include "vip/VipMenuPlugin.h"
 
@@ -15,23 +15,19 @@ constexpr std::array OwnMessages = std::to_array<CatalogueMessage>({
     {"vip", "%1 is no weapon of the list, and give_item gives nothing. Choose a weapon from the list.",
      "%1 — такого оружия нет в списке, и give_item ничего не выдаст. Выберите оружие из списка."},
     {"vip",
-     "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon from the "
-     "list.",
+     "%1 is typed but not chosen from the list, and the plugin gives no weapon. "
+     "Choose a weapon from the list.",
      "%1 вписано, но не выбрано из списка, и плагин не выдаст оружие. Выберите оружие из списка."},
     {"vip",
-     "the field is empty, and a player without the access flag gets an empty line in the chat. Type a "
-     "message, for "
-     "example \"Menu for VIP only\".",
-     "поле пустое, и игрок без флага доступа получит в чат пустую строку. Впишите сообщение, например «Меню "
-     "только "
-     "для VIP»."},
+     "the field is empty, and a player without the access flag gets an empty line in the chat. "
+     "Type a message, for example \"Menu for VIP only\".",
+     "поле пустое, и игрок без флага доступа получит в чат пустую строку. "
+     "Впишите сообщение, например «Меню только для VIP»."},
     {"vip",
-     "no item of the menu is ticked, and the game shows no menu to a player with the access flag. Tick the "
-     "items "
-     "that belong in the menu.",
-     "в меню не отмечен ни один пункт, и игра не покажет его игроку с флагом доступа. Отметьте пункты, "
-     "которые "
-     "должны быть в меню."},
+     "no item of the menu is ticked, and the game shows no menu to a player with the access flag. "
+     "Tick the items that belong in the menu.",
+     "в меню не отмечен ни один пункт, и игра не покажет его игроку с флагом доступа. "
+     "Отметьте пункты, которые должны быть в меню."},
 });
 
 bool IsListedWeapon(const std::string& text)
@@ -56,8 +52,7 @@ void CheckTypedWeapons(const VipMenuSettings& settings, std::vector<Finding>& fi
             chosen
                 ? "%1 is no weapon of the list, and give_item gives nothing. Choose a weapon from the list."
                 : "%1 is typed but not chosen from the list, and the plugin gives no weapon. Choose a weapon "
-                  "from "
-                  "the list.";
+                  "from the list.";
         InsertInFieldOrder(findings,
                            FieldFinding(Severity::Warning, "weapon-typed", field,
                                         FormatMessage(KindMessage<VipMenuPluginKind>(why),
@@ -75,8 +70,8 @@ void CheckEmptyMessage(const VipMenuSettings& settings, std::vector<Finding>& fi
         findings,
         FieldFinding(Severity::Warning, "empty-message", CheckDescription<VipMenuPluginKind>("deniedMessage"),
                      KindMessage<VipMenuPluginKind>(
-                         "the field is empty, and a player without the access flag gets an empty line "
-                         "in the chat. Type a message, for example \"Menu for VIP only\".")),
+                         "the field is empty, and a player without the access flag gets an empty line in "
+                         "the chat. Type a message, for example \"Menu for VIP only\".")),
         CheckDescriptions<VipMenuPluginKind>());
 }
 
@@ -89,8 +84,8 @@ void CheckNoItems(const VipMenuSettings& settings, std::vector<Finding>& finding
     findings.push_back(
         FieldFinding(Severity::Warning, "no-items", CheckDescription<VipMenuPluginKind>("rows[0].enabled"),
                      KindMessage<VipMenuPluginKind>(
-                         "no item of the menu is ticked, and the game shows no menu to a player with "
-                         "the access flag. Tick the items that belong in the menu.")));
+                         "no item of the menu is ticked, and the game shows no menu to a player with the "
+                         "access flag. Tick the items that belong in the menu.")));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/CodeBuffer.h"
+#include "core/FieldInfo.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "vip/VipMenuSettings.h"

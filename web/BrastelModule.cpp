@@ -306,8 +306,7 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);
     function("useRussian", &UseRussian);
-    function(
-        "settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
+    function("settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
     class_<PageSettings>("Settings")
         .constructor(&NewSettings, allow_raw_pointers())
         .function("setText", &Passed<&PageSettings::SetText>::Call)

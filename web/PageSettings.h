@@ -7,10 +7,10 @@
 // is the core's Error; web/BrastelModule.cpp binds this for the page and hands failures on.
 
 #include "core/FieldInfo.h"
-#include "core/SettingsFile.h"
 #include "core/MenuPage.h"
 #include "core/MenuSession.h"
 #include "core/PluginKind.h"
+#include "core/SettingsFile.h"
 #include "kinds/PluginKinds.h"
 
 #include <map>

@@ -2,9 +2,9 @@
 #include "core/check/FieldRules.h"
 
 #include "core/CharacterEncoding.h"
-#include "pawn/PawnLexer.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
+#include "pawn/PawnLexer.h"
 
 namespace brastel::plugin_check {
 

@@ -5,8 +5,8 @@
 // (core/Messages.h): a text inside a string literal, and a text written as code (an access flag, a health or armour), read with
 // Pawn's own rules in its place in the generated line (pawn/PawnExpression.h).
 
-#include "pawn/PawnExpression.h"
 #include "core/check/PluginCheck.h"
+#include "pawn/PawnExpression.h"
 
 #include <cstddef>
 #include <string>

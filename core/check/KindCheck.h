@@ -4,8 +4,8 @@
 // The plugin check of a kind whose fields are described (core/FieldInfo.h): its fields named and
 // treated as its window shows them.
 
-#include "core/FieldInfo.h"
 #include "core/check/PluginCheck.h"
+#include "core/FieldInfo.h"
 
 #include <algorithm>
 #include <span>

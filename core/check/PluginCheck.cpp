@@ -2,9 +2,9 @@
 #include "core/check/PluginCheck.h"
 
 #include "core/check/FieldRules.h"
-#include "pawn/PawnExpression.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
+#include "pawn/PawnExpression.h"
 
 #include <algorithm>
 #include <array>

@@ -48,7 +48,7 @@ struct Finding {
 // descriptions come from its field list and looks (CheckDescriptions, core/check/KindCheck.h),
 // one for every field of the record in record order.
 struct FieldDescription {
-    std::string path; // as brastel-gen spells it
+    std::string path;  // as brastel-gen spells it
     std::string label; // as the window names it, ready to open a message: "«Пункт 3»", "«Цвет» пункта 3"
     FieldRole role = FieldRole::Text;
     std::string hint{}; // the window's hint text in the field, which the plugin must not get; "" for none

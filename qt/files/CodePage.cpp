@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/files/CodePage.h"
 
-#include "qt/files/FileError.h"
 #include "core/Messages.h"
+#include "qt/files/FileError.h"
 
 #include <QStringEncoder>
 

@@ -127,9 +127,8 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
         PlaceAtScreenTopLeft();
     if (frame.helpButton) {
         const QString help = frame.help;
-        ConnectHandler(frame.helpButton, &QPushButton::clicked, this, [this, help] {
-            ShowHelp(this, help, {createButton_->text(), saveButton_->text()});
-        });
+        ConnectHandler(frame.helpButton, &QPushButton::clicked, this,
+                       [this, help] { ShowHelp(this, help, {createButton_->text(), saveButton_->text()}); });
     }
 }
 

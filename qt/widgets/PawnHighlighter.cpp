@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/PawnHighlighter.h"
 
-#include "pawn/PawnLexer.h"
 #include "core/MenuColourCodes.h"
+#include "pawn/PawnLexer.h"
 
 #include <QSet>
 

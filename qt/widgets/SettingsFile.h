@@ -3,8 +3,8 @@
 
 #include "core/FieldInfo.h"
 #include "core/SettingsFile.h"
-#include "qt/files/FileError.h"
 #include "core/SettingsJson.h"
+#include "qt/files/FileError.h"
 #include "qt/widgets/CodePageList.h"
 #include "qt/widgets/SaveAsSma.h"
 #include "qt/widgets/SettingsControls.h"

@@ -5,12 +5,12 @@
 // windows-1251 bytes of the plugin text, with "?" for what the code page lacks.
 
 #include "core/AccessFlagTest.h"
-#include "qt/files/PluginFile.h"
-#include "qt/widgets/CodeMemo.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
-
+#include "qt/files/PluginFile.h"
+#include "qt/widgets/CodeMemo.h"
 #include "tests/portable/FullSettings.h"
+
 #include "WindowInput.h"
 #include "WindowTestSupport.h"
 

@@ -295,13 +295,13 @@ void TestBrastelGen::outputIntoADeviceOrPipeGoesStraightIn()
         reader.start(QStringLiteral("cat"), {target});
         QVERIFY(reader.waitForStarted(10000));
     }
-    struct stat before {};
+    struct stat before{};
     QCOMPARE(stat(QFile::encodeName(target).constData(), &before), 0);
 
     const Run run = RunGen({QStringLiteral("menu"), QStringLiteral("-o"), target}, settings);
 
     QCOMPARE(run.exitCode, 0);
-    struct stat after {};
+    struct stat after{};
     QCOMPARE(stat(QFile::encodeName(target).constData(), &after), 0);
     QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
     QCOMPARE(after.st_rdev, before.st_rdev);

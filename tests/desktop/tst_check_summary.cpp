@@ -3,11 +3,11 @@
 // strip, its list of findings, and what a hand edit of Memo1 does to it.
 
 #include "core/Messages.h"
+#include "kinds/GeneratorWindows.h"
+#include "kinds/PluginKinds.h"
 #include "qt/widgets/CheckSummary.h"
 #include "qt/widgets/CodeMemo.h"
 #include "qt/widgets/LabeledEdit.h"
-#include "kinds/GeneratorWindows.h"
-#include "kinds/PluginKinds.h"
 
 #include "WindowTestSupport.h"
 

@@ -2,10 +2,10 @@
 // The portable core's byte counts held to Qt's code-page converter (qt/files/CodePageEncoding)
 // and to the plugin file writer, for the code pages that only Qt writes and for the core's own.
 #include "core/CharacterEncoding.h"
+#include "core/TextScan.h"
 #include "qt/files/CodePageEncoding.h"
 #include "qt/files/FileError.h"
 #include "qt/files/PluginFile.h"
-#include "core/TextScan.h"
 #include "tests/portable/TextScanCases.h"
 
 #include <QTest>

@@ -4,10 +4,10 @@
 
 #include "app/Unit2.h"
 #include "core/FieldInfo.h"
-#include "qt/widgets/GeneratorWindow.h"
-#include "qt/widgets/LabeledEdit.h"
 #include "kinds/GeneratorWindows.h"
 #include "kinds/PluginKinds.h"
+#include "qt/widgets/GeneratorWindow.h"
+#include "qt/widgets/LabeledEdit.h"
 
 #include "WindowTestSupport.h"
 

@@ -3,15 +3,15 @@
 // generator window, driven as a user would, with brastel-gen as the other reader of the files.
 
 #include "app/UpdateService.h"
-#include "qt/files/PluginText.h"
 #include "core/SettingsJson.h"
+#include "kinds/GeneratorWindows.h"
+#include "kinds/PluginKinds.h"
+#include "qt/files/PluginText.h"
 #include "qt/widgets/CodeMemo.h"
 #include "qt/widgets/CodePageList.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/SettingsFile.h"
 #include "qt/widgets/Translations.h"
-#include "kinds/GeneratorWindows.h"
-#include "kinds/PluginKinds.h"
 
 #include "FileSizeLimit.h"
 #include "WindowInput.h"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Messages.h"
+#include "kinds/PluginKinds.h"
+#include "menu/Unit3.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
 #include "qt/widgets/ColourSwatches.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/MenuColours.h"
 #include "qt/widgets/MenuPreview.h"
 #include "qt/widgets/PreviewPlacement.h"
-#include "kinds/PluginKinds.h"
-#include "menu/Unit3.h"
-#include "modes/Unit5.h"
-#include "modes/Unit6.h"
 #include "vip/Unit4.h"
 
 #include "WindowTestSupport.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
-#include "qt/widgets/CodeMemo.h"
-#include "qt/widgets/LabeledEdit.h"
 #include "menu/MenuPlugin.h"
 #include "menu/Unit3.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/LabeledEdit.h"
 
 #include "WindowTestSupport.h"
 

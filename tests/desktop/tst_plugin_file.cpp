@@ -76,7 +76,7 @@ QByteArray ReferenceEncoding(const QString& text, const QByteArray& codePage, in
 QString MixedText()
 {
     const QStringList singles = {
-        FromUtf8("😀"),        FromUtf8("中"),      FromUtf8("€"),          FromUtf8("é"),
+        FromUtf8("😀"),       FromUtf8("中"),      FromUtf8("€"),          FromUtf8("é"),
         FromUtf8("ё"),        FromUtf8("あ"),      QString(QChar(0xD83D)), QString(QChar(0xDE00)),
         QString(QChar(0x1A)), QString(QChar(0)),   QString(QChar(0x200B)), QStringLiteral("\r\n"),
         QStringLiteral("\n"), QStringLiteral("?"),
@@ -174,8 +174,8 @@ void TestPluginFile::encoding_data()
                                                << QStringLiteral("utf-8") << QByteArray("a?b") << 1;
     QTest::newRow("utf-8 reversed pair") << (QString(QChar(0xDE00)) + QChar(0xD83D) + FromUtf8("я"))
                                          << QStringLiteral("utf-8") << QByteArray("??\xD1\x8F") << 2;
-    QTest::newRow("utf-8 high surrogate last")
-        << (FromUtf8("😀") + QChar(0xD83D)) << QStringLiteral("utf-8") << QByteArray("\xF0\x9F\x98\x80?") << 1;
+    QTest::newRow("utf-8 high surrogate last") << (FromUtf8("😀") + QChar(0xD83D)) << QStringLiteral("utf-8")
+                                               << QByteArray("\xF0\x9F\x98\x80?") << 1;
     QTest::newRow("multi-byte code page")
         << FromUtf8("Aあ😀") << QStringLiteral("shift_jis") << QByteArray("A\x82\xA0?") << 1;
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeBuffer.h"
 #include "core/WeaponList.h"
-#include "qt/widgets/CodeMemo.h"
-#include "qt/widgets/LabeledEdit.h"
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
+#include "qt/widgets/CodeMemo.h"
+#include "qt/widgets/LabeledEdit.h"
 
 #include "WindowTestSupport.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "menu/Unit3.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
 #include "qt/files/PluginFile.h"
 #include "qt/widgets/CodeMemo.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/SaveAsSma.h"
-#include "menu/Unit3.h"
-#include "modes/Unit5.h"
-#include "modes/Unit6.h"
 #include "vip/Unit4.h"
 
 #include "FileSizeLimit.h"

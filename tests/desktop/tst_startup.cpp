@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Unit2.h"
+#include "menu/Unit3.h"
+#include "modes/Unit5.h"
+#include "modes/Unit6.h"
 #include "qt/widgets/CodeMemo.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/HelpWindow.h"
 #include "qt/widgets/LabeledEdit.h"
-#include "menu/Unit3.h"
-#include "modes/Unit5.h"
-#include "modes/Unit6.h"
 #include "vip/Unit4.h"
 
 #include "WindowTestSupport.h"

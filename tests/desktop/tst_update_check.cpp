@@ -44,9 +44,8 @@ struct ServiceRun {
         QObject::connect(updates, &UpdateService::DownloadAvailableChanged,
                          [this](bool available) { availability << available; });
         QObject::connect(updates, &UpdateService::NewsChanged, [this](const QString& text) { news << text; });
-        QObject::connect(updates, &UpdateService::DownloadProgress, [this](qint64 received, qint64 total) {
-            progress.append({received, total});
-        });
+        QObject::connect(updates, &UpdateService::DownloadProgress,
+                         [this](qint64 received, qint64 total) { progress.append({received, total}); });
         QObject::connect(updates, &UpdateService::DownloadStopped, [this] { ++stops; });
         QObject::connect(updates, &UpdateService::Failed, [this](const Error& error) {
             failures << ErrorMessage(error);

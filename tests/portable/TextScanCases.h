@@ -19,7 +19,7 @@ namespace brastel_test {
 // characters (Ё and Ѐ, ѐ, ӿ that windows-1251 lacks, «, U+0500 and U+0530 behind D4), three
 // and four bytes, an encoded surrogate, and bytes that start no character.
 inline const std::vector<std::string> Pieces = {
-    "a",    " ",    "я",        "Ж",        "Ё", "Ѐ", "ѐ",
+    "a",    " ",    "я",        "Ж",        "Ё", "Ѐ",  "ѐ",
     "ӿ",    "«",    "\xD4\x80", "\xD4\xB0", "€", "😀", "\xED\xA0\x80",
     "\xC3", "\x80", "\xC0\xAF", "\xFF",
 };

@@ -4,14 +4,14 @@
 // for byte, for every kind of the table, the tests' own too.
 
 #include "core/CharacterEncoding.h"
-#include "core/FieldInfo.h"
 #include "core/check/KindCheck.h"
-#include "core/SettingsFile.h"
 #include "core/Error.h"
+#include "core/FieldInfo.h"
 #include "core/FieldPath.h"
 #include "core/MenuColourCodes.h"
 #include "core/MenuSession.h"
 #include "core/Messages.h"
+#include "core/SettingsFile.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
 
@@ -306,8 +306,7 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
     CHECK_MESSAGE(
         FileError<MenuPluginKind>(cp1251) ==
             "the settings are not UTF-8 text: byte 0xCC at line 1, column 29; save the file as UTF-8",
-        "English names the byte:"
-            << " " << FileError<MenuPluginKind>(cp1251));
+        "English names the byte:" << " " << FileError<MenuPluginKind>(cp1251));
     CHECK_MESSAGE(FileError<MenuPluginKind>(utf16) == "the settings are UTF-16 text; save the file as UTF-8",
                   "UTF-16");
     CHECK_MESSAGE(FileError<MenuPluginKind>("\xef\xbb\xbf{\"menuTitle\": \"Меню\"}").empty(),
@@ -358,13 +357,11 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
     for (const Case& test : cases) {
         std::string message;
         VisitPluginKind(test.kind, [&]<typename Kind>() { message = FileError<Kind>(test.json); });
-        CHECK_MESSAGE(!message.empty(), "refused:"
-                                            << " " << test.json.substr(0, 60));
+        CHECK_MESSAGE(!message.empty(), "refused:" << " " << test.json.substr(0, 60));
         if (!test.message.empty())
-            CHECK_MESSAGE(message == test.message, "Russian message:"
-                                                       << " " << message);
-        CHECK_MESSAGE(!std::regex_search(unquoted(message), std::regex("[A-Za-z]")), "no English in:"
-                                                                                         << " " << message);
+            CHECK_MESSAGE(message == test.message, "Russian message:" << " " << message);
+        CHECK_MESSAGE(!std::regex_search(unquoted(message), std::regex("[A-Za-z]")),
+                      "no English in:" << " " << message);
     }
     SetMessageLanguage(MessageLanguage::English);
     CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}").starts_with("wrong type for menuTitle"),
@@ -374,16 +371,14 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
     std::set<std::pair<std::string_view, std::string_view>> seen;
     const std::regex placeholder("%[1-9]");
     for (const CatalogueMessage& entry : MessageCatalogue()) {
-        CHECK_MESSAGE((seen.insert({entry.context, entry.english}).second), "once in the catalogue:"
-                                                                                << " " << entry.english);
-        CHECK_MESSAGE(!entry.russian.empty(), "a Russian text for"
-                                                  << " " << entry.english);
+        CHECK_MESSAGE((seen.insert({entry.context, entry.english}).second),
+                      "once in the catalogue:" << " " << entry.english);
+        CHECK_MESSAGE(!entry.russian.empty(), "a Russian text for" << " " << entry.english);
         const std::string russian(entry.russian);
         for (auto found = std::sregex_iterator(russian.begin(), russian.end(), placeholder);
              found != std::sregex_iterator(); ++found)
             CHECK_MESSAGE(entry.english.find(found->str()) != std::string_view::npos,
-                          "a placeholder of the English:"
-                              << " " << russian);
+                          "a placeholder of the English:" << " " << russian);
     }
 }
 

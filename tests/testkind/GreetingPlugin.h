@@ -5,9 +5,9 @@
 // table, and that brastel-gen, the settings JSON, the check, the menu pages, the fuzz targets
 // and the benchmarks take it from the table alone.
 
-#include "core/FieldInfo.h"
 #include "core/check/PluginCheck.h"
 #include "core/CodeBuffer.h"
+#include "core/FieldInfo.h"
 #include "core/MenuPage.h"
 #include "core/PluginKind.h"
 #include "tests/testkind/GreetingSettings.h"
