@@ -33,7 +33,11 @@ function filesGzipped() {
     const sizes = { page: 0, rest: 0 };
     for (const name of fs.readdirSync(SiteDir)) {
         const size = zlib.gzipSync(fs.readFileSync(path.join(SiteDir, name)), { level: 9 }).length;
-        sizes[/^(index\.html|style\..*\.css|brastel-page\..*\.js|brastel\..*\.wasm)$/.test(name) ? 'page' : 'rest'] += size;
+        sizes[
+            /^(index\.html|style\..*\.css|brastel-page\..*\.js|brastel\..*\.wasm)$/.test(name)
+                ? 'page'
+                : 'rest'
+        ] += size;
     }
     return sizes;
 }
@@ -69,7 +73,8 @@ async function keystrokeTimes(session, hash, { pageWork = true } = {}) {
         const field =
             document.querySelector('.generator .row input[type=text]') ??
             document.querySelector('.generator .fields input[type=text]');
-        if (!pageWork) field.addEventListener('input', (event) => event.stopImmediatePropagation(), { capture: true });
+        if (!pageWork)
+            field.addEventListener('input', (event) => event.stopImmediatePropagation(), { capture: true });
         window.keyTimes = [];
         field.addEventListener(
             'keydown',

@@ -11,7 +11,7 @@
 #   web     build and serve the page: emscripten, Node.js and npm
 #   fuzz    build, and clang with libFuzzer and the sanitizers' runtimes
 #   bench   build, and Google Benchmark, GNU time, Python and Chromium
-#   format  clang-format 19 for scripts/format.sh
+#   format  clang-format 19, Node.js and npm (Prettier, ESLint) for scripts/format.sh
 set -euo pipefail
 
 # pkg-config: Qt's CMake files look for some of their own dependencies with it.
@@ -26,7 +26,7 @@ test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-cor
 web=(cmake ninja-build nlohmann-json3-dev emscripten nodejs)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev time python3 chromium)
-format=(clang-format-19)
+format=(clang-format-19 nodejs)
 
 groups=("$@")
 if [ ${#groups[@]} -eq 0 ]; then
@@ -41,7 +41,10 @@ for group in "${groups[@]}"; do
         test) packages+=("${build[@]}" "${test[@]}") ;;
         fuzz) packages+=("${build[@]}" "${fuzz[@]}") ;;
         bench) packages+=("${build[@]}" "${bench[@]}") ;;
-        format) packages+=("${format[@]}") ;;
+        format)
+            packages+=("${format[@]}")
+            want_npm=1
+            ;;
         web)
             packages+=("${web[@]}")
             want_npm=1

@@ -71,11 +71,9 @@ summary() {
 }
 trap summary EXIT
 
-portable() {
-    cmake --preset portable
-    cmake --build --preset portable
-    ctest --preset portable
-}
+# ctest runs as many tests at once as there are processors, in the workflows too.
+export CTEST_PARALLEL_LEVEL
+CTEST_PARALLEL_LEVEL=$(nproc)
 
 default_build() {
     cmake --preset default
@@ -84,27 +82,22 @@ default_build() {
 
 default_tests() {
     local debs=(dist/brastel_*.deb)
-    BRASTEL_PACKAGE_DEB="$PWD/${debs[0]}" ctest --preset default --parallel "$(nproc)"
+    BRASTEL_PACKAGE_DEB="$PWD/${debs[0]}" ctest --preset default
 }
 
-# The page, compared with the brastel-gen just built (web.sh has installed web/'s packages).
+# The page, compared with the brastel-gen just built (web.sh has installed the npm packages).
 page_tests() {
     BRASTEL_GEN="$PWD/build/default/brastel-gen" node --test tests/page/*.test.mjs
 }
 
-asan_build() {
-    cmake --preset asan
-    cmake --build --preset asan
-}
 
 phase "set-up (scripts/setup.sh)" scripts/setup.sh
 phase "format (scripts/format.sh --check)" scripts/format.sh --check
-phase "portable: build and test" portable
+phase "portable: build and test" cmake --workflow --preset portable
 phase "default: build" default_build
 phase "package (scripts/package.sh)" scripts/package.sh
 phase "default: tests" default_tests
 phase "page: build (scripts/web.sh)" scripts/web.sh --build-only
 phase "page: tests" page_tests
-phase "asan: build" asan_build
-phase "asan: tests" ctest --preset asan --parallel "$(nproc)"
+phase "asan: build and test" cmake --workflow --preset asan
 phase "fuzz (scripts/fuzz.sh 30)" scripts/fuzz.sh 30

@@ -78,7 +78,7 @@ function generatedModules(coreScript, namedFiles) {
         [CoreScript]: { contents: fs.readFileSync(coreScript, 'utf8'), loader: 'js' },
         './help-texts.js': { contents: textsModule(namedFiles), loader: 'js' },
     };
-    const names = Object.keys(modules).map((name) => name.replace(/[.\/-]/g, '\\$&'));
+    const names = Object.keys(modules).map((name) => name.replace(/[./-]/g, '\\$&'));
     return {
         name: 'brastel-generated-modules',
         setup(build) {

@@ -2,7 +2,7 @@
 // Serves the built page (a folder of static files) on the loopback address, for trying it out
 // and for the browser tests. Any static host does the same job.
 //
-//     node web/serve.mjs [FOLDER] [PORT]     (defaults: build/web, 8080)
+//     node web/serve.mjs [FOLDER] [PORT]     (defaults: build/web/site, 8080)
 
 import http from 'node:http';
 import fs from 'node:fs/promises';
@@ -55,7 +55,7 @@ export function serve(folder, port = 8080, host = '127.0.0.1') {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-    const folder = process.argv[2] ?? 'build/web';
+    const folder = process.argv[2] ?? 'build/web/site';
     const port = Number(process.argv[3] ?? 8080);
     const server = await serve(folder, port);
     const { address, port: bound } = server.address();

@@ -29,7 +29,9 @@ async function violations(page) {
         return result.violations.map((violation) => ({
             rule: violation.id,
             impact: violation.impact,
-            where: violation.nodes.slice(0, 3).map((node) => `${node.target.join(' ')}: ${node.failureSummary}`),
+            where: violation.nodes
+                .slice(0, 3)
+                .map((node) => `${node.target.join(' ')}: ${node.failureSummary}`),
         }));
     });
     return found;
@@ -59,7 +61,9 @@ for (const size of Sizes) {
                     await session.page.keyboard.type('a"b');
                     await session.page.click('.summary');
                     await session.page.$eval('.help-button', (button) => button.click()).catch(() => {});
-                    await session.page.$eval('.preview-toggle', (button) => button.checkVisibility() && button.click()).catch(() => {});
+                    await session.page
+                        .$eval('.preview-toggle', (button) => button.checkVisibility() && button.click())
+                        .catch(() => {});
                 }
                 assert.deepEqual(await violations(session.page), []);
             });
@@ -91,20 +95,29 @@ describe('keyboard and screen reader', () => {
 
         await (await control(session.page, '← Все генераторы', { role: 'link' })).click();
         await session.page.waitForFunction(() => document.activeElement.textContent === 'Что создать?');
-        assert.equal(await session.page.$eval('#announcer', (node) => node.textContent), 'Открыт список генераторов');
+        assert.equal(
+            await session.page.$eval('#announcer', (node) => node.textContent),
+            'Открыт список генераторов',
+        );
     });
 
     it('a colour field is one tab stop: Tab leaves the group, the arrow keys choose a colour', async () => {
         await openEmptyPage(session, '#menu');
         const group = await control(session.page, 'Цвета: Цвет', { role: 'radiogroup' });
-        const stops = await group.$$eval('[role=radio]', (radios) => radios.filter((radio) => radio.tabIndex === 0).length);
+        const stops = await group.$$eval(
+            '[role=radio]',
+            (radios) => radios.filter((radio) => radio.tabIndex === 0).length,
+        );
         assert.equal(stops, 1);
         await group.$eval('[tabindex="0"]', (radio) => radio.focus());
         const chosen = await valueOf(session.page, 'Цвет');
         await session.page.keyboard.press('ArrowRight');
         const next = await valueOf(session.page, 'Цвет');
         assert.notEqual(next, chosen);
-        assert.equal(await session.page.evaluate(() => document.activeElement.getAttribute('aria-checked')), 'true');
+        assert.equal(
+            await session.page.evaluate(() => document.activeElement.getAttribute('aria-checked')),
+            'true',
+        );
         assert.equal(await session.page.evaluate(() => document.activeElement.title), next);
         await session.page.keyboard.press('Tab');
         assert.equal(

@@ -12,9 +12,9 @@ import { serve } from '../../web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const SourceDir = path.resolve(here, '../..');
-export const SiteDir = process.env.BRASTEL_WEB_DIR ?? path.join(SourceDir, 'build/web');
+export const SiteDir = process.env.BRASTEL_WEB_DIR ?? path.join(SourceDir, 'build/web/site');
 // The page's ES modules as they are, with the core's ES module (brastel.js, brastel.wasm).
-export const ModulesDir = process.env.BRASTEL_WEB_MODULES_DIR ?? path.join(SourceDir, 'build/web-modules');
+export const ModulesDir = process.env.BRASTEL_WEB_MODULES_DIR ?? path.join(SourceDir, 'build/web/modules');
 export const BrastelGen = process.env.BRASTEL_GEN ?? path.join(SourceDir, 'build/default/brastel-gen');
 const ChromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
@@ -33,7 +33,13 @@ const ChromiumFlags = [
 // A browser with one page on the served site, or on the folder itself (fromFolder: file://);
 // siteDir serves another copy of the site; args are more Chromium flags. close() ends both and
 // removes the profile.
-export async function openBrowser({ width = 1366, height = 768, fromFolder = false, siteDir = SiteDir, args = [] } = {}) {
+export async function openBrowser({
+    width = 1366,
+    height = 768,
+    fromFolder = false,
+    siteDir = SiteDir,
+    args = [],
+} = {}) {
     const server = fromFolder ? null : await serve(siteDir, 0);
     const origin = fromFolder
         ? pathToFileURL(siteDir).href.replace(/\/$/, '')

@@ -30,7 +30,9 @@ describe('the page opened from its folder', () => {
         const expected = brastelGen(['menu', '-', '--codepage', 'windows-1251'], settings);
         assert.equal(
             await valueOf(session.page, 'Код плагина'),
-            brastelGen(['menu', '-', '--codepage', 'UTF-8'], settings).toString('utf8').replaceAll('\r\n', '\n'),
+            brastelGen(['menu', '-', '--codepage', 'UTF-8'], settings)
+                .toString('utf8')
+                .replaceAll('\r\n', '\n'),
         );
 
         await (await control(session.page, 'Кодировка')).select('windows-1251');

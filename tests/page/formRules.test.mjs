@@ -24,10 +24,25 @@ function menuRows() {
         fields.push(
             row === 0
                 ? { ...base, path: at('enabled'), type: 'flag', control: 'none', defaultFlag: true }
-                : { ...base, path: at('enabled'), type: 'flag', control: 'check', reveals: '*', clears: 'adminOnly', defaultFlag: false },
+                : {
+                      ...base,
+                      path: at('enabled'),
+                      type: 'flag',
+                      control: 'check',
+                      reveals: '*',
+                      clears: 'adminOnly',
+                      defaultFlag: false,
+                  },
             { ...base, path: at('itemText'), type: 'text', control: 'edit', defaultText: '' },
             { ...base, path: at('adminOnly'), type: 'flag', control: 'check', defaultFlag: false },
-            { ...base, path: at('toggle'), type: 'flag', control: 'check', reveals: 'offCommand', defaultFlag: false },
+            {
+                ...base,
+                path: at('toggle'),
+                type: 'flag',
+                control: 'check',
+                reveals: 'offCommand',
+                defaultFlag: false,
+            },
             { ...base, path: at('offCommand'), type: 'text', control: 'edit', defaultText: '' },
         );
     }
@@ -36,8 +51,27 @@ function menuRows() {
 
 // A VIP row: the weapon's index follows the text of its list.
 const VipRow = [
-    { path: 'rows[0].weaponText', group: 'rows', row: 0, type: 'text', control: 'list', choices: ['weapon_p228', 'weapon_ak47'], defaultText: 'Выберите' },
-    { path: 'rows[0].weaponIndex', group: 'rows', row: 0, type: 'number', control: 'same', listKey: 'weaponText', choices: ['weapon_p228', 'weapon_ak47'], defaultNumber: -1, minimum: -1, maximum: 1 },
+    {
+        path: 'rows[0].weaponText',
+        group: 'rows',
+        row: 0,
+        type: 'text',
+        control: 'list',
+        choices: ['weapon_p228', 'weapon_ak47'],
+        defaultText: 'Выберите',
+    },
+    {
+        path: 'rows[0].weaponIndex',
+        group: 'rows',
+        row: 0,
+        type: 'number',
+        control: 'same',
+        listKey: 'weaponText',
+        choices: ['weapon_p228', 'weapon_ak47'],
+        defaultNumber: -1,
+        minimum: -1,
+        maximum: 1,
+    },
 ];
 
 describe('the form shows what the window shows', () => {
@@ -56,7 +90,7 @@ describe('the form shows what the window shows', () => {
         assert.ok(hiddenFields.has('rows[2].itemText'));
     });
 
-    it("an off-command shows while its on/off box is ticked or while it holds text", () => {
+    it('an off-command shows while its on/off box is ticked or while it holds text', () => {
         const fields = menuRows();
         const values = defaultValues(fields);
         assert.ok(hiddenParts(fields, values).hiddenFields.has('rows[0].offCommand'));
@@ -64,7 +98,10 @@ describe('the form shows what the window shows', () => {
         assert.ok(!hiddenParts(fields, values).hiddenFields.has('rows[0].offCommand'));
         values['rows[0].toggle'] = false;
         values['rows[0].offCommand'] = 'sv_speed 0';
-        assert.ok(!hiddenParts(fields, values).hiddenFields.has('rows[0].offCommand'), 'typed text stays in sight');
+        assert.ok(
+            !hiddenParts(fields, values).hiddenFields.has('rows[0].offCommand'),
+            'typed text stays in sight',
+        );
     });
 
     it('unticking a show box unticks its admin-only box; ticking unticks nothing', () => {
@@ -104,16 +141,29 @@ describe('saved files are named so that every system saves them', () => {
         ['tab\there', 'tab_here.sma'],
     ];
     for (const [name, expected] of Cases) {
-        it(`${JSON.stringify(name)} → ${expected}`, () => assert.equal(fileName(name, 'menu', '.sma'), expected));
+        it(`${JSON.stringify(name)} → ${expected}`, () =>
+            assert.equal(fileName(name, 'menu', '.sma'), expected));
     }
 
     it(`a long name is cut at a character to ${FileNameBytes} bytes before the extension`, () => {
-        for (const [letter, size] of [['Ж', 2], ['😀', 4], ['w', 1], ['✓', 3]]) {
+        for (const [letter, size] of [
+            ['Ж', 2],
+            ['😀', 4],
+            ['w', 1],
+            ['✓', 3],
+        ]) {
             const name = fileName(letter.repeat(300), 'menu', '.json');
             const base = name.slice(0, -'.json'.length);
-            assert.ok(bytes(base) <= FileNameBytes && bytes(base) > FileNameBytes - size, `${letter}: ${bytes(base)}`);
+            assert.ok(
+                bytes(base) <= FileNameBytes && bytes(base) > FileNameBytes - size,
+                `${letter}: ${bytes(base)}`,
+            );
             assert.equal(base, letter.repeat(base.length / letter.length), `${letter}: whole characters`);
         }
-        assert.equal(fileName(`${'Ж'.repeat(49)} .x`, 'menu', '.sma'), `${'Ж'.repeat(49)}.sma`, 'no blank at the cut');
+        assert.equal(
+            fileName(`${'Ж'.repeat(49)} .x`, 'menu', '.sma'),
+            `${'Ж'.repeat(49)}.sma`,
+            'no blank at the cut',
+        );
     });
 });

@@ -14,7 +14,10 @@ let core;
 
 before(async () => {
     const { loadCore } = await import(path.join(ModulesDir, 'core.js'));
-    core = await loadCore({ english: true, wasmBinary: fs.readFileSync(path.join(ModulesDir, 'brastel.wasm')) });
+    core = await loadCore({
+        english: true,
+        wasmBinary: fs.readFileSync(path.join(ModulesDir, 'brastel.wasm')),
+    });
 });
 
 // brastel-gen's kinds, as its usage message names them.
@@ -181,7 +184,10 @@ describe('the module and brastel-gen', () => {
             );
             assert.equal(view.hud, 'Скидка 50% на всё\n"A"');
             const run = preview('ru_RU.UTF-8');
-            assert.equal(run.stderr.toString('utf8'), 'brastel-gen: клавиши 5–7 работают, но их пунктов не видно\n');
+            assert.equal(
+                run.stderr.toString('utf8'),
+                'brastel-gen: клавиши 5–7 работают, но их пунктов не видно\n',
+            );
             assert.equal(view.pageText, run.stdout.toString('utf8'));
             assert.equal(
                 settings.pressKey(0, 'UTF-8').status,
@@ -221,10 +227,18 @@ describe('settings files in Russian, as the desktop windows read them', () => {
     const Files = [
         [
             'menu',
-            Buffer.concat([Buffer.from('{"kind":"menu","menuTitle":"'), Buffer.from([0xcc, 0xe5, 0xed, 0xfe]), Buffer.from('"}')]),
+            Buffer.concat([
+                Buffer.from('{"kind":"menu","menuTitle":"'),
+                Buffer.from([0xcc, 0xe5, 0xed, 0xfe]),
+                Buffer.from('"}'),
+            ]),
             'Настройки из файла «x.json» не открыты: файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 29): сохраните его в UTF-8',
         ],
-        ['menu', Buffer.from('\ufeff{"kind":"menu","menuTitle":"Меню"}', 'utf16le'), 'файл в кодировке UTF-16'],
+        [
+            'menu',
+            Buffer.from('\ufeff{"kind":"menu","menuTitle":"Меню"}', 'utf16le'),
+            'файл в кодировке UTF-16',
+        ],
         ['menu', Buffer.from('{"menuTitle": 5}'), '«Название меню»: ожидается текст, а в файле число'],
         ['jailbreak', Buffer.from('{"terrorists": {"health": 5}}'), '«Хп» в «Команды Т»: ожидается текст'],
         [

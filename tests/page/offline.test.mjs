@@ -82,7 +82,10 @@ describe('installable and offline', () => {
         await serviceWorkerActive(session.page);
         assert.equal(await session.page.$eval('#update', (notice) => notice.hidden), true);
         const worker = path.join(copy, 'sw.js');
-        fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const Version = '([^']*)'/, "const Version = '$1-new'"));
+        fs.writeFileSync(
+            worker,
+            fs.readFileSync(worker, 'utf8').replace(/const Version = '([^']*)'/, "const Version = '$1-new'"),
+        );
         await session.page.reload({ waitUntil: 'load' });
         await session.page.waitForSelector('body[data-ready="true"]');
         await session.page.waitForFunction(() => !document.getElementById('update').hidden);

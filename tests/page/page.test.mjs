@@ -217,7 +217,11 @@ describe('a plugin saved from the page is the plugin of brastel-gen', () => {
                 const warning = await session.page.$eval('.message', (message) => message.textContent);
                 if (codePage === 'windows-1251')
                     assert.match(warning, new RegExp(`заменено на "\\?": ${testCase.replaced}\\.`));
-                else assert.equal(warning, `Сохранено: ${testCase.file} — UTF-8, ${expected.length.toLocaleString('ru-RU')} байт.`);
+                else
+                    assert.equal(
+                        warning,
+                        `Сохранено: ${testCase.file} — UTF-8, ${expected.length.toLocaleString('ru-RU')} байт.`,
+                    );
             }
         });
     }
@@ -280,7 +284,9 @@ describe('the findings list', () => {
         await openEmptyPage(session, '#menu');
         await session.page.click('.summary');
         const listed = () =>
-            session.page.$$eval('.finding-list button', (buttons) => buttons.map((button) => button.textContent));
+            session.page.$$eval('.finding-list button', (buttons) =>
+                buttons.map((button) => button.textContent),
+            );
         const before = await listed();
         const command = await control(session.page, 'Команда вызова меню');
         await typeInto(session.page, command, 'say "menu');
@@ -289,7 +295,10 @@ describe('the findings list', () => {
             .split('\n')
             .filter((line) => line !== '')
             .map((line) => line.replace(/^\S+ \S+ \S+: /, ''));
-        assert.ok(expected.some((text) => text.includes('кавычка')), 'brastel-gen finds the quote');
+        assert.ok(
+            expected.some((text) => text.includes('кавычка')),
+            'brastel-gen finds the quote',
+        );
         assert.deepEqual(quoted, expected, "brastel-gen's findings, in its order");
         await typeInto(session.page, command, '');
         assert.deepEqual(await listed(), before, 'the list as it was');
@@ -437,7 +446,11 @@ describe('settings files', () => {
         ],
         [
             'windows-1251',
-            Buffer.concat([Buffer.from('{"kind":"menu","menuTitle":"'), Buffer.from([0xcc, 0xe5, 0xed, 0xfe]), Buffer.from('"}')]),
+            Buffer.concat([
+                Buffer.from('{"kind":"menu","menuTitle":"'),
+                Buffer.from([0xcc, 0xe5, 0xed, 0xfe]),
+                Buffer.from('"}'),
+            ]),
             'Настройки из файла «bad.json» не открыты: файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 29): сохраните его в UTF-8',
         ],
         [
@@ -595,10 +608,19 @@ const RowKinds = await (async () => {
 })();
 
 describe('help', () => {
-    const Helps = RowKinds.filter((kind) => kind.help !== '').map((kind) => ({ kind: kind.name, file: kind.help }));
+    const Helps = RowKinds.filter((kind) => kind.help !== '').map((kind) => ({
+        kind: kind.name,
+        file: kind.help,
+    }));
     it('the rows name help files for three kinds, and a link for the fourth', () => {
-        assert.deepEqual(Helps.map(({ kind }) => kind), ['menu', 'vip', 'jailbreak']);
-        assert.deepEqual(RowKinds.filter((kind) => kind.linkAddress !== '').map((kind) => kind.name), ['deathrun']);
+        assert.deepEqual(
+            Helps.map(({ kind }) => kind),
+            ['menu', 'vip', 'jailbreak'],
+        );
+        assert.deepEqual(
+            RowKinds.filter((kind) => kind.linkAddress !== '').map((kind) => kind.name),
+            ['deathrun'],
+        );
     });
     for (const { kind, file } of Helps) {
         it(`${kind}: "Помощь" shows ${file} and the shared part as text, and hides them again`, async () => {
@@ -610,7 +632,9 @@ describe('help', () => {
             await button.click();
             assert.equal(await visible(), true);
             assert.equal(await button.evaluate((node) => node.getAttribute('aria-expanded')), 'true');
-            const shown = await (await panelOf()).evaluate((panel) => ({
+            const shown = await (
+                await panelOf()
+            ).evaluate((panel) => ({
                 headings: [...panel.querySelectorAll('h3, h4, h5')].map((heading) => heading.textContent),
                 tags: [...new Set([...panel.querySelectorAll('*')].map((node) => node.localName))].sort(),
                 text: panel.textContent,
@@ -618,7 +642,9 @@ describe('help', () => {
             assert.deepEqual(shown.headings.slice(0, 1), [firstHeading(file)]);
             assert.ok(shown.headings.includes(firstHeading('qt/widgets/help/PluginFileHelp.md')));
             assert.deepEqual(
-                shown.tags.filter((tag) => !['h3', 'h4', 'h5', 'p', 'ul', 'li', 'strong', 'code'].includes(tag)),
+                shown.tags.filter(
+                    (tag) => !['h3', 'h4', 'h5', 'p', 'ul', 'li', 'strong', 'code'].includes(tag),
+                ),
                 [],
             );
             for (const markup of ['**', '`', '<!--', '\n- ']) assert.ok(!shown.text.includes(markup), markup);
@@ -634,7 +660,11 @@ describe('help', () => {
         assert.match(address, /^https:\/\/.*CS_Weapons_Information$/);
         await openEmptyPage(session, '#deathrun');
         const link = await control(session.page, linkCaption, { role: 'link' });
-        const opened = await link.evaluate((node) => ({ href: node.href, target: node.target, rel: node.rel }));
+        const opened = await link.evaluate((node) => ({
+            href: node.href,
+            target: node.target,
+            rel: node.rel,
+        }));
         assert.equal(opened.href, address);
         assert.equal(opened.target, '_blank');
         assert.match(opened.rel, /\bnoopener\b/);

@@ -21,7 +21,12 @@ after(async () => {
 async function onScreen(handle) {
     return handle.evaluate((node) => {
         const rect = node.getBoundingClientRect();
-        return rect.top >= 0 && rect.bottom <= window.innerHeight && rect.left >= 0 && rect.right <= window.innerWidth;
+        return (
+            rect.top >= 0 &&
+            rect.bottom <= window.innerHeight &&
+            rect.left >= 0 &&
+            rect.right <= window.innerWidth
+        );
     });
 }
 

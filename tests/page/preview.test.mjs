@@ -23,10 +23,16 @@ for (const size of [
         for (const items of [1, 3, 5, 7]) {
             it(`${items} item(s): the chat line is clear of every menu line`, async () => {
                 await openEmptyPage(session, '#vip');
-                await fill(session.page, { label: 'Если нет прав, вывести сообщение', type: 'Только для VIP-игроков сервера' });
+                await fill(session.page, {
+                    label: 'Если нет прав, вывести сообщение',
+                    type: 'Только для VIP-игроков сервера',
+                });
                 for (let row = 1; row <= items; row++)
                     await fill(session.page, { label: `Пункт ${row} в меню`, tick: true });
-                await session.page.$eval('.preview-toggle', (button) => button.checkVisibility() && button.click());
+                await session.page.$eval(
+                    '.preview-toggle',
+                    (button) => button.checkVisibility() && button.click(),
+                );
                 const boxes = await session.page.evaluate(() => {
                     const box = (node) => {
                         const rect = node.getBoundingClientRect();
@@ -41,7 +47,10 @@ for (const size of [
                 assert.ok(boxes.chat.text.includes('Только для VIP'), 'the chat line shows');
                 assert.match(boxes.lines.at(-1).text, /^0\. /, 'the last line is 0');
                 for (const line of boxes.lines) {
-                    assert.ok(line.bottom <= boxes.chat.top, `"${line.text}" ends at ${line.bottom}, the chat starts at ${boxes.chat.top}`);
+                    assert.ok(
+                        line.bottom <= boxes.chat.top,
+                        `"${line.text}" ends at ${line.bottom}, the chat starts at ${boxes.chat.top}`,
+                    );
                     assert.ok(line.top >= boxes.screen.top, `"${line.text}" is on the screen`);
                 }
                 assert.ok(boxes.chat.bottom <= boxes.screen.bottom, 'the chat line is on the screen');

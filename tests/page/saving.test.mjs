@@ -40,11 +40,7 @@ async function answering(accept, name) {
 // Waits a moment for a download that should not come.
 async function nothingDownloaded() {
     await new Promise((resolve) => setTimeout(resolve, 500));
-    assert.deepEqual(
-        (await import('node:fs')).readdirSync(session.downloads),
-        [],
-        'nothing was saved',
-    );
+    assert.deepEqual((await import('node:fs')).readdirSync(session.downloads), [], 'nothing was saved');
 }
 
 function pluginOf(kind, values, codePage = 'UTF-8') {
@@ -57,12 +53,18 @@ describe('no empty plugin and no stale code without a word', () => {
     for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
         it(`${kind}: "save" before "create" creates the plugin from the fields first`, async () => {
             await openEmptyPage(session, `#${kind}`);
-            const save = await session.page.$eval('.generator .primary + button', (button) => button.textContent);
+            const save = await session.page.$eval(
+                '.generator .primary + button',
+                (button) => button.textContent,
+            );
             await press(save);
             const file = await downloaded(session.downloads);
             assert.ok(file.bytes.length > 0);
             assert.ok(file.bytes.equals(pluginOf(kind, {})), "the defaults' plugin, as brastel-gen makes it");
-            assert.match(await session.page.$eval('.message', (node) => node.textContent), /^Код создан из полей\. Сохранено: /);
+            assert.match(
+                await session.page.$eval('.message', (node) => node.textContent),
+                /^Код создан из полей\. Сохранено: /,
+            );
         });
     }
 
@@ -81,7 +83,10 @@ describe('no empty plugin and no stale code without a word', () => {
 
         await answering(true, 'Сохранить sma');
         const file = await downloaded(session.downloads);
-        assert.ok(file.bytes.equals(pluginOf('menu', { 'rows[0].itemText': 'Старое' })), 'the older code, as asked');
+        assert.ok(
+            file.bytes.equals(pluginOf('menu', { 'rows[0].itemText': 'Старое' })),
+            'the older code, as asked',
+        );
 
         emptyFolder(session.downloads);
         let asked = false;
@@ -110,7 +115,11 @@ describe('no empty plugin and no stale code without a word', () => {
         }
         await session.page.reload({ waitUntil: 'load' });
         await session.page.waitForSelector('body[data-ready="true"]');
-        assert.match(await summary(), /^Код не совпадает с полями/, 'the stored form is newer than the stored code');
+        assert.match(
+            await summary(),
+            /^Код не совпадает с полями/,
+            'the stored form is newer than the stored code',
+        );
         await fill(session.page, { label: 'Пункт 1', type: 'Старое' });
         assert.doesNotMatch(await summary(), /^Код не совпадает с полями/);
     });

@@ -38,7 +38,9 @@ describe('two tabs on one form', () => {
         // Typing here is not written over the other tab's form.
         await fill(first, { label: 'Пункт 1', type: 'Из первой' });
         await first.evaluate(() => window.dispatchEvent(new Event('pagehide')));
-        const stored = await first.evaluate(() => JSON.parse(localStorage.getItem('brastel.form.menu'))['rows[0].itemText']);
+        const stored = await first.evaluate(
+            () => JSON.parse(localStorage.getItem('brastel.form.menu'))['rows[0].itemText'],
+        );
         assert.equal(stored, 'Из второй вкладки');
 
         await (await control(first, 'Взять из другой вкладки', { role: 'button' })).click();
@@ -52,7 +54,9 @@ describe('two tabs on one form', () => {
         await first.bringToFront();
         await first.waitForFunction(() => !document.querySelector('.generator .notice').hidden);
         await (await control(first, 'Оставить эти поля', { role: 'button' })).click();
-        const kept = await first.evaluate(() => JSON.parse(localStorage.getItem('brastel.form.menu'))['rows[0].itemText']);
+        const kept = await first.evaluate(
+            () => JSON.parse(localStorage.getItem('brastel.form.menu'))['rows[0].itemText'],
+        );
         assert.equal(kept, 'Из второй вкладки');
         await second.close();
         assert.deepEqual(session.problems, []);

@@ -181,11 +181,12 @@ std::vector<FindingsCase> MenuFindingsData()
     addRow("escaped quote", MenuItemText("Скажи ^\"привет^\""), none);
     for (const char* escape : {"^^", "^'", "^%",   "^n",    "^r",   "^t",    "^a", "^b", "^e",  "^f",
                                "^v", "^7", "^123", "^123;", "^x1F", "^xff;", "^0", "^x", "^x;", "^xg"}) {
-        addRow("valid escape " + std::string(escape), MenuItemText("a" + std::string(escape) + "b"), none);
+        addRow("valid escape " + std::string(escape),
+               MenuItemText(std::string("a").append(escape).append("b")), none);
     }
     for (const char* escape : {"^q", "^ ", "^\\", "^N", "^Я"}) {
-        addRow("invalid escape " + std::string(escape), MenuItemText("a" + std::string(escape) + "z"),
-               {"error bad-escape " + item});
+        addRow("invalid escape " + std::string(escape),
+               MenuItemText(std::string("a").append(escape).append("z")), {"error bad-escape " + item});
     }
     addRow("caret at the very end", MenuItemText("abc^"), {"error bad-escape " + item});
     // The text is scanned 16 bytes at a time: escapes across the edges of those blocks.

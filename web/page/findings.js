@@ -63,7 +63,9 @@ export class FindingsView {
     // findings changed since the summary was shown. The list is made only while it is open.
     showSummary(notes, changed = false) {
         const same =
-            !changed && this.shownNotes?.handEdited === notes.handEdited && this.shownNotes?.stale === notes.stale;
+            !changed &&
+            this.shownNotes?.handEdited === notes.handEdited &&
+            this.shownNotes?.stale === notes.stale;
         if (same) return;
         this.shownNotes = { ...notes };
         const { errors, warnings } = this.counts;

@@ -64,7 +64,12 @@ export function hiddenParts(fields, values) {
             rowShown[field.row] = on;
             if (on) continue;
             for (const other of fields) {
-                if (other.row === field.row && other.group === field.group && other !== field && hasControl(other))
+                if (
+                    other.row === field.row &&
+                    other.group === field.group &&
+                    other !== field &&
+                    hasControl(other)
+                )
                     hiddenFields.add(other.path);
             }
         } else {
@@ -104,6 +109,7 @@ export const FileNameBytes = 100;
 // extension; the fallback when nothing is left.
 export function fileName(name, fallback, extension) {
     const trim = (text) => text.replace(/^[\s.]+|[\s.]+$/g, '');
+    // eslint-disable-next-line no-control-regex -- control characters are what file systems refuse
     let base = trim(String(name ?? '').replace(/[\\/:*?"<>|\u0000-\u001f\u007f]/g, '_'));
     const encoder = new TextEncoder();
     if (encoder.encode(base).length > FileNameBytes) {

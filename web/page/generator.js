@@ -11,7 +11,14 @@ import { FormStorage, codePageStore } from './storage.js';
 import { helpTextOf, markdownNodes } from './help.js';
 import { FindingsView } from './findings.js';
 import { readSettingsFile, savePluginFile, saveSettingsFile } from './files.js';
-import { defaultValues, followingValues, hasControl, hiddenParts, shapingPaths, untickedBy } from './formRules.js';
+import {
+    defaultValues,
+    followingValues,
+    hasControl,
+    hiddenParts,
+    shapingPaths,
+    untickedBy,
+} from './formRules.js';
 
 const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жёлтый', '\\d': 'серый' };
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
@@ -426,7 +433,10 @@ export class GeneratorView {
                 className: 'swatch',
                 title: colour.code,
                 dataset: { code: colour.code },
-                attrs: { role: 'radio', 'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code})` },
+                attrs: {
+                    role: 'radio',
+                    'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code})`,
+                },
             });
             swatch.style.backgroundColor = `rgb(${colour.red}, ${colour.green}, ${colour.blue})`;
             swatch.addEventListener('click', () => choose(swatch));
@@ -513,7 +523,8 @@ export class GeneratorView {
     // The values that follow from others; gives the fields and rows that the values hide.
     settle() {
         const byPath = new Map(this.fields.map((field) => [field.path, field]));
-        for (const [path, index] of followingValues(this.fields, this.values)) this.setValue(byPath.get(path), index);
+        for (const [path, index] of followingValues(this.fields, this.values))
+            this.setValue(byPath.get(path), index);
         return hiddenParts(this.fields, this.values);
     }
 

@@ -32,6 +32,7 @@ export function startOffline(notice) {
                 });
             });
         },
-        (error) => tell(`Без сети страница не откроется: браузер не принял её service worker (${error.message}).`),
+        (error) =>
+            tell(`Без сети страница не откроется: браузер не принял её service worker (${error.message}).`),
     );
 }
