@@ -14,10 +14,7 @@ namespace brastel::settings_json {
 namespace {
 
 // Messages are written in English (brastel-gen's language); their Russian is in the catalogue.
-std::string Tr(std::string_view text)
-{
-    return TranslatedMessage("SettingsJson", text);
-}
+constexpr MessageContext Tr("SettingsJson");
 
 std::string JsonTypeName(const Json& value)
 {
@@ -346,28 +343,23 @@ std::string PathName(std::string_view path)
 Error SettingsFileTooLarge()
 {
     return Error(ErrorKind::Settings,
-                 FormatMessage(TranslatedMessage("SettingsJson",
-                                                 "the file is larger than %1 MiB, the limit for "
-                                                 "settings files (real settings files are dozens "
-                                                 "of times smaller)"),
-                               {std::to_string(SettingsFileLimit / (1024 * 1024))}));
+                 settings_json::Tr("the file is larger than %1 MiB, the limit for settings files "
+                                   "(real settings files are dozens of times smaller)",
+                                   {std::to_string(SettingsFileLimit / (1024 * 1024))}));
 }
 
 Error FieldNotShowable(std::string_view fieldName)
 {
     return Error(ErrorKind::Settings,
-                 FormatMessage(TranslatedMessage("SettingsJson",
-                                                 "the value of %1 cannot be shown in the window "
-                                                 "together with the other fields"),
-                               {fieldName}));
+                 settings_json::Tr("the value of %1 cannot be shown in the window together with the "
+                                   "other fields",
+                                   {fieldName}));
 }
 
 Error SettingsFileNotOpened(std::string_view fileName, const Error& error)
 {
-    return Error(error.Kind(),
-                 FormatMessage(TranslatedMessage("SettingsJson",
-                                                 "The settings from \"%1\" were not opened: %2"),
-                               {fileName, error.Message()}));
+    return Error(error.Kind(), settings_json::Tr("The settings from \"%1\" were not opened: %2",
+                                                 {fileName, error.Message()}));
 }
 
 } // namespace brastel
