@@ -106,6 +106,18 @@ QString MixedText()
     return text;
 }
 
+// Every character of the Basic Multilingual Plane but the surrogates, and two beyond it.
+QString EveryCharacter()
+{
+    QString text;
+    for (char32_t code = 1; code < 0x10000; ++code) {
+        if (!QChar::isSurrogate(code))
+            text += QChar(char16_t(code));
+    }
+    return text + FromUtf8("😀") + QChar(QChar::highSurrogate(0x10FFFF)) +
+           QChar(QChar::lowSurrogate(0x10FFFF));
+}
+
 } // namespace
 
 class TestPluginFile : public QObject {
@@ -195,15 +207,18 @@ void TestPluginFile::encoding()
 void TestPluginFile::fastPathsMatchReference_data()
 {
     QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("text");
     for (const char* codePage :
          {"windows-1251", "koi8-r", "windows-1252", "ibm866", "ISO-8859-1", "utf-8", "shift_jis", "gbk"})
-        QTest::newRow(codePage) << QString::fromLatin1(codePage);
+        QTest::newRow(codePage) << QString::fromLatin1(codePage) << MixedText();
+    // The portable core's own table of windows-1251 is the code page as Qt's converter has it.
+    QTest::newRow("windows-1251, every character") << QStringLiteral("windows-1251") << EveryCharacter();
 }
 
 void TestPluginFile::fastPathsMatchReference()
 {
     QFETCH(QString, codePage);
-    const QString text = MixedText();
+    QFETCH(QString, text);
     int replaced = 0;
     const QByteArray expected = ReferenceEncoding(text, codePage.toLatin1(), replaced);
 
