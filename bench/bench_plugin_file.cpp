@@ -37,11 +37,11 @@ void BM_EncodeWindows1251(benchmark::State& state)
     qsizetype outputBytes = 0;
     qsizetype replaced = 0;
     // The first conversion to a code page sets up its tables; that is start-up, not encoding.
-    brastel::EncodePluginText(QStringLiteral("Привет"), codePage);
+    brastel::EncodeInCodePage(QStringLiteral("Привет"), codePage);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(text, codePage);
+        const brastel::EncodedPluginText encoded = brastel::EncodeInCodePage(text, codePage);
         outputBytes = encoded.bytes.size();
         replaced = encoded.replacedCharacters;
         benchmark::DoNotOptimize(encoded.bytes.constData());
@@ -81,11 +81,11 @@ void BM_EncodeUtf8ThroughQtWindows1251(benchmark::State& state)
     const std::string text = TenMebibyteText().toStdString();
     const QString codePage = QStringLiteral("windows-1251");
     qsizetype outputBytes = 0;
-    brastel::EncodePluginText(QStringLiteral("Привет"), codePage);
+    brastel::EncodeInCodePage(QStringLiteral("Привет"), codePage);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(QString::fromStdString(text),
+        const brastel::EncodedPluginText encoded = brastel::EncodeInCodePage(QString::fromStdString(text),
                                                                              codePage);
         outputBytes = encoded.bytes.size();
         benchmark::DoNotOptimize(encoded.bytes.constData());

@@ -150,7 +150,7 @@ void SavePluginBytes(const QString& path, const QByteArray& bytes)
 
 PluginFileWriteResult WritePluginFile(const QString& path, const QString& text, const QString& codePage)
 {
-    const EncodedPluginText encoded = EncodePluginText(text, codePage);
+    const EncodedPluginText encoded = EncodeInCodePage(text, codePage);
     SavePluginBytes(path, encoded.bytes);
     return {encoded.replacedCharacters, codePage, qint64(encoded.bytes.size())};
 }

@@ -464,7 +464,7 @@ EncodedPluginText EncodeGeneral(const QString& text, const CodePageConverter& co
 
 } // namespace
 
-EncodedPluginText EncodePluginText(const QString& text, const QString& codePage)
+EncodedPluginText EncodeInCodePage(const QString& text, const QString& codePage)
 {
     const CodePageConverter& converter = ConverterFor(codePage);
     switch (converter.kind) {
@@ -487,13 +487,13 @@ QString DecodePluginText(const QByteArray& bytes, const QString& codePage)
     return decoder.decode(bytes);
 }
 
-EncodedPluginText EncodePluginUtf8(std::string_view utf8, const QString& codePage)
+EncodedPluginText EncodeUtf8InCodePage(std::string_view utf8, const QString& codePage)
 {
     if (const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString())) {
         PluginBytes encoded = EncodePluginBytes(utf8, *encoding);
         return {QByteArray::fromStdString(encoded.bytes), qsizetype(encoded.unheld)};
     }
-    return EncodePluginText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), codePage);
+    return EncodeInCodePage(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), codePage);
 }
 
 } // namespace brastel

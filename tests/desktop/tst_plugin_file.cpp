@@ -11,7 +11,7 @@
 #include <QTest>
 
 using brastel::DecodePluginText;
-using brastel::EncodePluginText;
+using brastel::EncodeInCodePage;
 using brastel::Error;
 using brastel::ErrorKind;
 using brastel::ErrorMessage;
@@ -199,7 +199,7 @@ void TestPluginFile::encoding()
     QFETCH(QByteArray, expected);
     QFETCH(int, replaced);
 
-    const auto encoded = EncodePluginText(text, codePage);
+    const auto encoded = EncodeInCodePage(text, codePage);
     QCOMPARE(encoded.bytes.toHex(' '), expected.toHex(' '));
     QCOMPARE(encoded.replacedCharacters, replaced);
 }
@@ -222,7 +222,7 @@ void TestPluginFile::fastPathsMatchReference()
     int replaced = 0;
     const QByteArray expected = ReferenceEncoding(text, codePage.toLatin1(), replaced);
 
-    const auto encoded = EncodePluginText(text, codePage);
+    const auto encoded = EncodeInCodePage(text, codePage);
     QCOMPARE(encoded.bytes.toHex(' '), expected.toHex(' '));
     QCOMPARE(encoded.replacedCharacters, replaced);
 }
@@ -244,7 +244,7 @@ void TestPluginFile::everyCharacterInsideABlock()
 {
     QFETCH(QString, codePage);
     QFETCH(QString, filler);
-    const auto fillerEncoded = EncodePluginText(filler, codePage);
+    const auto fillerEncoded = EncodeInCodePage(filler, codePage);
     QCOMPARE(fillerEncoded.replacedCharacters, 0);
     const QByteArray fillerBytes = fillerEncoded.bytes;
     QCOMPARE(fillerBytes.size(), 2);
@@ -256,7 +256,7 @@ void TestPluginFile::everyCharacterInsideABlock()
         const QChar character{char16_t(code)};
         if (character.isSurrogate())
             continue;
-        const auto alone = EncodePluginText(QString(character), codePage);
+        const auto alone = EncodeInCodePage(QString(character), codePage);
         const int place = int(code % 16);
         for (int index = 0; index < 16; ++index) {
             if (index == place) {
@@ -270,7 +270,7 @@ void TestPluginFile::everyCharacterInsideABlock()
         expectedReplaced += alone.replacedCharacters;
     }
 
-    const auto encoded = EncodePluginText(text, codePage);
+    const auto encoded = EncodeInCodePage(text, codePage);
     QCOMPARE(encoded.bytes.size(), expected.size());
     for (qsizetype index = 0; index < expected.size(); ++index) {
         if (encoded.bytes[index] != expected[index])
@@ -439,7 +439,7 @@ void TestPluginFile::unknownCodePageIsNamedAndNothingIsWritten()
     }
     QCOMPARE(ReadAll(existing), QByteArray("old"));
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("old.sma")});
-    QVERIFY_THROWS_EXCEPTION(Error, EncodePluginText(QStringLiteral("x"), QString()));
+    QVERIFY_THROWS_EXCEPTION(Error, EncodeInCodePage(QStringLiteral("x"), QString()));
 }
 
 void TestPluginFile::codePageSetting()
