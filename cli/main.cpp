@@ -350,7 +350,7 @@ int GeneratePlugin(const Options& options)
         return options.commands.generate(json);
     });
 
-    const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
+    const EncodedPluginText encoded = EncodeUtf8InCodePage(text, codePage);
     if (options.outputPath)
         SavePluginBytes(*options.outputPath, encoded.bytes);
     else

@@ -8,7 +8,7 @@
 namespace brastel {
 
 // MessageContext for the Qt layers: the message as a QString, to be completed with arg():
-//     const QtMessageContext Tr("HttpClient");
+//     constexpr QtMessageContext Tr("HttpClient");
 //     Tr("Cannot get %1: %2").arg(address, reason)
 class QtMessageContext {
 public:
