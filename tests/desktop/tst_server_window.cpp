@@ -62,11 +62,15 @@ private slots:
     void packageOfStaleCodeAsksFirst();
     void installDialogFindsTheFolder();
     void installNeedsACompiledPlugin();
+
+private:
+    QTemporaryDir settingsFolder_; // the program's settings, the remembered folder among them
 };
 
 void TestServerWindow::initTestCase()
 {
     SetMessageLanguage(MessageLanguage::Russian);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
 }
 
 void TestServerWindow::init()
