@@ -80,7 +80,7 @@ std::optional<ServerPlugin> PluginToDeliver(GeneratorWindow& window)
     const std::optional<QString> code = window.CodeToDeliver();
     if (!code)
         return std::nullopt;
-    const EncodedPluginText encoded = EncodePluginText(*code, window.CodePage());
+    const EncodedPluginText encoded = EncodeInCodePage(*code, window.CodePage());
     if (encoded.replacedCharacters > 0)
         WarnAboutReplacedCharacters(&window,
                                     {encoded.replacedCharacters, window.CodePage(), encoded.bytes.size()});
