@@ -97,7 +97,7 @@ void TestServerWindow::packageHoldsTheWindowsCode()
     QCOMPARE(code.toStdString(), MenuPluginKind::Generate(window.ReadSettings()));
     const FolderSnapshot files = Unpacked(folder.filePath(QStringLiteral("server.zip")));
     QCOMPARE(files.value(QStringLiteral("addons/amxmodx/scripting/Menyu_servera.sma")),
-             EncodePluginText(code, QStringLiteral("windows-1251")).bytes);
+             EncodeInCodePage(code, QStringLiteral("windows-1251")).bytes);
     QCOMPARE(files.keys().size(), 3);
     QVERIFY2(window.SavedNote().startsWith(QStringLiteral("Сохранено: server.zip — windows-1251, ")),
              qPrintable(window.SavedNote()));
