@@ -393,7 +393,7 @@ int WritePackage(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
     const auto [text, name] = FromSettingsSource(options, options.commands.named);
-    const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
+    const EncodedPluginText encoded = EncodeUtf8InCodePage(text, codePage);
     WriteServerPackage(*options.packagePath, {name, encoded.bytes.toStdString(), std::nullopt, std::nullopt});
     if (encoded.replacedCharacters > 0) {
         PrintError(QStringLiteral("%1 character(s) have no form in %2 and were written as \"?\"")
