@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The WebAssembly module of the page: the bindings of the page's settings state (PageSettings.h)
-// for JavaScript. Every failure of the core reaches the page as a JavaScript Error with the
+// The WebAssembly module of the page: the bindings of what the page asks of the core (the kinds,
+// the settings state, the plugin file's bytes, the core's texts) for JavaScript. Every failure of the core reaches the page as a JavaScript Error with the
 // message as it stands.
 
 #include "core/SettingsJson.h"
+#include "web/PageKinds.h"
 #include "web/PageSettings.h"
+#include "web/PageTexts.h"
+#include "web/PluginFileBytes.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -39,7 +42,7 @@ auto PassedToPage(Work&& work)
 // The bytes of a plugin file of the text in the code page, and how many characters it lacks.
 val EncodedForPage(const std::string& text, const std::string& codePage)
 {
-    const EncodedPlugin encoded = PassedToPage([&] { return EncodePluginText(text, codePage); });
+    const EncodedPlugin encoded = PassedToPage([&] { return PluginFileBytes(text, codePage); });
     val result = val::object();
     const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.bytes.data());
     result.set("bytes",
@@ -252,12 +255,6 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("minimum", &FieldEntry::minimum)
         .field("maximum", &FieldEntry::maximum);
     register_vector<FieldEntry>("FieldList");
-    value_object<FindingEntry>("FindingEntry")
-        .field("severity", &FindingEntry::severity)
-        .field("code", &FindingEntry::code)
-        .field("path", &FindingEntry::path)
-        .field("message", &FindingEntry::message);
-    register_vector<FindingEntry>("FindingList");
     value_object<ValueEntry>("ValueEntry")
         .field("path", &ValueEntry::path)
         .field("text", &ValueEntry::text)
@@ -276,32 +273,11 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("hud", &MenuEntry::hud)
         .field("hasChat", &MenuEntry::hasChat)
         .field("chat", &MenuEntry::chat);
-    value_object<ScreenRun>("ScreenRun")
-        .field("text", &ScreenRun::text)
-        .field("colour", &ScreenRun::colour)
-        .field("right", &ScreenRun::right);
-    register_vector<ScreenRun>("RunList");
-    value_object<ScreenLine>("ScreenLine").field("runs", &ScreenLine::runs).field("key", &ScreenLine::key);
-    register_vector<ScreenLine>("LineList");
-    value_object<PreviewEntry>("PreviewEntry")
-        .field("open", &PreviewEntry::open)
-        .field("page", &PreviewEntry::page)
-        .field("pageCount", &PreviewEntry::pageCount)
-        .field("pageText", &PreviewEntry::pageText)
-        .field("pageBytes", &PreviewEntry::pageBytes)
-        .field("pageLimit", &PreviewEntry::pageLimit)
-        .field("lines", &PreviewEntry::lines)
-        .field("hasHud", &PreviewEntry::hasHud)
-        .field("hud", &PreviewEntry::hud)
-        .field("hasChat", &PreviewEntry::hasChat)
-        .field("chat", &PreviewEntry::chat)
-        .field("lastChoice", &PreviewEntry::lastChoice)
-        .field("status", &PreviewEntry::status);
 
     function("kinds", &Kinds);
     function("fields", &PassedFree<&Fields>::Call);
     function("menuColours", &MenuColours);
-    function("encodePluginText", &EncodedForPage);
+    function("pluginFileBytes", &EncodedForPage);
     function("codePages", &CodePages);
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);
@@ -317,10 +293,7 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("fromJson", &Passed<&PageSettings::FromJson>::Call)
         .function("openFile", &Passed<&PageSettings::OpenFile>::Call)
         .function("generate", &Passed<&PageSettings::Generate>::Call)
-        .function("check", &Passed<&PageSettings::Check>::Call)
         .function("menu", &Passed<&PageSettings::Menu>::Call)
-        .function("preview", &Passed<&PageSettings::Preview>::Call)
-        .function("pressKey", &Passed<&PageSettings::PressKey>::Call)
         .function("checkJson", &FindingsJson)
         .function("checkChangesJson", &CheckChangesJson)
         .function("previewJson", &PreviewJsonOf)

@@ -99,7 +99,7 @@ export class KindSettings {
     // The plugin text as the bytes of a file in the code page, and how many characters the
     // code page lacks (saved as "?").
     encode(text, codePage) {
-        return this.core.module.encodePluginText(text, codePage);
+        return this.core.module.pluginFileBytes(text, codePage);
     }
 }
 
