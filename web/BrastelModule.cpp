@@ -3,6 +3,7 @@
 // the settings state, the plugin file's bytes, the core's texts) for JavaScript. Every failure of the core reaches the page as a JavaScript Error with the
 // message as it stands.
 
+#include "core/CodeState.h"
 #include "core/SettingsJson.h"
 #include "web/PageKinds.h"
 #include "web/PageSettings.h"
@@ -176,6 +177,25 @@ std::string PressKeyJson(PageSettings& settings, int key, const std::string& cod
     return PreviewJson(PassedToPage([&] { return settings.PressKey(key, codePage); }));
 }
 
+// What a save command does first, as the page names it.
+std::string BeforeSave(const CodeState& state, const std::string& code, bool stale)
+{
+    switch (state.BeforeSave(code, stale)) {
+    case SaveStep::CreateFirst:
+        return "create";
+    case SaveStep::AskStale:
+        return "ask";
+    case SaveStep::Save:
+        return "save";
+    }
+    return "save";
+}
+
+CodeState* CodeStateFromText(const std::string& text, const std::string& code)
+{
+    return new CodeState(CodeState::FromText(text, code));
+}
+
 PageSettings* NewSettings(const std::string& kind)
 {
     return PassedToPage([&] { return new PageSettings(kind); });
@@ -216,6 +236,7 @@ struct PassedFree<Function> {
 EMSCRIPTEN_BINDINGS(brastel)
 {
     using namespace emscripten;
+    using namespace brastel;
     using namespace brastel::page;
 
     value_object<GroupEntry>("GroupEntry").field("key", &GroupEntry::key).field("title", &GroupEntry::title);
@@ -232,9 +253,22 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("linkCaption", &KindEntry::linkCaption)
         .field("linkAddress", &KindEntry::linkAddress);
     value_object<CheckTextsEntry>("CheckTextsEntry")
-        .field("staleNote", &CheckTextsEntry::staleNote)
         .field("handEditedNote", &CheckTextsEntry::handEditedNote)
-        .field("staleSaveQuestion", &CheckTextsEntry::staleSaveQuestion);
+        .field("createAndSave", &CheckTextsEntry::createAndSave)
+        .field("saveOldCode", &CheckTextsEntry::saveOldCode)
+        .field("cancel", &CheckTextsEntry::cancel)
+        .field("createdForSave", &CheckTextsEntry::createdForSave)
+        .field("defaultsQuestion", &CheckTextsEntry::defaultsQuestion)
+        .field("defaultsRestored", &CheckTextsEntry::defaultsRestored)
+        .field("restoreEdits", &CheckTextsEntry::restoreEdits)
+        .field("editsRestored", &CheckTextsEntry::editsRestored)
+        .field("choose", &CheckTextsEntry::choose)
+        .field("codePage", &CheckTextsEntry::codePage)
+        .field("saveSettings", &CheckTextsEntry::saveSettings)
+        .field("openSettings", &CheckTextsEntry::openSettings)
+        .field("help", &CheckTextsEntry::help)
+        .field("save", &CheckTextsEntry::save)
+        .field("discard", &CheckTextsEntry::discard);
     register_vector<KindEntry>("KindList");
     register_vector<std::string>("TextList");
     value_object<FieldEntry>("FieldEntry")
@@ -253,7 +287,8 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("defaultFlag", &FieldEntry::defaultFlag)
         .field("defaultNumber", &FieldEntry::defaultNumber)
         .field("minimum", &FieldEntry::minimum)
-        .field("maximum", &FieldEntry::maximum);
+        .field("maximum", &FieldEntry::maximum)
+        .field("hint", &FieldEntry::hint);
     register_vector<FieldEntry>("FieldList");
     value_object<ValueEntry>("ValueEntry")
         .field("path", &ValueEntry::path)
@@ -281,8 +316,48 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("codePages", &CodePages);
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);
+    function("staleCodeNote", &StaleCodeNoteFor);
+    function("staleSaveQuestion", &StaleSaveQuestionFor);
+    function("savedFileNote", &SavedFileNoteFor);
+    function("replacedCharactersNote", &ReplacedCharactersNoteFor);
+    function("pluginNotSaved", &PluginNotSavedFor);
+    function("settingsNotSaved", &SettingsNotSavedFor);
+    function("settingsOpened", &SettingsOpenedFor);
+    function("replaceEditsQuestion", &ReplaceEditsQuestionFor);
+    function("replaceFieldsQuestion", &ReplaceFieldsQuestionFor);
+    function("helpForPage", &HelpForPage);
     function("useRussian", &UseRussian);
     function("settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
+    class_<CodeState>("CodeState")
+        .constructor<>()
+        .constructor(&CodeStateFromText, allow_raw_pointers())
+        .function("created", &CodeState::Created)
+        .function(
+            "edited", +[](CodeState& state, const std::string& code) { state.Edited(code); })
+        .function("saved", &CodeState::Saved)
+        .function("allowStaleSave", &CodeState::AllowStaleSave)
+        .function("hasCode", &CodeState::HasCode)
+        .function("handEdited", &CodeState::HandEdited)
+        .function(
+            "isStale",
+            +[](const CodeState& state, const std::string& generated) { return state.IsStale(generated); })
+        .function(
+            "hasUnsavedCode",
+            +[](const CodeState& state, const std::string& code) { return state.HasUnsavedCode(code); })
+        .function(
+            "asksBeforeReplacing",
+            +[](const CodeState& state, const std::string& code) { return state.AsksBeforeReplacing(code); })
+        .function("beforeSave", &BeforeSave)
+        .function(
+            "saveNoteHolds", +[](const CodeState& state, const std::string& code,
+                                 const std::string& codePage) { return state.SaveNoteHolds(code, codePage); })
+        .function(
+            "createdCode",
+            +[](const CodeState& state) {
+                return state.CreatedCode() ? val(*state.CreatedCode()) : val::null();
+            })
+        .function(
+            "toText", +[](const CodeState& state, const std::string& code) { return state.ToText(code); });
     class_<PageSettings>("Settings")
         .constructor(&NewSettings, allow_raw_pointers())
         .function("setText", &Passed<&PageSettings::SetText>::Call)
@@ -293,6 +368,7 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("fromJson", &Passed<&PageSettings::FromJson>::Call)
         .function("openFile", &Passed<&PageSettings::OpenFile>::Call)
         .function("generate", &Passed<&PageSettings::Generate>::Call)
+        .function("fileName", &Passed<&PageSettings::FileName>::Call)
         .function("menu", &Passed<&PageSettings::Menu>::Call)
         .function("checkJson", &FindingsJson)
         .function("checkChangesJson", &CheckChangesJson)

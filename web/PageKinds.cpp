@@ -89,6 +89,7 @@ FieldEntry EntryOf(const FieldInfo& field)
     entry.defaultNumber = field.defaultNumber;
     entry.minimum = field.range.minimum;
     entry.maximum = field.range.maximum;
+    entry.hint = field.look.hint;
     return entry;
 }
 

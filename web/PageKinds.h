@@ -44,6 +44,7 @@ struct FieldEntry {
     int defaultNumber = 0;
     int minimum = 0;
     int maximum = 0;
+    bool hint = false; // the default text is the window's hint («Выберите», «Код оружия»)
 };
 
 struct ColourEntry {

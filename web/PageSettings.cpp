@@ -4,6 +4,7 @@
 #include "core/check/PluginCheck.h"
 #include "core/Error.h"
 #include "core/FieldPath.h"
+#include "core/GeneratorTexts.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsJson.h"
 #include "web/FieldAssignment.h"
@@ -133,6 +134,13 @@ std::string PageSettings::Generate() const
 {
     return Visit(
         []<typename Kind>(const typename Kind::Settings& settings) { return Kind::Generate(settings); });
+}
+
+std::string PageSettings::FileName(const std::string& extension) const
+{
+    return Visit([&]<typename Kind>(const typename Kind::Settings& settings) {
+        return KindFileName<Kind>(settings, extension);
+    });
 }
 
 std::vector<FindingEntry> PageSettings::Check(const std::string& codePage) const

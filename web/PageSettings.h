@@ -45,6 +45,8 @@ public:
     void OpenFile(const std::string& fileName, const std::string& bytes);
 
     std::string Generate() const;
+    // The name a saved file is offered under (KindFileName): the plugin's name with extension.
+    std::string FileName(const std::string& extension) const;
     std::vector<FindingEntry> Check(const std::string& codePage) const;
     // The check as what changed since the last call (CheckChangeTracker).
     CheckChangesEntry CheckChanges(const std::string& codePage);

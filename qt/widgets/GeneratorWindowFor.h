@@ -4,6 +4,7 @@
 // The generator window of one plugin kind with its shared features. The features include only
 // the base (qt/widgets/GeneratorWindow.h), so that no header includes itself back.
 
+#include "core/GeneratorTexts.h"
 #include "qt/widgets/CheckSummary.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/MenuPreview.h"
@@ -25,6 +26,11 @@ public:
     Settings ReadSettings() const { return ReadControls<Settings>(Controls()); }
 
     std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
+
+    QString PluginFileName() const override
+    {
+        return QString::fromStdString(KindFileName<Kind>(ReadSettings(), ".sma"));
+    }
 
     // The kind's help file as compiled in (":/help/MenuHelp.md"); empty for a kind without help.
     static QString HelpResource()
