@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CodeState.h"
 
+#include "core/SettingsJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <utility>
@@ -49,50 +51,72 @@ namespace {
 using Json = nlohmann::json;
 
 // A copy of the code as kept: true where it is the code area's text, else the text itself.
-Json KeptCode(const std::optional<std::string>& kept, std::string_view code)
+void AppendKeptCode(std::string& out, const std::optional<std::string>& kept, std::string_view code)
 {
     if (!kept)
-        return nullptr;
-    if (*kept == code)
-        return true;
-    return *kept;
+        out += "null";
+    else if (*kept == code)
+        out += "true";
+    else
+        settings_json::AppendJsonString(out, *kept);
 }
 
-std::optional<std::string> ReadKeptCode(const Json& kept, std::string_view code)
+std::optional<std::string> ReadKeptCode(const Json& state, const char* key, std::string_view code)
 {
-    if (kept.is_boolean() && kept.get<bool>())
+    const auto kept = state.find(key);
+    if (kept == state.end())
+        return std::nullopt;
+    if (kept->is_boolean() && kept->get<bool>())
         return std::string(code);
-    if (kept.is_string())
-        return kept.get<std::string>();
+    if (kept->is_string())
+        return kept->get<std::string>();
     return std::nullopt;
+}
+
+bool ReadFlag(const Json& state, const char* key)
+{
+    const auto flag = state.find(key);
+    return flag != state.end() && flag->is_boolean() && flag->get<bool>();
 }
 
 } // namespace
 
+// Written by hand as the settings file is (the JSON library's writer is not in the page's
+// WebAssembly otherwise); read by the library's reader, which is.
 std::string CodeState::ToText(std::string_view code) const
 {
-    const Json state = {{"created", KeptCode(created_, code)},
-                        {"edited", handEdited_},
-                        {"saved", KeptCode(saved_, code)},
-                        {"savedCodePage", savedCodePage_},
-                        {"staleSaveAllowed", staleSaveAllowed_}};
-    return state.dump();
+    std::string text = "{\"created\":";
+    AppendKeptCode(text, created_, code);
+    text += ",\"edited\":";
+    text += handEdited_ ? "true" : "false";
+    text += ",\"saved\":";
+    AppendKeptCode(text, saved_, code);
+    text += ",\"savedCodePage\":";
+    settings_json::AppendJsonString(text, savedCodePage_);
+    text += ",\"staleSaveAllowed\":";
+    text += staleSaveAllowed_ ? "true" : "false";
+    text += '}';
+    return text;
 }
 
 CodeState CodeState::FromText(std::string_view text, std::string_view code)
 {
     CodeState state;
-    const Json read = Json::parse(text, nullptr, false);
+    Json read;
+    try {
+        read = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error&) {
+        return state;
+    }
     if (!read.is_object())
         return state;
-    state.created_ = ReadKeptCode(read.value("created", Json()), code);
-    state.saved_ = ReadKeptCode(read.value("saved", Json()), code);
-    const Json edited = read.value("edited", Json());
-    state.handEdited_ = edited.is_boolean() && edited.get<bool>();
-    const Json codePage = read.value("savedCodePage", Json());
-    state.savedCodePage_ = codePage.is_string() ? codePage.get<std::string>() : std::string();
-    const Json allowed = read.value("staleSaveAllowed", Json());
-    state.staleSaveAllowed_ = allowed.is_boolean() && allowed.get<bool>();
+    state.created_ = ReadKeptCode(read, "created", code);
+    state.saved_ = ReadKeptCode(read, "saved", code);
+    state.handEdited_ = ReadFlag(read, "edited");
+    const auto codePage = read.find("savedCodePage");
+    if (codePage != read.end() && codePage->is_string())
+        state.savedCodePage_ = codePage->get<std::string>();
+    state.staleSaveAllowed_ = ReadFlag(read, "staleSaveAllowed");
     return state;
 }
 

@@ -44,7 +44,7 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"CheckTexts",
      "The code does not match the fields: they changed after «%1», and the code as it stands is older. "
      "Make it anew from the fields and save, or save the older code?",
-     "Код не совпадает с полями: после «%1» поля менялись, и код в окне — прежний. "
+     "Код не совпадает с полями: после «%1» поля менялись, а код остался прежним. "
      "Создать код заново из полей и сохранить его или сохранить прежний код?"},
     {"CheckTexts", "Create and save", "Создать и сохранить"},
     {"CheckTexts", "Save the older code", "Сохранить старый код"},
