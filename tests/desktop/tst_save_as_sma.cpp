@@ -52,6 +52,7 @@ private slots:
     void savedFileNote_data();
     void savedFileNote();
     void stripSaysWhatASaveWrote();
+    void enterPressesTheFocusedButton();
 
 private:
     QByteArray fileBytes(const QString& name) const;
@@ -509,6 +510,23 @@ void TestSaveAsSma::stripSaysWhatASaveWrote()
     QVERIFY(narrowNote->text().endsWith(QStringLiteral("байт")) ||
             narrowNote->text().endsWith(QStringLiteral("байта")));
     QVERIFY(narrow.rect().contains(QRect(narrowNote->mapTo(&narrow, QPoint(0, 0)), narrowNote->size())));
+}
+
+// As in a dialog: Enter on a focused button presses it, here «Создать» and then the save.
+void TestSaveAsSma::enterPressesTheFocusedButton()
+{
+    TForm6 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QPushButton* create = form.CreateButton();
+    create->setFocus();
+    QTest::keyClick(create, Qt::Key_Return);
+    QTRY_COMPARE(form.Memo()->BufferText(), QString::fromStdString(form.GeneratePluginText()));
+    SaveDialogAnswer answer(folder_->filePath("entered"));
+    QPushButton* save = form.SaveButton();
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Enter);
+    QTRY_VERIFY(QFile::exists(folder_->filePath("entered.sma")));
 }
 
 QTEST_MAIN(TestSaveAsSma)

@@ -6,6 +6,7 @@
 #include "core/check/CheckTexts.h"
 #include "core/CodeState.h"
 #include "core/GeneratorTexts.h"
+#include "core/HelpText.h"
 #include "core/Messages.h"
 
 #include <doctest/doctest.h>
@@ -150,4 +151,20 @@ TEST_CASE("savedFileNames")
     for (int letter = 0; letter < 49; ++letter)
         spaced += "Ж";
     CHECK(SavedFileName(spaced + " .x", "menu", ".sma") == spaced + ".sma");
+}
+
+TEST_CASE("helpNamesTheSidesOwnButtonsAndKeys")
+{
+    const std::string text = "1. Нажмите «{create}». {codeKeys}\n2. Нажмите «{save}».";
+    const std::string window = HelpWithCaptions(text, {"Создать Меню", "Сохранить sma", HelpSide::Window});
+    const std::string page = HelpWithCaptions(text, {"Создать", "Сохранить", HelpSide::Page});
+    CHECK(window.starts_with("1. Нажмите «Создать Меню». Tab вставляет в код табуляцию"));
+    CHECK(window.find("Ctrl+Shift+Tab") != std::string::npos);
+    CHECK(window.find("Если «Создать Меню» заменила правку") != std::string::npos);
+    CHECK(window.ends_with("2. Нажмите «Сохранить sma»."));
+    CHECK(page.find("Ctrl+Tab") == std::string::npos); // the page's keys are its own
+    CHECK(page.find("«Вернуть правку»") != std::string::npos);
+    CHECK(page.ends_with("2. Нажмите «Сохранить»."));
+    for (const std::string& filled : {window, page})
+        CHECK(filled.find('{') == std::string::npos);
 }
