@@ -35,17 +35,51 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     // The check's summary (core/check/CheckTexts.cpp), for the windows and the page.
     {"CheckTexts", "No errors or warnings", "Ошибок и предупреждений нет"},
     {"CheckTexts", "Errors: %1, warnings: %2", "Ошибок: %1, предупреждений: %2"},
-    {"CheckTexts", "The code does not match the fields — press «Создать»",
-     "Код не совпадает с полями — нажмите «Создать»"},
+    {"CheckTexts", "The code does not match the fields — press «%1»",
+     "Код не совпадает с полями — нажмите «%1»"},
     {"CheckTexts", "The hand edit of the code is not checked", "Правка кода не проверена"},
     {"CheckTexts", "The code was edited by hand: the edit is not checked",
      "Код правлен вручную: правка не проверена"},
     {"CheckTexts", "The check did not run", "Проверка не сделана"},
     {"CheckTexts",
-     "The code does not match the fields: they changed after «Создать», and the file gets the earlier "
-     "code. Save it anyway?",
-     "Код не совпадает с полями: после «Создать» поля менялись, и в файл попадёт прежний код. "
-     "Сохранить его всё равно?"},
+     "The code does not match the fields: they changed after «%1», and the code as it stands is older. "
+     "Make it anew from the fields and save, or save the older code?",
+     "Код не совпадает с полями: после «%1» поля менялись, а код остался прежним. "
+     "Создать код заново из полей и сохранить его или сохранить прежний код?"},
+    {"CheckTexts", "Create and save", "Создать и сохранить"},
+    {"CheckTexts", "Save the older code", "Сохранить старый код"},
+    {"CheckTexts", "Cancel", "Отмена"},
+    // The captions that a window and a form both show (core/GeneratorLabels.cpp).
+    {"GeneratorLabels", "Choose", "Выберите"},
+    {"GeneratorLabels", "Code page", "Кодировка"},
+    {"GeneratorLabels", "Save settings", "Сохранить настройки"},
+    {"GeneratorLabels", "Open settings", "Открыть настройки"},
+    {"GeneratorLabels", "Help", "Помощь"},
+    {"GeneratorLabels", "Save", "Сохранить"},
+    {"GeneratorLabels", "Don't save", "Не сохранять"},
+    // What a generator says about its code and files (core/GeneratorTexts.cpp), the same in the
+    // windows and on the page.
+    {"GeneratorTexts", "Saved: %1 — %2, %3", "Сохранено: %1 — %2, %3"},
+    {"GeneratorTexts", "%1 byte|%1 bytes", "%1 байт|%1 байта|%1 байт"},
+    {"GeneratorTexts", "Characters that code page %1 lacks were written to the file as \"?\": %2.",
+     "Символов, которых нет в кодовой странице %1, в файле заменено на \"?\": %2."},
+    {"GeneratorTexts", "The code was made from the fields.", "Код создан из полей."},
+    {"GeneratorTexts", "The file was not saved: %1", "Файл не сохранён: %1"},
+    {"GeneratorTexts", "The settings file was not saved: %1", "Файл настроек не сохранён: %1"},
+    {"GeneratorTexts", "The settings from «%1» were opened.", "Настройки из «%1» открыты."},
+    {"GeneratorTexts", "The fields are back at their defaults.", "Поля возвращены к значениям по умолчанию."},
+    {"GeneratorTexts",
+     "The code in «%1» was edited by hand and is not saved. Save it to a file before new code from the fields "
+     "replaces it?",
+     "Код генератора «%1» изменён вручную и не сохранён. Сохранить его в файл, прежде чем он будет заменён новым "
+     "кодом плагина?"},
+    {"GeneratorTexts",
+     "The fields of «%1» were changed and are not saved to a settings file. Save them before «%2» is opened?",
+     "Поля генератора «%1» изменены и не сохранены в файл настроек. Сохранить их, прежде чем открыть «%2»?"},
+    {"GeneratorTexts", "Put every field back to its default? What was typed into the fields is lost.",
+     "Вернуть все поля к значениям по умолчанию? Введённое в поля будет потеряно."},
+    {"GeneratorTexts", "Bring back the edits", "Вернуть правку"},
+    {"GeneratorTexts", "The hand edits are back in the code.", "Правка кода возвращена."},
     // The Qt layers: code pages (qt/files/CodePage.cpp), the last resort of a failure report
     // (qt/widgets/FailureReport.cpp), HTTP (app/HttpClient.cpp), the update check
     // (app/UpdateService.cpp). Qt's arg() fills the %N.
@@ -88,7 +122,7 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "%1: в файле строк %2, а их может быть не больше %3"},
     {"SettingsJson", "unknown key %1", "в файле лишний ключ %1: такого поля в настройках нет"},
     {"SettingsJson", "wrong kind: %1 is \"%2\", these settings are for \"%3\"",
-     "это файл настроек генератора \"%2\", а не \"%3\""},
+     "это файл настроек другого генератора, а не «%3»"},
     {"SettingsJson", "line %1, column %2", "строка %1, символ %2"},
     {"SettingsJson", "malformed JSON at line 1, column 1: the input is empty ({} gives the defaults)",
      "файл пуст: в нём нет JSON (файл из одних {} даёт значения по умолчанию)"},

@@ -133,12 +133,19 @@ std::string TranslatedMessage(std::span<const CatalogueMessage> part, std::strin
     return InChosenLanguage(RussianIn(part, context, text), context, text);
 }
 
-std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count)
+std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count,
+                           DigitGrouping grouping)
 {
-    const std::string number = std::to_string(count);
-    if (CurrentMessageLanguage() == MessageLanguage::Russian) {
-        if (const std::string_view russian = RussianMessage(context, forms); !russian.empty())
-            return FormatMessage(Form(russian, RussianForm(count)), {number});
+    const bool russian = CurrentMessageLanguage() == MessageLanguage::Russian;
+    std::string number = std::to_string(count);
+    if (grouping == DigitGrouping::Thousands) {
+        const std::string_view separator = russian ? "\u00a0" : ",";
+        for (std::size_t at = number.size() > 3 ? number.size() - 3 : 0; at > 0; at = at > 3 ? at - 3 : 0)
+            number.insert(at, separator);
+    }
+    if (russian) {
+        if (const std::string_view forms3 = RussianMessage(context, forms); !forms3.empty())
+            return FormatMessage(Form(forms3, RussianForm(count)), {number});
         NoteMissing(context, forms);
     }
     return FormatMessage(Form(forms, count == 1 ? 0 : 1), {number});

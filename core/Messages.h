@@ -48,7 +48,11 @@ std::string TranslatedMessage(std::span<const CatalogueMessage> part, std::strin
 // and plural joined by "|" ("%1 byte|%1 bytes"), and the catalogue's Russian holds the three
 // forms Russian needs, for 1, 2 to 4 and 5 or more ("%1 байт|%1 байта|%1 байт"; 21 counts as 1,
 // 12 to 14 as 5).
-std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count);
+// With DigitGrouping::Thousands the count's digits are grouped by threes as the language writes
+// them ("3 412" with no-break spaces in Russian, "3,412" in English).
+enum class DigitGrouping { None, Thousands };
+std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count,
+                           DigitGrouping grouping = DigitGrouping::None);
 
 // The messages of one context, for a part that says several: with
 //     constexpr MessageContext Tr("SettingsJson");

@@ -150,7 +150,7 @@ Document::Document(std::string_view json) : root_(std::make_unique<Json>(Parse(j
 
 Document::~Document() = default;
 
-void Document::TakeKind(std::string_view kindName)
+void Document::TakeKind(std::string_view kindName, std::string_view title)
 {
     const auto found = root_->find(KindKey);
     if (found == root_->end())
@@ -160,8 +160,9 @@ void Document::TakeKind(std::string_view kindName)
         throw WrongType(key, Tr("a string"), *found);
     const std::string& name = found->get_ref<const std::string&>();
     if (name != kindName) {
+        const bool russian = CurrentMessageLanguage() == MessageLanguage::Russian;
         throw SettingsError(FormatMessage(Tr("wrong kind: %1 is \"%2\", these settings are for \"%3\""),
-                                          {key, name, kindName}));
+                                          {key, name, russian ? title : kindName}));
     }
     root_->erase(found);
 }

@@ -82,7 +82,8 @@ public:
 
     const Json& Root() const { return *root_; }
     // Throws unless the root's "kind", where it has one, is the string kindName; then drops it.
-    void TakeKind(std::string_view kindName);
+    // The Russian message names the kind by title (its window's title), never by its name.
+    void TakeKind(std::string_view kindName, std::string_view title);
 
 private:
     std::unique_ptr<Json> root_;
@@ -249,7 +250,10 @@ template <typename Kind>
 typename Kind::Settings ReadKindSettingsJson(std::string_view json, const FieldNamer& name)
 {
     settings_json::Document document(json);
-    document.TakeKind(Kind::Name);
+    if constexpr (requires { Kind::Captions.title; })
+        document.TakeKind(Kind::Name, Kind::Captions.title);
+    else
+        document.TakeKind(Kind::Name, Kind::Name);
     typename Kind::Settings settings;
     settings_json::ReadObjectInto(document.Root(), std::string(), settings, name);
     if constexpr (requires { Kind::Normalize(settings); })

@@ -19,7 +19,7 @@ build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
-    nlohmann-json3-dev libzip-dev
+    nlohmann-json3-dev libzip-dev libmd4c-dev libmd4c-html0-dev
     dpkg-dev file
 )
 test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium unzip)

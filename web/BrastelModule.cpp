@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The WebAssembly module of the page: the bindings of the page's settings state (PageSettings.h)
-// for JavaScript. Every failure of the core reaches the page as a JavaScript Error with the
-// message as it stands.
+// The WebAssembly module of the page: the bindings of what the page asks of the core (the kinds,
+// the settings state, the plugin file's bytes, the server package, the core's texts) for
+// JavaScript. Every failure of the core reaches the page as a JavaScript Error with the message
+// as it stands.
 
+#include "core/CodeState.h"
 #include "core/SettingsJson.h"
+#include "web/PageKinds.h"
 #include "web/PageServerPackage.h"
 #include "web/PageSettings.h"
+#include "web/PageTexts.h"
+#include "web/PluginFileBytes.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -40,7 +45,7 @@ auto PassedToPage(Work&& work)
 // The bytes of a plugin file of the text in the code page, and how many characters it lacks.
 val EncodedForPage(const std::string& text, const std::string& codePage)
 {
-    const EncodedPlugin encoded = PassedToPage([&] { return EncodePluginText(text, codePage); });
+    const EncodedPlugin encoded = PassedToPage([&] { return PluginFileBytes(text, codePage); });
     val result = val::object();
     const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.bytes.data());
     result.set("bytes",
@@ -196,6 +201,25 @@ std::string PressKeyJson(PageSettings& settings, int key, const std::string& cod
     return PreviewJson(PassedToPage([&] { return settings.PressKey(key, codePage); }));
 }
 
+// What a save command does first, as the page names it.
+std::string BeforeSave(const CodeState& state, const std::string& code, bool stale)
+{
+    switch (state.BeforeSave(code, stale)) {
+    case SaveStep::CreateFirst:
+        return "create";
+    case SaveStep::AskStale:
+        return "ask";
+    case SaveStep::Save:
+        return "save";
+    }
+    return "save";
+}
+
+CodeState* CodeStateFromText(const std::string& text, const std::string& code)
+{
+    return new CodeState(CodeState::FromText(text, code));
+}
+
 PageSettings* NewSettings(const std::string& kind)
 {
     return PassedToPage([&] { return new PageSettings(kind); });
@@ -236,6 +260,7 @@ struct PassedFree<Function> {
 EMSCRIPTEN_BINDINGS(brastel)
 {
     using namespace emscripten;
+    using namespace brastel;
     using namespace brastel::page;
 
     value_object<GroupEntry>("GroupEntry").field("key", &GroupEntry::key).field("title", &GroupEntry::title);
@@ -252,9 +277,22 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("linkCaption", &KindEntry::linkCaption)
         .field("linkAddress", &KindEntry::linkAddress);
     value_object<CheckTextsEntry>("CheckTextsEntry")
-        .field("staleNote", &CheckTextsEntry::staleNote)
         .field("handEditedNote", &CheckTextsEntry::handEditedNote)
-        .field("staleSaveQuestion", &CheckTextsEntry::staleSaveQuestion);
+        .field("createAndSave", &CheckTextsEntry::createAndSave)
+        .field("saveOldCode", &CheckTextsEntry::saveOldCode)
+        .field("cancel", &CheckTextsEntry::cancel)
+        .field("createdForSave", &CheckTextsEntry::createdForSave)
+        .field("defaultsQuestion", &CheckTextsEntry::defaultsQuestion)
+        .field("defaultsRestored", &CheckTextsEntry::defaultsRestored)
+        .field("restoreEdits", &CheckTextsEntry::restoreEdits)
+        .field("editsRestored", &CheckTextsEntry::editsRestored)
+        .field("choose", &CheckTextsEntry::choose)
+        .field("codePage", &CheckTextsEntry::codePage)
+        .field("saveSettings", &CheckTextsEntry::saveSettings)
+        .field("openSettings", &CheckTextsEntry::openSettings)
+        .field("help", &CheckTextsEntry::help)
+        .field("save", &CheckTextsEntry::save)
+        .field("discard", &CheckTextsEntry::discard);
     register_vector<KindEntry>("KindList");
     register_vector<std::string>("TextList");
     value_object<FieldEntry>("FieldEntry")
@@ -273,14 +311,9 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("defaultFlag", &FieldEntry::defaultFlag)
         .field("defaultNumber", &FieldEntry::defaultNumber)
         .field("minimum", &FieldEntry::minimum)
-        .field("maximum", &FieldEntry::maximum);
+        .field("maximum", &FieldEntry::maximum)
+        .field("hint", &FieldEntry::hint);
     register_vector<FieldEntry>("FieldList");
-    value_object<FindingEntry>("FindingEntry")
-        .field("severity", &FindingEntry::severity)
-        .field("code", &FindingEntry::code)
-        .field("path", &FindingEntry::path)
-        .field("message", &FindingEntry::message);
-    register_vector<FindingEntry>("FindingList");
     value_object<ValueEntry>("ValueEntry")
         .field("path", &ValueEntry::path)
         .field("text", &ValueEntry::text)
@@ -299,38 +332,57 @@ EMSCRIPTEN_BINDINGS(brastel)
         .field("hud", &MenuEntry::hud)
         .field("hasChat", &MenuEntry::hasChat)
         .field("chat", &MenuEntry::chat);
-    value_object<ScreenRun>("ScreenRun")
-        .field("text", &ScreenRun::text)
-        .field("colour", &ScreenRun::colour)
-        .field("right", &ScreenRun::right);
-    register_vector<ScreenRun>("RunList");
-    value_object<ScreenLine>("ScreenLine").field("runs", &ScreenLine::runs).field("key", &ScreenLine::key);
-    register_vector<ScreenLine>("LineList");
-    value_object<PreviewEntry>("PreviewEntry")
-        .field("open", &PreviewEntry::open)
-        .field("page", &PreviewEntry::page)
-        .field("pageCount", &PreviewEntry::pageCount)
-        .field("pageText", &PreviewEntry::pageText)
-        .field("pageBytes", &PreviewEntry::pageBytes)
-        .field("pageLimit", &PreviewEntry::pageLimit)
-        .field("lines", &PreviewEntry::lines)
-        .field("hasHud", &PreviewEntry::hasHud)
-        .field("hud", &PreviewEntry::hud)
-        .field("hasChat", &PreviewEntry::hasChat)
-        .field("chat", &PreviewEntry::chat)
-        .field("lastChoice", &PreviewEntry::lastChoice)
-        .field("status", &PreviewEntry::status);
 
     function("kinds", &Kinds);
     function("fields", &PassedFree<&Fields>::Call);
     function("menuColours", &MenuColours);
-    function("encodePluginText", &EncodedForPage);
+    function("pluginFileBytes", &EncodedForPage);
     function("serverPackage", &ServerPackageForPage);
     function("codePages", &CodePages);
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);
+    function("staleCodeNote", &StaleCodeNoteFor);
+    function("staleSaveQuestion", &StaleSaveQuestionFor);
+    function("savedFileNote", &SavedFileNoteFor);
+    function("replacedCharactersNote", &ReplacedCharactersNoteFor);
+    function("pluginNotSaved", &PluginNotSavedFor);
+    function("settingsNotSaved", &SettingsNotSavedFor);
+    function("settingsOpened", &SettingsOpenedFor);
+    function("replaceEditsQuestion", &ReplaceEditsQuestionFor);
+    function("replaceFieldsQuestion", &ReplaceFieldsQuestionFor);
+    function("helpForPage", &HelpForPage);
     function("useRussian", &UseRussian);
     function("settingsFileLimit", +[] { return static_cast<double>(brastel::SettingsFileLimit); });
+    class_<CodeState>("CodeState")
+        .constructor<>()
+        .constructor(&CodeStateFromText, allow_raw_pointers())
+        .function("created", &CodeState::Created)
+        .function(
+            "edited", +[](CodeState& state, const std::string& code) { state.Edited(code); })
+        .function("saved", &CodeState::Saved)
+        .function("allowStaleSave", &CodeState::AllowStaleSave)
+        .function("hasCode", &CodeState::HasCode)
+        .function("handEdited", &CodeState::HandEdited)
+        .function(
+            "isStale",
+            +[](const CodeState& state, const std::string& generated) { return state.IsStale(generated); })
+        .function(
+            "hasUnsavedCode",
+            +[](const CodeState& state, const std::string& code) { return state.HasUnsavedCode(code); })
+        .function(
+            "asksBeforeReplacing",
+            +[](const CodeState& state, const std::string& code) { return state.AsksBeforeReplacing(code); })
+        .function("beforeSave", &BeforeSave)
+        .function(
+            "saveNoteHolds", +[](const CodeState& state, const std::string& code,
+                                 const std::string& codePage) { return state.SaveNoteHolds(code, codePage); })
+        .function(
+            "createdCode",
+            +[](const CodeState& state) {
+                return state.CreatedCode() ? val(*state.CreatedCode()) : val::null();
+            })
+        .function(
+            "toText", +[](const CodeState& state, const std::string& code) { return state.ToText(code); });
     class_<PageSettings>("Settings")
         .constructor(&NewSettings, allow_raw_pointers())
         .function("setText", &Passed<&PageSettings::SetText>::Call)
@@ -341,10 +393,8 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("fromJson", &Passed<&PageSettings::FromJson>::Call)
         .function("openFile", &Passed<&PageSettings::OpenFile>::Call)
         .function("generate", &Passed<&PageSettings::Generate>::Call)
-        .function("check", &Passed<&PageSettings::Check>::Call)
+        .function("fileName", &Passed<&PageSettings::FileName>::Call)
         .function("menu", &Passed<&PageSettings::Menu>::Call)
-        .function("preview", &Passed<&PageSettings::Preview>::Call)
-        .function("pressKey", &Passed<&PageSettings::PressKey>::Call)
         .function("checkJson", &FindingsJson)
         .function("checkChangesJson", &CheckChangesJson)
         .function("previewJson", &PreviewJsonOf)

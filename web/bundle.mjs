@@ -10,29 +10,35 @@
 //     node web/bundle.mjs ENTRY CORE_SCRIPT OUTPUT [NAME=TEXT_FILE ...]
 //     node web/bundle.mjs --texts OUTPUT [NAME=TEXT_FILE ...]
 //
-// The text files (the help texts) become the module './help-texts.js', whose export HelpTexts
-// holds each under its name; with --texts, only that module is written, for the ES modules.
+// The text files (the help texts, Markdown) become the module './help-texts.js', whose export
+// HelpTexts holds each under its name as md4c parses it (md4w: md4c compiled to WebAssembly,
+// the parser that lays out the desktop windows' help too), a tree of { type, children } with
+// text as strings; with --texts, only that module is written, for the ES modules.
 // In the bundle, './brastel.js' is the core's loader, told where its WebAssembly is.
 
 import fs from 'node:fs';
 import * as esbuild from 'esbuild';
+import { init as initMarkdown, mdToJSON } from 'md4w';
 
 const CoreScript = 'brastel-classic'; // the core's classic script, read as CommonJS
 const Generated = 'brastel-generated'; // esbuild's namespace for the modules written here
 
-// { name: text } from NAME=FILE arguments.
-function texts(namedFiles) {
+// { name: md4c's tree of the text } from NAME=FILE arguments; the licence line is for the
+// source tree, not for the reader, and no HTML in a help file reaches the page.
+async function texts(namedFiles) {
+    await initMarkdown();
     const named = {};
     for (const argument of namedFiles) {
         const [name, file] = argument.split(/=(.*)/s);
         if (!file) throw new Error(`not NAME=FILE: ${argument}`);
-        named[name] = fs.readFileSync(file, 'utf8');
+        const markdown = fs.readFileSync(file, 'utf8').replace(/^<!--.*?-->\s*/s, '');
+        named[name] = mdToJSON(markdown, { parseFlags: ['DEFAULT', 'NO_HTML'] }).children;
     }
     return named;
 }
 
-function textsModule(namedFiles) {
-    return `export const HelpTexts = ${JSON.stringify(texts(namedFiles))};\n`;
+async function textsModule(namedFiles) {
+    return `export const HelpTexts = ${JSON.stringify(await texts(namedFiles))};\n`;
 }
 
 // The core's loader: over http(s) it streams the .wasm file; from a folder, the WebAssembly
@@ -71,12 +77,12 @@ function coreModule() {
 }
 
 // The modules that the page imports but that are made here, not read from web/page/.
-function generatedModules(coreScript, namedFiles) {
+function generatedModules(coreScript, helpTexts) {
     const modules = {
         './brastel.js': { contents: coreModule(), loader: 'js' },
         // The script hands its loader to module.exports when there is one, as under esbuild.
         [CoreScript]: { contents: fs.readFileSync(coreScript, 'utf8'), loader: 'js' },
-        './help-texts.js': { contents: textsModule(namedFiles), loader: 'js' },
+        './help-texts.js': { contents: helpTexts, loader: 'js' },
     };
     const names = Object.keys(modules).map((name) => name.replace(/[./-]/g, '\\$&'));
     return {
@@ -105,7 +111,7 @@ async function main(args) {
             '// SPDX-License-Identifier: GPL-3.0-or-later',
             "// Written by web/bundle.mjs from the help files beside the windows' code.",
         ];
-        writeAtomically(output, `${header.join('\n')}\n${textsModule(namedFiles)}`);
+        writeAtomically(output, `${header.join('\n')}\n${await textsModule(namedFiles)}`);
         return;
     }
     const [entry, coreScript, output, ...namedFiles] = args;
@@ -125,7 +131,7 @@ async function main(args) {
                 "// Built from the page's modules by web/bundle.mjs with esbuild; edit those, not this file.",
             ].join('\n'),
         },
-        plugins: [generatedModules(coreScript, namedFiles)],
+        plugins: [generatedModules(coreScript, await textsModule(namedFiles))],
     });
     const [bundle] = result.outputFiles;
     writeAtomically(output, bundle.text);

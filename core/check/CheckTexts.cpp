@@ -24,13 +24,13 @@ std::string CheckSummaryLine(const CheckSummaryState& state)
     if (state.handEdited)
         line = HandEditSummaryNote() + " · " + line;
     if (state.stale)
-        line = StaleCodeNote() + " · " + line;
+        line = StaleCodeNote(state.createCaption) + " · " + line;
     return line;
 }
 
-std::string StaleCodeNote()
+std::string StaleCodeNote(std::string_view createCaption)
 {
-    return Tr("The code does not match the fields — press «Создать»");
+    return FormatMessage(Tr("The code does not match the fields — press «%1»"), {createCaption});
 }
 
 std::string HandEditSummaryNote()
@@ -48,11 +48,27 @@ std::string CheckNotRunText()
     return Tr("The check did not run");
 }
 
-std::string StaleSaveQuestion()
+std::string StaleSaveQuestion(std::string_view createCaption)
 {
-    return Tr(
-        "The code does not match the fields: they changed after «Создать», and the file gets the earlier "
-        "code. Save it anyway?");
+    return FormatMessage(
+        Tr("The code does not match the fields: they changed after «%1», and the code as it "
+           "stands is older. Make it anew from the fields and save, or save the older code?"),
+        {createCaption});
+}
+
+std::string CreateAndSaveAnswer()
+{
+    return Tr("Create and save");
+}
+
+std::string SaveOldCodeAnswer()
+{
+    return Tr("Save the older code");
+}
+
+std::string CancelAnswer()
+{
+    return Tr("Cancel");
 }
 
 } // namespace brastel

@@ -136,8 +136,9 @@ void CheckSummary::ShowSummary()
         icon = QStyle::SP_MessageBoxWarning;
     else if (errors > 0 || warnings > 0)
         icon = errors > 0 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
+    const std::string create = window_.CreateCaption();
     summary_ = FromUtf8(CheckSummaryLine(
-        {std::size_t(errors), std::size_t(warnings), handEdited_, stale_, failure_.has_value()}));
+        {std::size_t(errors), std::size_t(warnings), handEdited_, stale_, failure_.has_value(), create}));
     setIcon(style()->standardIcon(icon));
 
     QString tip = summary_;
@@ -179,7 +180,7 @@ void CheckSummary::FillMenu()
     menu_->clear();
     const QFontMetrics metrics(menu_->font());
     if (stale_)
-        menu_->addAction(FromUtf8(StaleCodeNote()))->setEnabled(false);
+        menu_->addAction(FromUtf8(StaleCodeNote(window_.CreateCaption())))->setEnabled(false);
     if (handEdited_)
         menu_->addAction(FromUtf8(HandEditedNote()))->setEnabled(false);
     if (failure_)

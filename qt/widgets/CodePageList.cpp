@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/CodePageList.h"
 
+#include "core/GeneratorLabels.h"
 #include "qt/files/CodePage.h"
 #include "qt/widgets/GeneratorWindow.h"
 
@@ -101,7 +102,7 @@ void RememberCodePage(const QString& codePage)
 
 QComboBox* AddCodePageList(GeneratorWindow& window, QHBoxLayout* strip)
 {
-    auto* label = new QLabel(QStringLiteral("Кодировка"), &window);
+    auto* label = new QLabel(QString::fromStdString(GeneratorLabel(Label::CodePage)), &window);
     auto* list = new QComboBox(&window);
     list->setObjectName(QStringLiteral("CodePageList"));
     list->addItems(OfferedCodePages());

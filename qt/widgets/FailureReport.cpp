@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/FailureReport.h"
 
+#include "core/check/CheckTexts.h"
+#include "core/GeneratorLabels.h"
 #include "core/Messages.h"
 #include "qt/files/FileError.h"
 
@@ -50,15 +52,19 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageBoxRequ
     // The platform theme may word these as it likes ("Close without Saving"); the program's
     // questions name them as they are meant.
     const std::pair<QMessageBox::StandardButton, QString> wordings[] = {
-        {QMessageBox::Save, QStringLiteral("Сохранить")},
-        {QMessageBox::Discard, QStringLiteral("Не сохранять")},
-        {QMessageBox::Cancel, QStringLiteral("Отмена")},
+        {QMessageBox::Save, QString::fromStdString(GeneratorLabel(Label::Save))},
+        {QMessageBox::Discard, QString::fromStdString(GeneratorLabel(Label::Discard))},
+        {QMessageBox::Cancel, QString::fromStdString(CancelAnswer())},
     };
     if (request.buttons.testFlag(QMessageBox::Discard)) {
         for (const auto& [button, text] : wordings) {
             if (QAbstractButton* shown = box.button(button))
                 shown->setText(text);
         }
+    }
+    for (const auto& [button, text] : request.captions) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(text);
     }
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace brastel {
 
@@ -16,6 +18,8 @@ struct MessageBoxRequest {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // Captions of the question's own for some of the buttons, in place of the standard ones.
+    QList<std::pair<QMessageBox::StandardButton, QString>> captions = {};
 };
 
 // Answers a message box in place of the user. Installed by tests so that boxes can be

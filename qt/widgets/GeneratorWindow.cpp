@@ -2,6 +2,7 @@
 #include "qt/widgets/GeneratorWindow.h"
 
 #include "core/check/CheckTexts.h"
+#include "core/GeneratorTexts.h"
 #include "qt/files/PluginFile.h"
 #include "qt/widgets/CodeMemo.h"
 #include "qt/widgets/FailureReport.h"
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -51,19 +54,45 @@ public:
         setObjectName(QStringLiteral("SaveNote"));
         setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     }
 
-    void SetFile(const SavedFile& file)
+    // What a note is about: a plugin file holds while its code and code page are the saved
+    // ones, a settings file until the fields change.
+    enum class About { Plugin, Settings };
+
+    void SetFile(const SavedFile& file, About about)
     {
+        about_ = about;
         file_ = file;
         note_ = SavedFileNote(file);
         setToolTip(note_ + QLatin1Char('\n') +
                    QDir::toNativeSeparators(QFileInfo(file.fileName).absoluteFilePath()));
-        ShowFitting();
+        Relayout();
     }
 
     const QString& Note() const { return note_; }
+    About Subject() const { return about_; }
+
+    void Clear()
+    {
+        file_ = {};
+        note_.clear();
+        setToolTip(QString());
+        Relayout();
+    }
+
+    // At least the note with its name shortened to "…" keeps its room beside the summary, so
+    // that a growing summary never cuts it to a word.
+    QSize minimumSizeHint() const override
+    {
+        if (note_.isEmpty())
+            return QLabel::minimumSizeHint();
+        SavedFile shortened = file_;
+        shortened.fileName = QString(QChar(0x2026));
+        return {fontMetrics().horizontalAdvance(SavedFileNote(shortened)) + 4,
+                QLabel::minimumSizeHint().height()};
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -73,6 +102,15 @@ protected:
     }
 
 private:
+    // The note's least width changed: the strip's row makes room for it now.
+    void Relayout()
+    {
+        updateGeometry();
+        if (QWidget* strip = parentWidget(); strip && strip->layout())
+            strip->layout()->activate();
+        ShowFitting();
+    }
+
     void ShowFitting()
     {
         const QFontMetrics metrics = fontMetrics();
@@ -96,6 +134,7 @@ private:
 
     SavedFile file_;
     QString note_;
+    About about_ = About::Plugin;
 };
 
 GeneratorWindow::GeneratorWindow(QWidget* parent, const QColor& background)
@@ -114,7 +153,6 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     saveButton_ = frame.saveButton;
     controls_ = frame.controls;
     memo_->SetBufferText(frame.initialCode);
-    savedCode_ = frame.initialCode;
     // Fields take texts of any length; a line edit would otherwise cut a paste at 32767 characters.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setMaxLength(std::numeric_limits<int>::max());
@@ -123,6 +161,12 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     AddFeatures();
     saveNote_ = new SaveNote(this);
     summaryRow_->addWidget(saveNote_, 1);
+    connect(memo_, &QPlainTextEdit::textChanged, this, &GeneratorWindow::ForgetOutdatedNote);
+    connect(this, &GeneratorWindow::CodePageChanged, this, &GeneratorWindow::ForgetOutdatedNote);
+    connect(this, &GeneratorWindow::ControlsChanged, this, [this] {
+        if (saveNote_->Subject() == SaveNote::About::Settings)
+            saveNote_->Clear();
+    });
     if (frame.placement == Placement::ScreenTopLeft)
         PlaceAtScreenTopLeft();
     if (frame.helpButton) {
@@ -185,23 +229,37 @@ void GeneratorWindow::PlaceAtScreenTopLeft()
         move(screen->availableGeometry().topLeft());
 }
 
+std::string GeneratorWindow::CreateCaption() const
+{
+    QString caption = createButton_->text();
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption.toStdString();
+}
+
+const CodeState& GeneratorWindow::Code() const
+{
+    if (memo_->HasHandEdits())
+        code_.Edited(memo_->BufferText().toStdString());
+    return code_;
+}
+
 bool GeneratorWindow::HasUnsavedPlugin() const
 {
-    return memo_->BufferText() != savedCode_;
+    return Code().HasUnsavedCode(memo_->BufferText().toStdString());
 }
 
 bool GeneratorWindow::CodeIsStale() const
 {
-    return createdCode_ && GeneratePluginText() != *createdCode_;
+    return code_.IsStale(GeneratePluginText());
 }
 
 bool GeneratorWindow::MayReplaceHandEdits()
 {
-    if (!memo_->HasHandEdits() || !HasUnsavedPlugin())
+    if (!Code().AsksBeforeReplacing(memo_->BufferText().toStdString()))
         return true;
-    const QString question = QStringLiteral("Код в окне «%1» изменён вручную и не сохранён. Сохранить его в "
-                                            "файл, прежде чем он будет заменён новым кодом плагина?")
-                                 .arg(windowTitle());
+    const QString question = QString::fromStdString(ReplaceEditsQuestion(windowTitle().toStdString()));
     switch (AskAboutUnsavedWork(this, question)) {
     case UnsavedWorkAnswer::Save:
         return SavePlugin();
@@ -213,55 +271,111 @@ bool GeneratorWindow::MayReplaceHandEdits()
     return false;
 }
 
+void GeneratorWindow::ReplaceCode()
+{
+    std::string generated = GeneratePluginText();
+    code_.Created(generated);
+    memo_->ReplaceBufferText(QString::fromStdString(generated));
+    emit CodeCreated();
+}
+
 void GeneratorWindow::CreatePlugin()
 {
     if (!MayReplaceHandEdits())
         return;
-    createdCode_ = GeneratePluginText();
-    staleSaveConfirmed_ = false;
-    memo_->ReplaceBufferText(QString::fromStdString(*createdCode_));
-    emit CodeCreated();
+    ReplaceCode();
 }
 
-// Code made before the fields last changed is saved only once the user has said so.
-bool GeneratorWindow::MaySaveStaleCode()
+bool GeneratorWindow::PrepareCodeForSaving()
 {
-    if (staleSaveConfirmed_ || !CodeIsStale())
-        return true;
-    const MessageBoxRequest question{QMessageBox::Question, ProgramTitle,
-                                     QString::fromStdString(StaleSaveQuestion()),
-                                     QMessageBox::Yes | QMessageBox::No};
-    if (ShowMessageBox(this, question, QMessageBox::No) != QMessageBox::Yes)
-        return false;
-    staleSaveConfirmed_ = true;
+    switch (Code().BeforeSave(memo_->BufferText().toStdString(), CodeIsStale())) {
+    case SaveStep::CreateFirst:
+        ReplaceCode();
+        break;
+    case SaveStep::AskStale: {
+        const MessageBoxRequest question{QMessageBox::Question,
+                                         ProgramTitle,
+                                         QString::fromStdString(StaleSaveQuestion(CreateCaption())),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         {{QMessageBox::Yes, QString::fromStdString(CreateAndSaveAnswer())},
+                                          {QMessageBox::No, QString::fromStdString(SaveOldCodeAnswer())},
+                                          {QMessageBox::Cancel, QString::fromStdString(CancelAnswer())}}};
+        switch (ShowMessageBox(this, question, QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            if (!MayReplaceHandEdits())
+                return false;
+            ReplaceCode();
+            break;
+        case QMessageBox::No:
+            code_.AllowStaleSave();
+            break;
+        default:
+            return false;
+        }
+        break;
+    }
+    case SaveStep::Save:
+        break;
+    }
     return true;
 }
 
 bool GeneratorWindow::SavePlugin()
 {
-    if (!MaySaveStaleCode())
+    if (!PrepareCodeForSaving())
         return false;
     const QString text = memo_->BufferText();
-    const std::optional<SavedFile> saved = SaveAsSma(this, SaveDialog1, text, codePage_);
+    std::optional<SavedFile> saved;
+    try {
+        saved = SaveAsSma(this, SaveDialog1, text, codePage_, PluginFileName());
+    } catch (...) {
+        saveNote_->Clear(); // the failure box says what failed; no earlier note says it worked
+        throw;
+    }
     if (!saved)
         return false;
-    savedCode_ = text;
+    code_.Saved(text.toStdString(), codePage_.toStdString());
     ShowSavedFile(*saved);
     return true;
 }
 
 std::optional<QString> GeneratorWindow::CodeToDeliver()
 {
-    if (!createdCode_ && !memo_->HasHandEdits())
-        CreatePlugin();
-    if (!MaySaveStaleCode())
+    if (!PrepareCodeForSaving())
         return std::nullopt;
     return memo_->BufferText();
 }
 
+void GeneratorWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    if (enter && event->modifiers() == Qt::NoModifier && button && button->isEnabled() &&
+        qobject_cast<QPushButton*>(button)) {
+        button->animateClick();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GeneratorWindow::ForgetOutdatedNote()
+{
+    if (saveNote_->Note().isEmpty())
+        return;
+    if (saveNote_->Subject() == SaveNote::About::Plugin &&
+        !code_.SaveNoteHolds(memo_->BufferText().toStdString(), codePage_.toStdString()))
+        saveNote_->Clear();
+}
+
 void GeneratorWindow::ShowSavedFile(const SavedFile& file)
 {
-    saveNote_->SetFile(file);
+    saveNote_->SetFile(file, SaveNote::About::Plugin);
+}
+
+void GeneratorWindow::ShowSavedSettingsFile(const SavedFile& file)
+{
+    saveNote_->SetFile(file, SaveNote::About::Settings);
 }
 
 QString GeneratorWindow::SavedNote() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CodeState.h"
 #include "core/PluginKind.h"
 #include "qt/widgets/SaveAsSma.h"
 #include "qt/widgets/SettingsControls.h"
@@ -46,6 +47,10 @@ public:
 
     // The plugin text for what the controls hold now.
     virtual std::string GeneratePluginText() const = 0;
+    // The name the save dialog offers for the plugin: its name from the fields with ".sma".
+    virtual QString PluginFileName() const = 0;
+    // The create button's caption as the user reads it (without its mnemonic's "&").
+    std::string CreateCaption() const;
 
     QPushButton* CreateButton() const { return createButton_; }
     QPushButton* SaveButton() const { return saveButton_; }
@@ -65,8 +70,11 @@ public:
     // saved (or since the window opened): closing the program would lose it.
     bool HasUnsavedPlugin() const;
 
-    // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included. True when
-    // the file was written; false when the user cancelled. Throws Error when writing failed.
+    // The save handler (the flow of core/CodeState.h): with no code yet the code is created from
+    // the fields first; code older than the fields asks «Создать и сохранить» / «Сохранить старый
+    // код» / «Отмена» once; then SaveAsSma on Memo1's text as it stands, hand edits included.
+    // True when the file was written; false when the user cancelled. Throws Error when writing
+    // failed, after the strip's note on an earlier save is gone.
     bool SavePlugin();
 
     // The code that goes to a server (ServerActions): Memo1's text as saving takes it, hand edits
@@ -76,8 +84,13 @@ public:
     // The plugin's file name on a server, from the window's fields (ServerPluginName).
     virtual std::string ServerName() const = 0;
 
-    // Says in the strip what a save has just written (SavedFileNote), until the next save.
+    // What the window knows about Memo1's code.
+    const CodeState& Code() const;
+
+    // Says in the strip what a save has just written (SavedFileNote) until what it describes
+    // changes: the code or the code page for a plugin, the fields for a settings file.
     void ShowSavedFile(const SavedFile& file);
+    void ShowSavedSettingsFile(const SavedFile& file);
     // The strip's note on the last save, whole; empty before the first save.
     QString SavedNote() const;
 
@@ -137,10 +150,17 @@ protected:
     // can undo. Hand edits that were not saved are only replaced after a question.
     void CreatePlugin();
 
+    // Enter and Return press the focused button, as in a dialog; a button passes them here.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void PlaceAtScreenTopLeft();
     bool MayReplaceHandEdits();
-    bool MaySaveStaleCode();
+    void ReplaceCode();
+    // Creates the code first where there is none and asks once about code older than the fields;
+    // false when the user cancelled.
+    bool PrepareCodeForSaving();
+    void ForgetOutdatedNote();
     void AddFeatureStrip();
     void WatchControls();
 
@@ -150,10 +170,8 @@ private:
     ControlMap controls_;
     std::shared_ptr<void> form_; // the Designer form, deleted as its own type
     QString codePage_;
-    QString savedCode_; // the code as last saved, or the initial code
     QHBoxLayout* featureStrip_ = nullptr;
-    std::optional<std::string> createdCode_; // what the last create generated
-    bool staleSaveConfirmed_ = false;        // the user chose to save stale code once
+    mutable CodeState code_; // kept up to date with Memo1's hand edits by Code()
     QHBoxLayout* summaryRow_ = nullptr;
     SaveNote* saveNote_ = nullptr;
 };

@@ -4,6 +4,7 @@
 // The generator window of one plugin kind with its shared features. The features include only
 // the base (qt/widgets/GeneratorWindow.h), so that no header includes itself back.
 
+#include "core/GeneratorTexts.h"
 #include "qt/widgets/CheckSummary.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/MenuPreview.h"
@@ -27,6 +28,11 @@ public:
 
     std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
     std::string ServerName() const override { return ServerPluginName<Kind>(ReadSettings()); }
+
+    QString PluginFileName() const override
+    {
+        return QString::fromStdString(KindFileName<Kind>(ReadSettings(), ".sma"));
+    }
 
     // The kind's help file as compiled in (":/help/MenuHelp.md"); empty for a kind without help.
     static QString HelpResource()

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/HelpWindow.h"
 
+#include "core/Error.h"
+#include "core/HelpText.h"
 #include "qt/files/FileError.h"
 #include "qt/widgets/PreviewPlacement.h"
 
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <md4c-html.h>
 
 #include <algorithm>
 #include <optional>
@@ -34,10 +39,26 @@ QString ResourceText(const QString& resource)
 
 QString HelpMarkdown(const QString& windowHelpResource, const HelpButtons& buttons)
 {
-    QString shared = ResourceText(SharedHelp);
-    shared.replace(QStringLiteral("«Создать»"), QStringLiteral("«%1»").arg(buttons.create));
-    shared.replace(QStringLiteral("«Сохранить»"), QStringLiteral("«%1»").arg(buttons.save));
-    return ResourceText(windowHelpResource) + QStringLiteral("\n\n") + shared + QLatin1Char('\n');
+    const QString markdown = ResourceText(windowHelpResource) + QStringLiteral("\n\n") +
+                             ResourceText(SharedHelp) + QLatin1Char('\n');
+    const std::string create = buttons.create.toStdString();
+    const std::string save = buttons.save.toStdString();
+    return QString::fromStdString(HelpWithCaptions(markdown.toStdString(), {create, save, HelpSide::Window}));
+}
+
+QString HelpHtml(const QString& markdown)
+{
+    const QByteArray text = markdown.toUtf8();
+    QByteArray html;
+    const int failed = md_html(
+        text.constData(), MD_SIZE(text.size()),
+        [](const MD_CHAR* piece, MD_SIZE size, void* into) {
+            static_cast<QByteArray*>(into)->append(piece, qsizetype(size));
+        },
+        &html, MD_FLAG_NOHTML, 0);
+    if (failed != 0)
+        throw Error(ErrorKind::File, "the help text could not be laid out");
+    return QString::fromUtf8(html);
 }
 
 HelpWindow::HelpWindow(QWidget* owner, const QString& windowHelpResource, const HelpButtons& buttons)
@@ -47,7 +68,7 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& windowHelpResource, const 
     setWindowTitle(QStringLiteral("Помощь: %1").arg(owner->windowTitle()));
     browser_->setObjectName(QStringLiteral("HelpText"));
     browser_->setOpenLinks(false);
-    browser_->setMarkdown(HelpMarkdown(windowHelpResource, buttons));
+    browser_->setHtml(HelpHtml(HelpMarkdown(windowHelpResource, buttons)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
@@ -68,6 +89,16 @@ void HelpWindow::PlaceBesideOwner()
     // A short screen gets a shorter help window; the text scrolls.
     resize(width(), std::min(height(), area->available.height() - 40));
     MoveBesideOwner(*this, *owner_, *area, size());
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)

@@ -17,10 +17,14 @@ struct HelpButtons {
 // The help of a generator window: the window's own text (a Markdown file kept beside the
 // window's code, e.g. menu/MenuHelp.md, compiled in under ":/help/") followed by what every
 // window shares (qt/widgets/help/PluginFileHelp.md): the red and amber marks, what to do with
-// the saved file, the code page. The same files can be shown by a web page. The shared part
-// names the buttons «Создать» and «Сохранить»; here they are named as the window's own read
-// («Создать Меню», «Сохранить sma»).
+// the saved file, the code page. The page shows the same files. Their placeholders for the
+// buttons and keys are filled in with the window's own (HelpWithCaptions, core/HelpText.h).
 QString HelpMarkdown(const QString& windowHelpResource, const HelpButtons& buttons);
+
+// The help laid out by md4c, the Markdown parser that the page's help goes through too (its
+// WebAssembly build, at the page's build): headings, paragraphs, numbered steps, lists and
+// lists inside them, bold and code, as HTML for the help window.
+QString HelpHtml(const QString& markdown);
 
 // A tool window beside its generator window that shows the help; it closes with its window.
 class HelpWindow : public QWidget {
@@ -36,6 +40,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the help, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* owner_;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/SaveAsSma.h"
 
+#include "core/GeneratorTexts.h"
 #include "qt/files/PluginFile.h"
 #include "qt/widgets/FailureReport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -61,10 +63,8 @@ bool MayReplaceFile(QWidget* window, const QString& fileName)
 
 void WarnAboutReplacedCharacters(QWidget* window, const PluginFileWriteResult& result)
 {
-    const QString text = QStringLiteral("Символов, которых нет в кодовой странице %1, в файле "
-                                        "заменено на \"?\": %2.")
-                             .arg(result.codePage)
-                             .arg(result.replacedCharacters);
+    const QString text = QString::fromStdString(
+        ReplacedCharactersNote(result.codePage.toStdString(), std::size_t(result.replacedCharacters)));
     ShowMessageBox(window, {QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok});
 }
 
@@ -80,48 +80,36 @@ QString SmaFileName(const QString& chosenPath)
     return chosenPath + SmaSuffix;
 }
 
-namespace {
-
-// 3412 → "3 412", with a no-break space between the groups.
-QString GroupedDigits(qint64 number)
-{
-    QString digits = QString::number(number);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QChar::Nbsp);
-    return digits;
-}
-
-// "байт" after 1, 5 to 20, 21, 25, …; "байта" after 2 to 4, 22 to 24, …
-QString BytesWord(qint64 number)
-{
-    const qint64 lastTwo = number % 100;
-    const qint64 last = number % 10;
-    return last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? QStringLiteral("байта")
-                                                                    : QStringLiteral("байт");
-}
-
-} // namespace
-
 QString SavedFileNote(const SavedFile& file)
 {
-    return QStringLiteral("Сохранено: %1 — %2, %3 %4")
-        .arg(QFileInfo(file.fileName).fileName(), file.codePage, GroupedDigits(file.bytes),
-             BytesWord(file.bytes));
+    return QString::fromStdString(brastel::SavedFileNote(QFileInfo(file.fileName).fileName().toStdString(),
+                                                         file.codePage.toStdString(),
+                                                         std::size_t(file.bytes)));
+}
+
+QString DialogStartPath(const QString& lastPath, const QString& offeredName)
+{
+    if (lastPath.isEmpty())
+        return offeredName;
+    if (offeredName.isEmpty())
+        return lastPath;
+    return QFileInfo(lastPath).dir().filePath(offeredName);
 }
 
 std::optional<SavedFile> SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
-                                   const QString& codePage)
+                                   const QString& codePage, const QString& offeredName)
 {
-    const std::optional<QString> chosen = AskForFileName({window, dialog.lastPath, SmaFilter});
+    const std::optional<QString> chosen = AskForFileName(
+        {window, DialogStartPath(dialog.lastPath, offeredName), SmaFilter});
     if (!chosen)
         return std::nullopt;
-    dialog.lastPath = *chosen;
 
     const QString fileName = SmaFileName(*chosen);
     if (!MayReplaceFile(window, fileName))
         return std::nullopt;
 
     const PluginFileWriteResult result = WritePluginFile(fileName, text, codePage);
+    dialog.lastPath = fileName;
     if (result.replacedCharacters > 0)
         WarnAboutReplacedCharacters(window, result);
     return SavedFile{fileName, result.codePage, result.bytes};

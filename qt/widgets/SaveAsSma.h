@@ -15,9 +15,10 @@ namespace brastel {
 inline const QString SmaSuffix = QStringLiteral(".sma");
 inline const QString SmaFilter = QStringLiteral("SmallScripts (*.sma)");
 
-// The save dialog of one generator window. It opens with the path it returned last time.
+// The save dialog of one generator window. It opens in the folder of the last file written
+// (a folder where writing failed is not remembered), offering the name it is given.
 struct SaveDialog {
-    QString lastPath;
+    QString lastPath; // the last file written, ".sma" included; empty before the first
 };
 
 // The file dialogs of the windows: saving a plugin or a settings file, opening a settings file,
@@ -56,18 +57,22 @@ struct SavedFile {
     qint64 bytes = 0;
 };
 
-// "Сохранено: menu.sma — UTF-8, 3 412 байт": the name without its folder, the code page and the
-// size, its digits grouped by threes with no-break spaces as Russian typography groups them.
+// "Сохранено: menu.sma — UTF-8, 3 412 байт" (core/GeneratorTexts.h, SavedFileNote).
 QString SavedFileNote(const SavedFile& file);
 
 // Warns that characters the code page lacks were written as "?", and how many.
 void WarnAboutReplacedCharacters(QWidget* window, const PluginFileWriteResult& result);
 
-// The save action of a generator window: asks for a name, asks before replacing an existing
-// file, writes text as a plugin file in the code page and warns when characters had to become "?".
-// The file written; nothing when the user cancelled, which does nothing. Throws Error when the
-// file cannot be written.
+// Where the dialog opens: the folder of the last file written with the name offered (a file
+// name, ".sma" included), or the name alone before the first file.
+QString DialogStartPath(const QString& lastPath, const QString& offeredName);
+
+// The save action of a generator window: asks for a name (offering offeredName, e.g.
+// "MyMenu.sma"), asks before replacing an existing file, writes text as a plugin file in the
+// code page and warns when characters had to become "?". The file written; nothing when the
+// user cancelled, which does nothing. Throws Error when the file cannot be written.
 std::optional<SavedFile> SaveAsSma(QWidget* window, SaveDialog& dialog, const QString& text,
-                                   const QString& codePage = PluginCodePage());
+                                   const QString& codePage = PluginCodePage(),
+                                   const QString& offeredName = QString());
 
 } // namespace brastel

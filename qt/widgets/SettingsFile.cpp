@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/SettingsFile.h"
 
+#include "core/GeneratorLabels.h"
+#include "core/GeneratorTexts.h"
 #include "qt/files/PluginFile.h"
 #include "qt/widgets/FailureReport.h"
 #include "qt/widgets/SaveAsSma.h"
@@ -159,9 +161,9 @@ private:
     {
         if (hooks_.save() == lastFileFields_)
             return true;
-        const QString question = QStringLiteral("Поля окна «%1» изменены и не сохранены в файл настроек. "
-                                                "Сохранить их, прежде чем открыть «%2»?")
-                                     .arg(window_.windowTitle(), QFileInfo(fileName).fileName());
+        const QString question = QString::fromStdString(
+            ReplaceFieldsQuestion(window_.windowTitle().toStdString(),
+                                  QFileInfo(fileName).fileName().toStdString()));
         switch (AskAboutUnsavedWork(&window_, question)) {
         case UnsavedWorkAnswer::Save:
             return Save();
@@ -212,9 +214,11 @@ void AddSettingsFileCommands(QWidget& window, QHBoxLayout* strip, SettingsFileHo
     menu->setObjectName(QStringLiteral("SettingsMenu"));
     button->setMenu(menu);
 
-    QAction* save = AddCommand(window, menu, "SaveSettingsAction", QStringLiteral("Сохранить настройки…"),
+    QAction* save = AddCommand(window, menu, "SaveSettingsAction",
+                               QString::fromStdString(GeneratorLabel(Label::SaveSettings)) + QChar(0x2026),
                                QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* open = AddCommand(window, menu, "OpenSettingsAction", QStringLiteral("Открыть настройки…"),
+    QAction* open = AddCommand(window, menu, "OpenSettingsAction",
+                               QString::fromStdString(GeneratorLabel(Label::OpenSettings)) + QChar(0x2026),
                                QKeySequence(Qt::CTRL | Qt::Key_O));
     ConnectHandler(save, &QAction::triggered, &window, [commands] { commands->Save(); });
     ConnectHandler(open, &QAction::triggered, &window, [commands] { commands->Open(); });

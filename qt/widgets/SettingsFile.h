@@ -83,7 +83,7 @@ void AddFileFeatures(Window& window, QHBoxLayout* strip)
                     [&window, settings = std::move(settings)] { WriteControls(settings, window.Controls()); };
             },
             QByteArray::fromStdString(KindSettingsToJson<Kind>(typename Kind::Settings{})),
-            [&window](const SavedFile& file) { window.ShowSavedFile(file); },
+            [&window](const SavedFile& file) { window.ShowSavedSettingsFile(file); },
         });
 }
 

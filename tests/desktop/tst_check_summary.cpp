@@ -291,7 +291,7 @@ void TestCheckSummary::handEditIsNotChecked()
 void TestCheckSummary::codeOlderThanTheFieldsIsNamedAndAskedAboutOnce()
 {
     const auto window = MenuWindow();
-    const QString note = QStringLiteral("Код не совпадает с полями — нажмите «Создать»");
+    const QString note = QStringLiteral("Код не совпадает с полями — нажмите «Создать Меню»");
     CheckSummary* summary = SummaryOf(window.get());
     QLineEdit* command = Child<LabeledEdit>(window.get(), "LabeledEdit1")->edit();
     QTest::keyClicks(command, QStringLiteral("x"));
@@ -311,25 +311,45 @@ void TestCheckSummary::codeOlderThanTheFieldsIsNamedAndAskedAboutOnce()
     QTest::keyClicks(command, QStringLiteral("z"));
     Settle();
 
+    // «Отмена» saves nothing; «Сохранить старый код» saves the code as it is, and is not asked
+    // again until the next create; «Создать и сохранить» makes the code anew first.
     QTemporaryDir folder;
-    MessageBoxRecorder boxes(QMessageBox::No);
+    MessageBoxRecorder boxes(QMessageBox::Cancel);
     SaveDialogAnswer dialog(folder.filePath(QStringLiteral("first.sma")));
     QPushButton* save = Child<QPushButton>(window.get(), "Button4");
+    const QString older = Child<CodeMemo>(window.get(), "Memo1")->BufferText();
     save->click();
     QCOMPARE(boxes.boxes.size(), 1);
-    QVERIFY(boxes.boxes.first().text.contains(QStringLiteral("не совпадает с полями")));
+    QVERIFY(boxes.boxes.first().text.contains(QStringLiteral("после «Создать Меню» поля менялись")));
+    QCOMPARE(boxes.boxes.first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(boxes.boxes.first().captions, (QList<std::pair<QMessageBox::StandardButton, QString>>{
+                                               {QMessageBox::Yes, QStringLiteral("Создать и сохранить")},
+                                               {QMessageBox::No, QStringLiteral("Сохранить старый код")},
+                                               {QMessageBox::Cancel, QStringLiteral("Отмена")}}));
     QVERIFY(dialog.requests.isEmpty());
 
-    boxes.AnswerWith(QMessageBox::Yes);
+    boxes.AnswerWith(QMessageBox::No);
     save->click();
     QCOMPARE(boxes.boxes.size(), 2);
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("first.sma"))));
+    QCOMPARE(Child<CodeMemo>(window.get(), "Memo1")->BufferText(), older);
     dialog.AnswerWith(folder.filePath(QStringLiteral("second.sma")));
     save->click();
     QCOMPARE(boxes.boxes.size(), 2);
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("second.sma"))));
 
     Child<QPushButton>(window.get(), "Button1")->click();
+    Settle();
+    QVERIFY(!summary->SummaryText().contains(note));
+    QTest::keyClicks(command, QStringLiteral("w"));
+    Settle();
+    boxes.AnswerWith(QMessageBox::Yes);
+    dialog.AnswerWith(folder.filePath(QStringLiteral("third.sma")));
+    save->click();
+    QCOMPARE(boxes.boxes.size(), 3);
+    QCOMPARE(Child<CodeMemo>(window.get(), "Memo1")->BufferText(),
+             QString::fromStdString(window->GeneratePluginText()));
+    QVERIFY(!window->HasUnsavedPlugin());
     Settle();
     QVERIFY(!summary->SummaryText().contains(note));
 }

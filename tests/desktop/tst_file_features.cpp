@@ -263,7 +263,9 @@ void TestFileFeatures::pluginIsSavedInTheChosenCodePage()
 void TestFileFeatures::replacementWarningFollowsTheChosenCodePage()
 {
     TForm3 window;
-    window.Memo()->SetBufferText(QStringLiteral("中\r\n"));
+    // Typed over the placeholder: code of the user's, saved as it stands.
+    window.Memo()->selectAll();
+    window.Memo()->insertPlainText(QStringLiteral("中\n"));
     const QString path = folder_->filePath("plugin");
     SaveDialogAnswer answer(path);
 
@@ -588,7 +590,7 @@ void TestFileFeatures::badSettingsFileLeavesTheWindowUnchanged_data()
     QTest::addColumn<QString>("named"); // what the box must name
 
     QTest::newRow("file of another kind") << "menu" << QByteArray(R"({"kind": "vip", "command": "/vip"})")
-                                          << "это файл настроек генератора \"vip\", а не \"menu\"";
+                                          << "это файл настроек другого генератора, а не «Создание меню»";
     QTest::newRow("kind not a text") << "deathrun" << QByteArray(R"({"kind": 4})")
                                      << "ключ «kind»: ожидается текст, а в файле число";
     QTest::newRow("malformed JSON") << "jailbreak" << QByteArray("{\"kind\": \"jailbreak\",\n \"command\": }")

@@ -52,6 +52,7 @@ private slots:
     void savedFileNote_data();
     void savedFileNote();
     void stripSaysWhatASaveWrote();
+    void enterPressesTheFocusedButton();
 
 private:
     QByteArray fileBytes(const QString& name) const;
@@ -67,6 +68,9 @@ void TestSaveAsSma::initTestCase()
 
 void TestSaveAsSma::init()
 {
+    // File failures in English, as they are compared here; the notes in Russian where a test
+    // says so, as the desktop program speaks.
+    SetMessageLanguage(MessageLanguage::English);
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     unexpectedBoxes_ = std::make_unique<MessageBoxRecorder>(QMessageBox::No);
@@ -192,9 +196,20 @@ void TestSaveAsSma::dialogOpensWithTheLastPathOfItsWindow()
 
     QCOMPARE(answer.requests.size(), 3);
     QCOMPARE(answer.requests[0].startPath, QString());
-    QCOMPARE(answer.requests[1].startPath, folder_->filePath("first"));
+    QCOMPARE(answer.requests[1].startPath, folder_->filePath("first.sma")); // the file written
     QCOMPARE(answer.requests[2].startPath, QString());
     QCOMPARE(menuDialog.lastPath, folder_->filePath("second.sma"));
+
+    // A name to offer goes into the last folder; a folder where writing failed is not kept.
+    answer.AnswerWith(folder_->filePath("missing-folder/third"));
+    QVERIFY_THROWS_EXCEPTION(Error, SaveAsSma(nullptr, menuDialog, QStringLiteral("d"),
+                                              QStringLiteral("UTF-8"), QStringLiteral("MyMenu.sma")));
+    QCOMPARE(answer.requests[3].startPath, folder_->filePath("MyMenu.sma"));
+    QCOMPARE(menuDialog.lastPath, folder_->filePath("second.sma"));
+    answer.AnswerWith(folder_->filePath("fourth"));
+    SaveDialog fresh;
+    SaveAsSma(nullptr, fresh, QStringLiteral("e"), QStringLiteral("UTF-8"), QStringLiteral("vip.sma"));
+    QCOMPARE(answer.requests[4].startPath, QStringLiteral("vip.sma"));
 }
 
 void TestSaveAsSma::unwritableFileThrowsTheCreateFailure()
@@ -254,31 +269,33 @@ const char* SaveButtonOf(const QString& name)
 void TestSaveAsSma::saveButtonWritesTheTextBeforeAnyCreate_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("initialLine");
-    QTest::newRow("menu") << "Form3"
-                          << "//Тут будет код Вашего плагина, если используйте русский язык не "
-                             "забудте перевести его в кодировку UTF-8";
-    QTest::newRow("VIP menu") << "Form4"
-                              << "Код";
-    QTest::newRow("DeathRun") << "Form5"
-                              << "Код плагина";
-    QTest::newRow("JailBreak") << "Form6"
-                               << "Код";
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("menu") << "Form3" << "MyMenu.sma";
+    QTest::newRow("VIP menu") << "Form4" << "vip.sma";
+    QTest::newRow("DeathRun") << "Form5" << "deathrun.sma";
+    QTest::newRow("JailBreak") << "Form6" << "jailbreak.sma";
 }
 
+// Saving before «Создать» writes the plugin of the fields, never the code area's placeholder:
+// the code is created first, and the dialog offers the plugin's name.
 void TestSaveAsSma::saveButtonWritesTheTextBeforeAnyCreate()
 {
     QFETCH(QString, window);
-    QFETCH(QString, initialLine);
+    QFETCH(QString, offered);
     const std::unique_ptr<GeneratorWindow> form = MakeWindow(window);
+    form->SetCodePage(QStringLiteral("windows-1251"));
     SaveDialogAnswer answer(folder_->filePath("plugin"));
     MessageBoxRecorder boxes;
 
     Child<QPushButton>(form.get(), SaveButtonOf(window))->click();
     QVERIFY(boxes.boxes.isEmpty());
-    QCOMPARE(fileBytes("plugin.sma"), EncodeInCodePage(initialLine + "\r\n", "windows-1251").bytes);
+    const std::string plugin = form->GeneratePluginText();
+    QCOMPARE(fileBytes("plugin.sma"), EncodeInCodePage(QString::fromStdString(plugin), "windows-1251").bytes);
+    QCOMPARE(Child<CodeMemo>(form.get(), "Memo1")->BufferText(), QString::fromStdString(plugin));
     QCOMPARE(answer.requests.size(), 1);
     QCOMPARE(answer.requests[0].parent, form.get());
+    QCOMPARE(answer.requests[0].startPath, offered);
+    QVERIFY(!form->HasUnsavedPlugin());
 }
 
 void TestSaveAsSma::saveButtonWritesHandEdits()
@@ -394,6 +411,19 @@ void TestSaveAsSma::savedFileNote_data()
     QTest::newRow("twelve") << "x.sma"
                             << "UTF-8" << qint64(1012)
                             << QStringLiteral("Сохранено: x.sma — UTF-8, 1\u00A0012 байт");
+    QTest::newRow("two") << "x.sma"
+                         << "UTF-8" << qint64(2) << QStringLiteral("Сохранено: x.sma — UTF-8, 2 байта");
+    QTest::newRow("five") << "x.sma"
+                          << "UTF-8" << qint64(5) << QStringLiteral("Сохранено: x.sma — UTF-8, 5 байт");
+    QTest::newRow("twenty-one") << "x.sma"
+                                << "UTF-8" << qint64(21)
+                                << QStringLiteral("Сохранено: x.sma — UTF-8, 21 байт");
+    QTest::newRow("twenty-five") << "x.sma"
+                                 << "UTF-8" << qint64(25)
+                                 << QStringLiteral("Сохранено: x.sma — UTF-8, 25 байт");
+    QTest::newRow("one thousand and twenty-two")
+        << "x.sma"
+        << "UTF-8" << qint64(1022) << QStringLiteral("Сохранено: x.sma — UTF-8, 1\u00A0022 байта");
     QTest::newRow("twenty-two") << "x.sma"
                                 << "UTF-8" << qint64(22)
                                 << QStringLiteral("Сохранено: x.sma — UTF-8, 22 байта");
@@ -412,6 +442,7 @@ void TestSaveAsSma::savedFileNote()
     QFETCH(QString, codePage);
     QFETCH(qint64, bytes);
     QFETCH(QString, note);
+    SetMessageLanguage(MessageLanguage::Russian);
     QCOMPARE(SavedFileNote({fileName, codePage, bytes}), note);
 }
 
@@ -419,6 +450,7 @@ void TestSaveAsSma::savedFileNote()
 // cancelled or failed save leaves it as it was.
 void TestSaveAsSma::stripSaysWhatASaveWrote()
 {
+    SetMessageLanguage(MessageLanguage::Russian);
     TForm3 form;
     form.show();
     auto* shown = Child<QLabel>(&form, "SaveNote");
@@ -443,11 +475,27 @@ void TestSaveAsSma::stripSaysWhatASaveWrote()
     answer.AnswerWith(std::nullopt);
     Child<QPushButton>(&form, "Button4")->click();
     QCOMPARE(form.SavedNote(), note);
+    // A failed save leaves no note that says an earlier one worked; the box says what failed.
     answer.AnswerWith(folder_->filePath("missing-folder/menu"));
     MessageBoxRecorder failure;
     Child<QPushButton>(&form, "Button4")->click();
     QCOMPARE(failure.boxes.size(), 1);
+    QCOMPARE(form.SavedNote(), QString());
+    QCOMPARE(shown->text(), QString());
+    answer.AnswerWith(folder_->filePath("menu"));
+    failure.AnswerWith(QMessageBox::Yes); // replace menu.sma
+    Child<QPushButton>(&form, "Button4")->click();
     QCOMPARE(form.SavedNote(), note);
+
+    // The note goes once what it describes changes: the code page, or the code.
+    form.SetCodePage(QStringLiteral("UTF-8"));
+    QCOMPARE(form.SavedNote(), QString());
+    form.SetCodePage(QStringLiteral("windows-1251"));
+    Child<QPushButton>(&form, "Button4")->click();
+    QCOMPARE(form.SavedNote(), note);
+    Child<CodeMemo>(&form, "Memo1")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Child<CodeMemo>(&form, "Memo1"), QStringLiteral("x"));
+    QCOMPARE(form.SavedNote(), QString());
 
     // A narrow window shows as much as fits and keeps the note whole in its tool tip.
     TForm6 narrow;
@@ -462,6 +510,23 @@ void TestSaveAsSma::stripSaysWhatASaveWrote()
     QVERIFY(narrowNote->text().endsWith(QStringLiteral("байт")) ||
             narrowNote->text().endsWith(QStringLiteral("байта")));
     QVERIFY(narrow.rect().contains(QRect(narrowNote->mapTo(&narrow, QPoint(0, 0)), narrowNote->size())));
+}
+
+// As in a dialog: Enter on a focused button presses it, here «Создать» and then the save.
+void TestSaveAsSma::enterPressesTheFocusedButton()
+{
+    TForm6 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QPushButton* create = form.CreateButton();
+    create->setFocus();
+    QTest::keyClick(create, Qt::Key_Return);
+    QTRY_COMPARE(form.Memo()->BufferText(), QString::fromStdString(form.GeneratePluginText()));
+    SaveDialogAnswer answer(folder_->filePath("entered"));
+    QPushButton* save = form.SaveButton();
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Enter);
+    QTRY_VERIFY(QFile::exists(folder_->filePath("entered.sma")));
 }
 
 QTEST_MAIN(TestSaveAsSma)

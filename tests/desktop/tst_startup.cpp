@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextList>
 #include <QWindow>
 
 using namespace brastel;
@@ -319,23 +323,20 @@ void TestStartup::helpButtonsOpenTheWindowsHelp_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("fields");     // captions of the window that its help explains
-    QTest::addColumn<QStringList>("buttons");    // the create and save buttons as the window names them
     QTest::addColumn<QStringList>("otherNames"); // names of other windows' buttons, not named here
     QTest::newRow("menu")
         << "Form3"
         << "Button5" << QStringList{"Команда вызова меню", "Флаг доступа админов", "Вкл/Выкл", "Автобинд",
                                     "Включить Dhud",       "Только админы"}
-        << QStringList{"«Создать Меню»", "«Сохранить sma»"} << QStringList{"«Создать»", "«Сохранить»"};
+        << QStringList{"«Создать»", "«Сохранить»"};
     QTest::newRow("VIP menu") << "Form4"
                               << "Button4"
                               << QStringList{"Команда вызова меню", "Флаг доступа", "Возможности", "Оружие",
                                              "Если нет прав, вывести сообщение"}
-                              << QStringList{"«Создать»", "«Сохранить sma»"}
                               << QStringList{"«Создать Меню»", "«Сохранить»"};
     QTest::newRow("JailBreak") << "Form6"
                                << "Button1" << QStringList{"Команда вызова", "Команды Т",     "Команды КТ",
                                                            "Забрать оружие", "Выдать оружие", "Невидемость"}
-                               << QStringList{"«Создать»", "«Сохранить»"}
                                << QStringList{"«Создать Меню»", "«Сохранить sma»"};
 }
 
@@ -346,9 +347,15 @@ void TestStartup::helpButtonsOpenTheWindowsHelp()
     QFETCH(QString, name);
     QFETCH(QString, button);
     QFETCH(QStringList, fields);
-    QFETCH(QStringList, buttons);
     QFETCH(QStringList, otherNames);
     QWidget* form = window(name);
+    // The buttons the help names are the window's own, as it shows them.
+    auto* generator = qobject_cast<GeneratorWindow*>(form);
+    QVERIFY(generator);
+    const QString create = QStringLiteral("«%1»").arg(
+        generator->CreateButton()->text().remove(QLatin1Char('&')));
+    const QString save = QStringLiteral("«%1»").arg(generator->SaveButton()->text().remove(QLatin1Char('&')));
+    const QStringList buttons{create, save};
     OpenWindow(form);
     auto* memo = Child<CodeMemo>(form, "Memo1");
     const QString text = memo->BufferText();
@@ -372,10 +379,28 @@ void TestStartup::helpButtonsOpenTheWindowsHelp()
     for (const QString& other : otherNames)
         QVERIFY2(!shown.contains(other), qPrintable(other));
     QVERIFY2(!shown.contains(QStringLiteral("SPDX")), "the licence line is not for the reader");
+    QVERIFY2(!shown.contains(QLatin1Char('{')), "every placeholder filled in");
+    QVERIFY(shown.contains(QStringLiteral("Нажмите %1").arg(create)));
+    // The steps are a numbered list, and a list inside an item stays inside it (as on the page).
+    const QTextDocument* document = Child<QTextBrowser>(helpWindow, "HelpText")->document();
+    int steps = 0;
+    int nested = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList()) {
+            steps += list->format().style() == QTextListFormat::ListDecimal ? 1 : 0;
+            nested += list->format().indent() > 1 ? 1 : 0;
+        }
+    }
+    QVERIFY2(steps >= 5, qPrintable(QString::number(steps)));
+    if (name == QStringLiteral("Form6"))
+        QVERIFY(nested > 0);
     QVERIFY(form->screen()->availableGeometry().contains(helpWindow->frameGeometry()));
 
     help->click(); // one help window per window
     QCOMPARE(form->findChildren<HelpWindow*>().size(), 1);
+    QTest::keyClick(helpWindow, Qt::Key_Escape);
+    QVERIFY2(!helpWindow->isVisible(), "Escape closes the help");
+    help->click();
     form->close();
     QVERIFY(!helpWindow->isVisible());
 }

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The form's rules (web/page/formRules.js) in Node, without a browser or the core: rows and
-// fields shown as the window shows them, boxes that untick others, fields that follow a list,
-// and the names of saved files.
+// fields shown as the window shows them, boxes that untick others, fields that follow a list.
 
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import {
-    FileNameBytes,
     defaultValues,
-    fileName,
     followingValues,
     hiddenParts,
     shapingPaths,
@@ -126,44 +123,5 @@ describe('the form shows what the window shows', () => {
             assert.ok(paths.has(path), path);
         for (const path of ['command', 'rows[0].itemText', 'rows[0].adminOnly', 'rows[0].weaponIndex'])
             assert.ok(!paths.has(path), path);
-    });
-});
-
-describe('saved files are named so that every system saves them', () => {
-    const bytes = (text) => new TextEncoder().encode(text).length;
-    const Cases = [
-        ['Меню сервера', 'Меню сервера.sma'],
-        ['a/b\\c:d*e?f"g<h>i|j', 'a_b_c_d_e_f_g_h_i_j.sma'],
-        ['  ..Меню.. ', 'Меню.sma'],
-        ['', 'menu.sma'],
-        ['...', 'menu.sma'],
-        [undefined, 'menu.sma'],
-        ['tab\there', 'tab_here.sma'],
-    ];
-    for (const [name, expected] of Cases) {
-        it(`${JSON.stringify(name)} → ${expected}`, () =>
-            assert.equal(fileName(name, 'menu', '.sma'), expected));
-    }
-
-    it(`a long name is cut at a character to ${FileNameBytes} bytes before the extension`, () => {
-        for (const [letter, size] of [
-            ['Ж', 2],
-            ['😀', 4],
-            ['w', 1],
-            ['✓', 3],
-        ]) {
-            const name = fileName(letter.repeat(300), 'menu', '.json');
-            const base = name.slice(0, -'.json'.length);
-            assert.ok(
-                bytes(base) <= FileNameBytes && bytes(base) > FileNameBytes - size,
-                `${letter}: ${bytes(base)}`,
-            );
-            assert.equal(base, letter.repeat(base.length / letter.length), `${letter}: whole characters`);
-        }
-        assert.equal(
-            fileName(`${'Ж'.repeat(49)} .x`, 'menu', '.sma'),
-            `${'Ж'.repeat(49)}.sma`,
-            'no blank at the cut',
-        );
     });
 });

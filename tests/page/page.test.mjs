@@ -218,9 +218,12 @@ describe('a plugin saved from the page is the plugin of brastel-gen', () => {
                 if (codePage === 'windows-1251')
                     assert.match(warning, new RegExp(`заменено на "\\?": ${testCase.replaced}\\.`));
                 else
-                    assert.equal(
-                        warning,
-                        `Сохранено: ${testCase.file} — UTF-8, ${expected.length.toLocaleString('ru-RU')} байт.`,
+                    // The noun's form is the core's (the save note's table in model.test.mjs).
+                    assert.match(
+                        warning.split('\n')[0],
+                        new RegExp(
+                            `^Сохранено: ${testCase.file.replace('.', '\\.')} — UTF-8, ${expected.length.toLocaleString('ru-RU')} байта?\\.$`,
+                        ),
                     );
             }
         });
@@ -623,7 +626,7 @@ describe('help', () => {
         );
     });
     for (const { kind, file } of Helps) {
-        it(`${kind}: "Помощь" shows ${file} and the shared part as text, and hides them again`, async () => {
+        it(`${kind}: "Помощь" shows ${file} and the shared part as text, naming this form's buttons, and hides them again`, async () => {
             await openEmptyPage(session, `#${kind}`);
             const button = await control(session.page, 'Помощь', { role: 'button' });
             const panelOf = () => session.page.$('.generator .help');
@@ -638,16 +641,34 @@ describe('help', () => {
                 headings: [...panel.querySelectorAll('h3, h4, h5')].map((heading) => heading.textContent),
                 tags: [...new Set([...panel.querySelectorAll('*')].map((node) => node.localName))].sort(),
                 text: panel.textContent,
+                steps: [...panel.querySelectorAll('ol > li')].map((item) => item.textContent),
+                subLists: panel.querySelectorAll('li > ul, li > ol').length,
             }));
             assert.deepEqual(shown.headings.slice(0, 1), [firstHeading(file)]);
             assert.ok(shown.headings.includes(firstHeading('qt/widgets/help/PluginFileHelp.md')));
             assert.deepEqual(
                 shown.tags.filter(
-                    (tag) => !['h3', 'h4', 'h5', 'p', 'ul', 'li', 'strong', 'code'].includes(tag),
+                    (tag) => !['h3', 'h4', 'h5', 'p', 'ul', 'ol', 'li', 'strong', 'em', 'code'].includes(tag),
                 ),
                 [],
             );
-            for (const markup of ['**', '`', '<!--', '\n- ']) assert.ok(!shown.text.includes(markup), markup);
+            for (const markup of ['**', '`', '<!--', '\n- ', '{create}', '{save}', '{codeKeys}'])
+                assert.ok(!shown.text.includes(markup), markup);
+            // The steps are a numbered list of their own, not one paragraph.
+            assert.ok(shown.steps.length >= 5, JSON.stringify(shown.steps));
+            if (kind === 'jailbreak') assert.ok(shown.subLists > 0, "the teams' list inside its item");
+            // The buttons it names are the ones on the form, as the form shows them.
+            const captions = await session.page.$$eval('.generator .bar button', (buttons) =>
+                buttons.filter((node) => !node.hidden).map((node) => node.textContent),
+            );
+            const quoted = [...shown.text.matchAll(/«([^»]+)»/g)].map((match) => match[1]);
+            const [create, save] = captions;
+            assert.ok(shown.steps[0].startsWith(`Нажмите «${create}»`), shown.steps[0]);
+            assert.ok(shown.steps[1].includes(`нажмите «${save}»`), shown.steps[1]);
+            for (const name of quoted.filter((name) => /^(Создать|Сохранить)/.test(name)))
+                assert.ok([create, save].includes(name), `«${name}» is no button of the form`);
+            // The keys are the page's: nothing of the desktop program's Ctrl+Tab.
+            assert.doesNotMatch(shown.text, /Ctrl\+Tab|программе для компьютера/);
             // The help fits the page as well as the window: it speaks of neither.
             assert.doesNotMatch(shown.text, /окн[оаеу]|столб/i);
             await button.click();

@@ -54,6 +54,36 @@ describe('a phone', () => {
         });
     }
 
+    it('vip: after «Сохранить sma» in the bar, the note is on the screen beside it and announced, with the findings', async () => {
+        await openPage(session, '#vip');
+        await session.page.evaluate(() => window.scrollTo(0, 0));
+        const save = await session.page.$('.generator .bar .primary + button');
+        await save.click();
+        const note = await session.page.waitForSelector('.generator .bar .message:not(:empty)');
+        assert.match(await note.evaluate((node) => node.textContent), /Сохранено: .*\.sma — /);
+        assert.ok(await onScreen(note), 'the note is inside the screen');
+        assert.ok(
+            await note.evaluate((node) => ['status', 'alert'].includes(node.getAttribute('role'))),
+            'a live region',
+        );
+        // A settings file that cannot be opened says so in the same place.
+        const input = await session.page.$('.generator input[type=file]');
+        const fs = await import('node:fs');
+        const path = await import('node:path');
+        const os = await import('node:os');
+        const bad = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'brastel-')), 'bad.json');
+        fs.writeFileSync(bad, '{');
+        await input.uploadFile(bad);
+        await session.page.waitForFunction(() =>
+            document.querySelector('.generator .bar .message').classList.contains('error'),
+        );
+        assert.ok(await onScreen(await session.page.$('.generator .bar .message')), 'the error too');
+        assert.equal(
+            await session.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
+            true,
+        );
+    });
+
     it('the preview opens from the bar over the form, without scrolling, and closes again', async () => {
         await openPage(session, '#menu');
         const toggle = await control(session.page, 'Предпросмотр', { role: 'button' });

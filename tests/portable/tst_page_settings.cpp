@@ -1,35 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's settings state (web/PageSettings) natively, without a browser: what it gives the
-// page for each kind, how it refuses what the page should never ask, and that a bad settings
-// file leaves the form's settings as they were. Prints every failed expectation and exits 1
-// when there is one.
+// What the page asks of the core (web/), natively, without a browser: what it gives the page for
+// each kind, how it refuses what the page should never ask, and that a bad settings file leaves
+// the form's settings as they were.
 
 #include "core/Error.h"
 #include "core/SettingsJson.h"
+#include "web/PageKinds.h"
 #include "web/PageSettings.h"
+#include "web/PluginFileBytes.h"
 
-#include <cstdio>
+#include <doctest/doctest.h>
+
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace {
+#include <vector>
 
 using namespace brastel;
 using namespace brastel::page;
 
-int failures = 0;
-
-void Expect(bool condition, std::string_view what, std::string_view detail = {})
-{
-    if (condition)
-        return;
-    ++failures;
-    std::fprintf(stderr, "FAIL: %.*s %.*s\n", int(what.size()), what.data(), int(detail.size()),
-                 detail.data());
-}
+namespace {
 
 // The kind of the Error that work throws; nothing when it throws none.
 std::optional<ErrorKind> ThrownKind(const std::function<void()>& work, std::string* message = nullptr)
@@ -44,40 +36,78 @@ std::optional<ErrorKind> ThrownKind(const std::function<void()>& work, std::stri
     return std::nullopt;
 }
 
-void EveryKindIsDescribedForThePage()
+std::map<std::string, std::vector<FindingEntry>> FindingsByPath(const std::vector<FindingEntry>& findings)
+{
+    std::map<std::string, std::vector<FindingEntry>> byPath;
+    for (const FindingEntry& finding : findings)
+        byPath[finding.path].push_back(finding);
+    return byPath;
+}
+
+// What CheckChanges names against the whole check made now: each named field with the
+// check's findings of it, and the counts of the whole check.
+void CheckChangesAgree(PageSettings& page, const CheckChangesEntry& changes)
+{
+    const std::vector<FindingEntry> all = page.Check("UTF-8");
+    const auto byPath = FindingsByPath(all);
+    int errors = 0;
+    for (const FindingEntry& finding : all)
+        errors += finding.severity == "error" ? 1 : 0;
+    CHECK(changes.errors == errors);
+    CHECK(changes.warnings == int(all.size()) - errors);
+    for (const FieldFindingsEntry& field : changes.changed) {
+        INFO(field.path);
+        const auto found = byPath.find(field.path);
+        CHECK(field.findings == (found == byPath.end() ? std::vector<FindingEntry>{} : found->second));
+    }
+}
+
+} // namespace
+
+TEST_CASE("everyKindIsDescribedForThePage")
 {
     const std::vector<KindEntry> kinds = Kinds();
-    Expect(kinds.size() == PluginKindNames().size(), "one entry per kind of the table");
+    CHECK(kinds.size() == PluginKindNames().size());
     for (const KindEntry& kind : kinds) {
+        INFO(kind.name);
         const std::vector<FieldEntry> fields = Fields(kind.name);
-        Expect(!fields.empty(), "fields of", kind.name);
+        CHECK(!fields.empty());
         for (const FieldEntry& field : fields) {
-            Expect(!field.label.empty() || field.control == "none" || field.control == "same", "a label for",
-                   field.path);
-            Expect(field.type == "text" || field.type == "flag" || field.type == "number", "a type for",
-                   field.path);
+            INFO(field.path);
+            CHECK((!field.label.empty() || field.control == "none" || field.control == "same"));
+            CHECK((field.type == "text" || field.type == "flag" || field.type == "number"));
         }
     }
-    std::string message;
-    Expect(ThrownKind([] { Fields("quiz"); }, &message) == ErrorKind::Usage &&
-               message.find("quiz") != std::string::npos,
-           "an unknown kind's fields are refused by name");
 }
 
-void WhatThePageShouldNeverAskIsRefused()
+TEST_CASE("whatThePageShouldNeverAskIsRefused")
 {
-    Expect(ThrownKind([] { PageSettings settings("quiz"); }) == ErrorKind::Usage, "an unknown kind");
     PageSettings menu("menu");
-    Expect(ThrownKind([&] { menu.SetText("noSuchField", "x"); }) == ErrorKind::Usage, "an unknown field");
-    Expect(ThrownKind([&] { menu.SetFlag("command", true); }) == ErrorKind::Usage, "a flag for a text field");
-    Expect(ThrownKind([&] { menu.Check("koi8-r"); }) == ErrorKind::Settings, "an unknown code page");
-    Expect(ThrownKind([&] { menu.PressKey(10, "UTF-8"); }) == ErrorKind::Usage, "no key 10");
     PageSettings vip("vip");
-    Expect(ThrownKind([&] { vip.SetNumber("rows[0].ability", 99); }) == ErrorKind::Usage,
-           "a number out of range");
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        ErrorKind kind;
+    } calls[] = {
+        {"an unknown kind's fields", [] { Fields("quiz"); }, ErrorKind::Usage},
+        {"an unknown kind", [] { PageSettings settings("quiz"); }, ErrorKind::Usage},
+        {"an unknown field", [&] { menu.SetText("noSuchField", "x"); }, ErrorKind::Usage},
+        {"a flag for a text field", [&] { menu.SetFlag("command", true); }, ErrorKind::Usage},
+        {"an unknown code page", [&] { menu.Check("koi8-r"); }, ErrorKind::Settings},
+        {"an unknown code page for the file", [] { PluginFileBytes("x", "koi8-r"); }, ErrorKind::Settings},
+        {"no key 10", [&] { menu.PressKey(10, "UTF-8"); }, ErrorKind::Usage},
+        {"a number out of range", [&] { vip.SetNumber("rows[0].ability", 99); }, ErrorKind::Usage},
+    };
+    for (const auto& call : calls) {
+        INFO(call.what);
+        CHECK(ThrownKind(call.call) == call.kind);
+    }
+    std::string message;
+    ThrownKind([] { Fields("quiz"); }, &message);
+    CHECK(message.find("quiz") != std::string::npos);
 }
 
-void FieldsSetOneByOneMakeTheKindsPlugin()
+TEST_CASE("fieldsSetOneByOneMakeTheKindsPlugin")
 {
     PageSettings page("menu");
     page.SetText("command", "say /m");
@@ -89,53 +119,25 @@ void FieldsSetOneByOneMakeTheKindsPlugin()
     expected.rows[0].itemText = "Раз";
     expected.rows[1].enabled = true;
     expected.rows[1].itemText = "Два \"";
-    Expect(page.Generate() == MenuPluginKind::Generate(expected), "the menu plugin");
-    Expect(page.ToJson() == KindSettingsToJson<MenuPluginKind>(expected), "the settings file");
+    CHECK(page.Generate() == MenuPluginKind::Generate(expected));
+    CHECK(page.ToJson() == KindSettingsToJson<MenuPluginKind>(expected));
     bool quoteFound = false;
     for (const FindingEntry& finding : page.Check("UTF-8"))
         quoteFound = quoteFound || (finding.path == "rows[1].itemText" && finding.severity == "error");
-    Expect(quoteFound, "the stray quote of item 2 is an error");
+    CHECK(quoteFound); // the stray quote of item 2
 
     PageSettings copy("menu");
     copy.FromJson(page.ToJson());
-    Expect(copy.Generate() == page.Generate(), "a settings file goes round");
+    CHECK(copy.Generate() == page.Generate());
 }
 
-std::map<std::string, std::vector<FindingEntry>> FindingsByPath(const std::vector<FindingEntry>& findings)
-{
-    std::map<std::string, std::vector<FindingEntry>> byPath;
-    for (const FindingEntry& finding : findings)
-        byPath[finding.path].push_back(finding);
-    return byPath;
-}
-
-// What CheckChanges names against the whole check made now: each named field with the
-// check's findings of it, and the counts of the whole check.
-void ExpectChangesAgree(PageSettings& page, const CheckChangesEntry& changes, std::string_view what)
-{
-    const std::vector<FindingEntry> all = page.Check("UTF-8");
-    const auto byPath = FindingsByPath(all);
-    std::size_t errors = 0;
-    for (const FindingEntry& finding : all)
-        errors += finding.severity == "error" ? 1 : 0;
-    Expect(std::size_t(changes.errors) == errors && std::size_t(changes.warnings) == all.size() - errors,
-           "the counts of the whole check:", what);
-    for (const FieldFindingsEntry& field : changes.changed) {
-        const auto found = byPath.find(field.path);
-        const std::vector<FindingEntry> expected = found == byPath.end() ? std::vector<FindingEntry>{}
-                                                                         : found->second;
-        Expect(field.findings == expected, "the field's findings as the check gives them:", field.path);
-    }
-}
-
-void CheckChangesNameOnlyFieldsWhoseFindingsChanged()
+TEST_CASE("checkChangesNameOnlyFieldsWhoseFindingsChanged")
 {
     PageSettings page("menu");
     const CheckChangesEntry first = page.CheckChanges("UTF-8");
-    Expect(first.changed.size() == FindingsByPath(page.Check("UTF-8")).size(),
-           "the first look names every field with findings");
-    ExpectChangesAgree(page, first, "first look");
-    Expect(page.CheckChanges("UTF-8").changed.empty(), "nothing changed, nothing named");
+    CHECK(first.changed.size() == FindingsByPath(page.Check("UTF-8")).size());
+    CheckChangesAgree(page, first);
+    CHECK(page.CheckChanges("UTF-8").changed.empty());
 
     const std::string item = "rows[0].itemText";
     std::string typed;
@@ -143,18 +145,20 @@ void CheckChangesNameOnlyFieldsWhoseFindingsChanged()
         typed = value.path == item ? value.text : typed;
     page.SetText(item, typed + "\"");
     const CheckChangesEntry quoted = page.CheckChanges("UTF-8");
-    Expect(quoted.changed.size() == 1 && quoted.changed[0].path == item &&
-               !quoted.changed[0].findings.empty(),
-           "a stray quote names its field alone");
-    ExpectChangesAgree(page, quoted, "after the quote");
+    REQUIRE(quoted.changed.size() == 1);
+    CHECK(quoted.changed[0].path == item);
+    CHECK(!quoted.changed[0].findings.empty());
+    CheckChangesAgree(page, quoted);
 
     page.SetText(item, typed);
     const CheckChangesEntry back = page.CheckChanges("UTF-8");
-    Expect(back.changed.size() == 1 && back.changed[0].path == item, "the field is named again once mended");
-    ExpectChangesAgree(page, back, "after the mend");
+    REQUIRE(back.changed.size() == 1);
+    CHECK(back.changed[0].path == item);
+    CHECK(back.changed[0].findings.empty());
+    CheckChangesAgree(page, back);
 }
 
-void ABadSettingsFileChangesNothing()
+TEST_CASE("aBadSettingsFileChangesNothing")
 {
     const char* const badFiles[] = {
         R"({"kind":"menu")",
@@ -164,36 +168,35 @@ void ABadSettingsFileChangesNothing()
         "{\"menuTitle\":\"\xcc\xe5\xed\xfe\"}", // windows-1251
     };
     for (const char* json : badFiles) {
+        INFO(json);
         PageSettings page("menu");
         page.SetText("menuTitle", "Как было");
         const std::string before = page.ToJson();
         std::string message;
-        Expect(ThrownKind([&] { page.FromJson(json); }, &message) == ErrorKind::Settings, "refused:", json);
-        Expect(!message.empty(), "with a message:", json);
-        Expect(page.ToJson() == before, "the settings stay as they were after", json);
+        CHECK(ThrownKind([&] { page.FromJson(json); }, &message) == ErrorKind::Settings);
+        CHECK(!message.empty());
+        CHECK(page.ToJson() == before);
     }
 }
 
 // A VIP row's weapon is read back from its list's text, as the window reads it: a file whose
 // entry and text disagree cannot be shown and is refused by the field, and the file is named.
-void AFileTheFormCannotShowIsRefused()
+TEST_CASE("aFileTheFormCannotShowIsRefused")
 {
     PageSettings vip("vip");
     const std::string before = vip.ToJson();
     std::string message;
-    Expect(ThrownKind(
-               [&] { vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_awp","weaponIndex":3}]})"); },
-               &message) == ErrorKind::Settings,
-           "a weapon entry that its text is not");
-    Expect(message.find("vip.json") != std::string::npos &&
-               message.find("rows[0].weaponIndex") != std::string::npos,
-           "the file and the field are named:", message);
-    Expect(vip.ToJson() == before, "nothing changed");
+    CHECK(ThrownKind(
+              [&] { vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_awp","weaponIndex":3}]})"); },
+              &message) == ErrorKind::Settings);
+    CHECK(message.find("vip.json") != std::string::npos);
+    CHECK(message.find("rows[0].weaponIndex") != std::string::npos);
+    CHECK(vip.ToJson() == before);
     vip.OpenFile("vip.json", R"({"rows":[{"weaponText":"weapon_ak47","weaponIndex":24}]})");
-    Expect(vip.Values().size() > 0 && vip.ToJson() != before, "a file that agrees opens");
+    CHECK(vip.ToJson() != before);
 }
 
-void ThePreviewTurnsPagesWithKeys()
+TEST_CASE("thePreviewTurnsPagesWithKeys")
 {
     PageSettings page("menu");
     for (int row = 0; row < 8; ++row) {
@@ -202,31 +205,19 @@ void ThePreviewTurnsPagesWithKeys()
         page.SetText("rows[" + std::to_string(row) + "].itemText", "Пункт " + std::to_string(row + 1));
     }
     const PreviewEntry first = page.Preview("UTF-8");
-    Expect(first.open && first.page == 0 && first.pageCount == 2, "two pages, the first shown");
-    Expect(page.PressKey(9, "UTF-8").page == 1, "9 turns to page 2");
-    Expect(page.PressKey(8, "UTF-8").page == 0, "8 turns back");
-    Expect(!page.PressKey(0, "UTF-8").open, "0 closes the menu");
-    Expect(page.Menu("UTF-8", 0).pages.size() == 2, "the menu's pages");
-
-    const EncodedPlugin encoded = EncodePluginText("Ж✓\r\n", "windows-1251");
-    Expect(encoded.bytes == "\xC6?\r\n" && encoded.replaced == 1, "windows-1251 bytes with one \"?\"");
+    CHECK(first.open);
+    CHECK(first.page == 0);
+    CHECK(first.pageCount == 2);
+    CHECK(page.PressKey(9, "UTF-8").page == 1);
+    CHECK(page.PressKey(8, "UTF-8").page == 0);
+    CHECK(!page.PressKey(0, "UTF-8").open);
+    CHECK(page.Menu("UTF-8", 0).pages.size() == 2);
 }
 
-} // namespace
-
-int main()
+TEST_CASE("pluginFileBytesInTheCodePage")
 {
-    EveryKindIsDescribedForThePage();
-    WhatThePageShouldNeverAskIsRefused();
-    FieldsSetOneByOneMakeTheKindsPlugin();
-    ABadSettingsFileChangesNothing();
-    AFileTheFormCannotShowIsRefused();
-    ThePreviewTurnsPagesWithKeys();
-    CheckChangesNameOnlyFieldsWhoseFindingsChanged();
-    if (failures > 0) {
-        std::fprintf(stderr, "%d failed\n", failures);
-        return 1;
-    }
-    std::puts("tst_page_settings: every expectation held");
-    return 0;
+    const EncodedPlugin encoded = PluginFileBytes("Ж✓\r\n", "windows-1251");
+    CHECK(encoded.bytes == "\xC6?\r\n");
+    CHECK(encoded.replaced == 1);
+    CHECK(PluginFileBytes("Ж✓\r\n", "UTF-8").bytes == "Ж✓\r\n");
 }

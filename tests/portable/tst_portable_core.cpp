@@ -24,9 +24,11 @@
 #include <ostream>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -341,7 +343,8 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
         {"menu", "{\"menuTitel\": \"x\"}", "в файле лишний ключ «menuTitel»: такого поля в настройках нет"},
         {"menu", cp1251, "файл не в кодировке UTF-8 (байт 0xCC, строка 1, символ 29): сохраните его в UTF-8"},
         {"menu", utf16, "файл в кодировке UTF-16: сохраните его в UTF-8"},
-        {"jailbreak", "{\"kind\": \"vip\"}", "это файл настроек генератора \"vip\", а не \"jailbreak\""},
+        {"jailbreak", "{\"kind\": \"vip\"}",
+         "это файл настроек другого генератора, а не «Создать игру JailBreak»"},
         {"menu", "{\"kind\": \"menu\",", ""},
         {"menu", "[1]", ""},
         {"menu", " ", ""},
@@ -370,6 +373,21 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
     SetMessageLanguage(MessageLanguage::English);
     CHECK_MESSAGE(FileError<MenuPluginKind>("{\"menuTitle\": 5}").starts_with("wrong type for menuTitle"),
                   "English again");
+
+    // No Russian message names a kind by its name ("vip", "menu"): the admin knows the windows
+    // by their titles.
+    std::vector<std::span<const CatalogueMessage>> parts{MessageCatalogue()};
+    ForEachPluginKind([&]<typename Kind>() { parts.push_back(Kind::Messages()); });
+    for (const std::span<const CatalogueMessage> part : parts) {
+        for (const CatalogueMessage& entry : part) {
+            ForEachPluginKind([&]<typename Kind>() {
+                const std::regex name("(^|[^A-Za-z_./])" + std::string(Kind::Name) + "($|[^A-Za-z_])",
+                                      std::regex::ECMAScript);
+                CHECK_MESSAGE(!std::regex_search(std::string(entry.russian), name),
+                              "a kind's name in Russian:" << " " << entry.russian);
+            });
+        }
+    }
 
     // The catalogue: each message once, with its Russian, and no placeholder the English lacks.
     std::set<std::pair<std::string_view, std::string_view>> seen;

@@ -54,6 +54,12 @@ export class KindSettings {
         return this.handle.generate();
     }
 
+    // The name a saved file is offered under: the plugin's name (the kind's where it has none)
+    // made safe for every system, with the extension.
+    fileName(extension) {
+        return this.handle.fileName(extension);
+    }
+
     check(codePage) {
         return JSON.parse(this.handle.checkJson(codePage));
     }
@@ -99,7 +105,7 @@ export class KindSettings {
     // The plugin text as the bytes of a file in the code page, and how many characters the
     // code page lacks (saved as "?").
     encode(text, codePage) {
-        return this.core.module.encodePluginText(text, codePage);
+        return this.core.module.pluginFileBytes(text, codePage);
     }
 
     // The server package for the plugin text in the code page, as brastel-gen --package writes
@@ -120,9 +126,54 @@ export class Core {
         this.settingsFileLimit = module.settingsFileLimit();
     }
 
-    // The check's summary line as the desktop windows show it: notes and counts.
-    checkSummary({ errors, warnings, handEdited = false, stale = false }) {
-        return this.module.checkSummary(errors, warnings, handEdited, stale);
+    // The check's summary line as the desktop windows show it: notes and counts; the stale
+    // note names the create button by its caption.
+    checkSummary({ errors, warnings, handEdited = false, stale = false, createCaption = '' }) {
+        return this.module.checkSummary(errors, warnings, handEdited, stale, createCaption);
+    }
+
+    // What a generator says about its code and files, as the windows say it (the core's
+    // catalogue); the texts without arguments are in texts.
+    staleCodeNote(createCaption) {
+        return this.module.staleCodeNote(createCaption);
+    }
+
+    staleSaveQuestion(createCaption) {
+        return this.module.staleSaveQuestion(createCaption);
+    }
+
+    savedFileNote(fileName, codePage, bytes) {
+        return this.module.savedFileNote(fileName, codePage, bytes);
+    }
+
+    replacedCharactersNote(codePage, count) {
+        return this.module.replacedCharactersNote(codePage, count);
+    }
+
+    pluginNotSaved(reason) {
+        return this.module.pluginNotSaved(reason);
+    }
+
+    settingsNotSaved(reason) {
+        return this.module.settingsNotSaved(reason);
+    }
+
+    settingsOpened(fileName) {
+        return this.module.settingsOpened(fileName);
+    }
+
+    replaceEditsQuestion(generator) {
+        return this.module.replaceEditsQuestion(generator);
+    }
+
+    // A piece of help text with the placeholders of the buttons and keys filled in with the
+    // kind's captions and the page's keys (core/HelpText.h).
+    helpWithCaptions(text, kind) {
+        return text.includes('{') ? this.module.helpForPage(text, kind.create, kind.save) : text;
+    }
+
+    replaceFieldsQuestion(generator, fileName) {
+        return this.module.replaceFieldsQuestion(generator, fileName);
     }
 
     // The code pages of plugin files, the first one the default.

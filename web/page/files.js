@@ -4,7 +4,6 @@
 // by the caller; a failure arrives as an Error.
 
 import { element } from './dom.js';
-import { fileName } from './formRules.js';
 
 // Offers bytes as a file to download under a name.
 export function download(bytes, name, type) {
@@ -21,20 +20,21 @@ export function pluginText(codeAreaText) {
     return codeAreaText.replace(/\r?\n/g, '\r\n');
 }
 
-// Saves the plugin text as a file in the code page; returns its name and how many characters
-// the code page lacks (written as "?").
-export function savePluginFile(settings, text, codePage, pluginName, kindName) {
+// Saves the plugin text as a file in the code page under its offered name; returns the name,
+// the size and how many characters the code page lacks (written as "?").
+export function savePluginFile(settings, text, codePage) {
     const { bytes, replaced } = settings.encode(pluginText(text), codePage);
-    const name = fileName(pluginName, kindName, '.sma');
+    const name = settings.fileName('.sma');
     download(bytes, name, 'application/octet-stream');
     return { name, replaced, size: bytes.length };
 }
 
-// Saves the settings file (the JSON that brastel-gen reads); returns its name.
-export function saveSettingsFile(settings, pluginName, kindName) {
-    const name = fileName(pluginName, kindName, '.json');
-    download(new TextEncoder().encode(settings.toJson()), name, 'application/json');
-    return name;
+// Saves the settings file (the JSON that brastel-gen reads); returns its name and size.
+export function saveSettingsFile(settings) {
+    const name = settings.fileName('.json');
+    const bytes = new TextEncoder().encode(settings.toJson());
+    download(bytes, name, 'application/json');
+    return { name, size: bytes.length };
 }
 
 // The bytes of a settings file, as they are: the core requires UTF-8. At most one byte more

@@ -7,9 +7,11 @@ import { element } from './dom.js';
 
 export class FindingsView {
     // controls: path → { input, box, message }; focusField(path) puts the cursor there;
-    // allFindings() gives the whole check, for the list while it is open.
-    constructor(core, controls, focusField, allFindings) {
+    // allFindings() gives the whole check, for the list while it is open; createCaption: the
+    // create button's caption, which the note on stale code names.
+    constructor(core, controls, focusField, allFindings, createCaption) {
         this.core = core;
+        this.createCaption = createCaption;
         this.controls = controls;
         this.focusField = focusField;
         this.allFindings = allFindings;
@@ -69,7 +71,12 @@ export class FindingsView {
         if (same) return;
         this.shownNotes = { ...notes };
         const { errors, warnings } = this.counts;
-        const text = this.core.checkSummary({ errors, warnings, ...notes });
+        const text = this.core.checkSummary({
+            errors,
+            warnings,
+            ...notes,
+            createCaption: this.createCaption,
+        });
         // A keystroke mostly changes a message and not the counts: the line is left as it is.
         if (this.summary.textContent !== text) this.summary.textContent = text;
         this.summary.classList.toggle('has-error', errors > 0);
@@ -91,7 +98,7 @@ export class FindingsView {
             return element('li', {}, go);
         });
         const note = (text) => element('li', { className: 'note', textContent: text });
-        if (notes.stale) items.unshift(note(this.core.texts.staleNote));
+        if (notes.stale) items.unshift(note(this.core.staleCodeNote(this.createCaption)));
         if (notes.handEdited) items.push(note(this.core.texts.handEditedNote));
         this.list.replaceChildren(...items);
     }

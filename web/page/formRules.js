@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of a generator's form as its window has them, apart from the page: default values,
 // which fields and rows are shown, which box unticks another, which fields follow another
-// field's list, how findings are counted and what saved files are called. Plain functions of
+// field's list. Plain functions of
 // the core's field list and the values by path; tested in Node without a browser.
 
 // The value a field has in a fresh window.
@@ -98,30 +98,4 @@ export function shapingPaths(fields) {
         if (field.clears) paths.add(field.path);
     }
     return paths;
-}
-
-// The longest name before the extension that every system saves: 100 bytes of UTF-8, well
-// under the 255 of file systems and the shorter limits of some browsers' download folders.
-export const FileNameBytes = 100;
-
-// The name of a saved file: the plugin's name with characters that file systems refuse made
-// "_", without blanks or dots at its ends, cut at a character to FileNameBytes, then the
-// extension; the fallback when nothing is left.
-export function fileName(name, fallback, extension) {
-    const trim = (text) => text.replace(/^[\s.]+|[\s.]+$/g, '');
-    // eslint-disable-next-line no-control-regex -- control characters are what file systems refuse
-    let base = trim(String(name ?? '').replace(/[\\/:*?"<>|\u0000-\u001f\u007f]/g, '_'));
-    const encoder = new TextEncoder();
-    if (encoder.encode(base).length > FileNameBytes) {
-        let cut = '';
-        let bytes = 0;
-        for (const character of base) {
-            const size = encoder.encode(character).length;
-            if (bytes + size > FileNameBytes) break;
-            cut += character;
-            bytes += size;
-        }
-        base = trim(cut);
-    }
-    return `${base === '' ? fallback : base}${extension}`;
 }

@@ -1,67 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One generator's view: its form as the core describes it, the live check on every change, the
-// code area and the commands. The form's rules (formRules.js), the findings on the form
-// (findings.js), the files (files.js) and what the browser keeps (storage.js) are modules of
-// their own; this one builds the elements and joins them.
+// One generator's view: the page's chrome around its form, the code area, the commands and
+// the messages. It draws and forwards; what it draws comes from modules of their own: the
+// fields and what follows from them (formModel.js), what is known about the code and the save
+// flow (codeState.js, the core's CodeState as the windows have it), the fields' controls
+// (fieldsView.js, fieldControls.js), the findings (findings.js), the files (files.js), what the
+// browser keeps (storage.js) and every text (the core's catalogue, core.js).
 
 import { element, uniqueId } from './dom.js';
 import { nextTask, yieldTask } from './tasks.js';
 import { MenuPreview } from './preview.js';
 import { FormStorage, codePageStore } from './storage.js';
-import { helpTextOf, markdownNodes } from './help.js';
+import { helpNodes, helpTextOf } from './help.js';
 import { FindingsView } from './findings.js';
+import { FieldsView } from './fieldsView.js';
+import { FormModel } from './formModel.js';
+import { CodeModel } from './codeState.js';
+import { ask } from './question.js';
 import { readSettingsFile, savePluginFile, saveSettingsFile } from './files.js';
 import { saveServerPackage } from './serverPackage.js';
-import {
-    defaultValues,
-    followingValues,
-    hasControl,
-    hiddenParts,
-    shapingPaths,
-    untickedBy,
-} from './formRules.js';
 
-const ColourNames = { '\\w': 'белый', '\\r': 'красный', '\\y': 'жёлтый', '\\d': 'серый' };
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
-const ReplaceEditsQuestion =
-    'Код изменён вручную и не сохранён в файл. Заменить его новым кодом из полей? «Отмена» оставит правку.';
-
-// How long typing pauses before the plugin is made anew to tell whether the code is older than
-// the fields, where the values alone do not tell.
-const StaleCheckPause = 300;
-
-// Whether two forms (values by path) hold the same values.
-function sameValues(some, others) {
-    for (const path in others) if (some[path] !== others[path]) return false;
-    for (const path in some) if (!(path in others)) return false;
-    return true;
-}
-
-// "3 412": a byte count as Russian text writes it.
-function byteCount(count) {
-    return count.toLocaleString('ru-RU');
-}
 
 export class GeneratorView {
     constructor(core, kind) {
         this.core = core;
         this.kind = kind;
-        this.fields = [];
-        this.shaping = new Set();
-        this.settings = core.settings(kind.name);
+        this.texts = core.texts;
+        this.model = new FormModel(core, kind.name);
+        this.codeModel = null; // made once the stored code is read
         this.storage = new FormStorage(kind.name, {
             failed: (error) => this.storageFailed(error),
             conflict: () => this.changedInAnotherTab(),
         });
-        this.controls = new Map(); // path → { field, input, box, message }
-        this.swatchMarks = []; // each colour group's update after its edit is set
-        this.values = {};
-        this.codeEdited = false; // the code was edited by hand since it was created
-        this.createdCode = null; // what the last create made, null before the first
-        this.createdValues = null; // values known to make createdCode, null where none are
-        this.staleCheck = undefined; // the timer of the exact stale test, while one waits
-        this.savedCode = null; // the code as last saved to a file
-        this.staleSaveAllowed = false; // the user chose once to save code older than the fields
+        this.noteAbout = null; // what the message under the buttons describes: 'plugin', 'settings' or null
         this.build();
         this.ready = this.start();
     }
@@ -73,17 +44,13 @@ export class GeneratorView {
     // commands, code) shows once the form is whole (style.css).
     async start() {
         await yieldTask();
-        this.fields = this.core.fields(this.kind.name);
-        this.shaping = shapingPaths(this.fields);
+        this.model.describe(this.core.fields(this.kind.name));
         await yieldTask();
-        const values = this.loadCode();
-        for (const field of this.fields) this.setValue(field, values[field.path]);
-        const hidden = this.settle();
+        const hidden = this.model.apply(this.loadCode());
         await yieldTask();
         this.refreshFindings();
         await yieldTask();
-        await this.buildFields(hidden);
-        for (const mark of this.swatchMarks) mark();
+        await this.fields.build(this.model.fields, this.model.values, hidden);
         await nextTask();
         this.preview?.update();
         // A frame more: the rows and boxes out of sight take their size before what is under
@@ -96,11 +63,15 @@ export class GeneratorView {
     // the defaults.
     loadCode() {
         this.code.value = this.storage.loadCode() ?? '';
-        const state = this.storage.loadState();
-        this.codeEdited = state?.edited === true;
-        this.createdCode = state?.created === true ? this.code.value : (state?.created ?? null);
-        this.createdValues = null;
-        return this.storage.loadValues(this.fields) ?? defaultValues(this.fields);
+        this.codeModel?.dispose();
+        this.codeModel = new CodeModel(
+            this.core,
+            () => this.model.settings.generate(),
+            this.storage.loadState(),
+            this.code.value,
+        );
+        this.showRestore();
+        return this.storage.loadValues(this.model.fields) ?? this.model.defaults();
     }
 
     // The form, its code and what is known about the code, as the browser keeps them.
@@ -110,8 +81,7 @@ export class GeneratorView {
 
     saveCodeState() {
         this.storage.saveCode(this.code.value);
-        const created = this.createdCode === this.code.value ? true : this.createdCode;
-        this.storage.saveState({ edited: this.codeEdited, created });
+        this.storage.saveState(this.codeModel.toText(this.code.value));
     }
 
     build() {
@@ -121,13 +91,19 @@ export class GeneratorView {
         });
         // What the browser's storage did not do: the form stays, but is not kept.
         this.notice = element('div', { className: 'notice', hidden: true, attrs: { role: 'alert' } });
-        this.form = element('form', { className: 'fields', noValidate: true });
-        this.form.addEventListener('submit', (event) => event.preventDefault());
+        this.fields = new FieldsView({
+            kind: this.kind,
+            colours: this.core.colours(),
+            choose: this.texts.choose,
+            changed: (field, value) => this.changed(field, value),
+            findings: { markBuilt: (path) => this.findings.markBuilt(path) },
+        });
         this.findings = new FindingsView(
             this.core,
-            this.controls,
-            (path) => this.focusField(path),
-            () => this.settings.check(this.codePage.value),
+            this.fields.controls,
+            (path) => this.fields.focus(path),
+            () => this.model.settings.check(this.codePage.value),
+            this.kind.create,
         );
 
         this.code = element('textarea', {
@@ -137,18 +113,34 @@ export class GeneratorView {
             attrs: { 'aria-label': 'Код плагина' },
         });
         this.code.addEventListener('input', () => {
-            this.codeEdited = true;
+            this.codeModel.edited(this.code.value);
+            this.showRestore();
             this.saveCodeState();
+            this.forgetOutdatedNote();
             this.showSummary();
+        });
+        // Ctrl+Z right after «Создать» replaced hand edits brings them back, as in the windows:
+        // the browser's own undo does not reach past a text put in by the page.
+        this.code.addEventListener('keydown', (event) => {
+            const undo =
+                (event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === 'z';
+            if (undo && this.codeModel.replaced !== null) {
+                event.preventDefault();
+                this.restoreEdits();
+            }
         });
 
         const workArea = element(
             'div',
             { className: 'work' },
-            element('section', { className: 'form-area', attrs: { 'aria-label': 'Поля' } }, this.form),
+            element('section', { className: 'form-area', attrs: { 'aria-label': 'Поля' } }, this.fields.form),
         );
         if (this.kind.hasMenu) {
-            this.preview = new MenuPreview(this.settings, this.core.colours(), () => this.codePage.value);
+            this.preview = new MenuPreview(
+                this.model.settings,
+                this.core.colours(),
+                () => this.codePage.value,
+            );
             workArea.append(this.preview.root);
             workArea.classList.add('with-preview');
         }
@@ -169,7 +161,6 @@ export class GeneratorView {
             workArea,
             this.findings.root,
             this.buildActions(),
-            this.message,
             this.code,
         );
         this.root.addEventListener('dragover', (event) => {
@@ -205,16 +196,17 @@ export class GeneratorView {
             id: panelId,
             className: 'help',
             hidden: true,
-            attrs: { 'aria-label': `Помощь: ${this.kind.title}` },
+            attrs: { 'aria-label': `${this.texts.help}: ${this.kind.title}` },
         });
         const button = element('button', {
             type: 'button',
             className: 'help-button',
-            textContent: 'Помощь',
+            textContent: this.texts.help,
             attrs: { 'aria-expanded': 'false', 'aria-controls': panelId },
         });
         button.addEventListener('click', () => {
-            if (!panel.hasChildNodes()) panel.append(...markdownNodes(text));
+            if (!panel.hasChildNodes())
+                panel.append(...helpNodes(text, (piece) => this.core.helpWithCaptions(piece, this.kind)));
             panel.hidden = !panel.hidden;
             button.setAttribute('aria-expanded', String(!panel.hidden));
         });
@@ -222,14 +214,16 @@ export class GeneratorView {
     }
 
     buildActions() {
-        const create = element('button', {
-            type: 'button',
-            className: 'primary',
-            textContent: this.kind.create,
-        });
-        create.addEventListener('click', () => this.createPlugin());
-        const save = element('button', { type: 'button', textContent: this.kind.save });
-        save.addEventListener('click', () => this.savePlugin());
+        const button = (text, run, className = '') => {
+            const made = element('button', { type: 'button', className, textContent: text });
+            made.addEventListener('click', run);
+            return made;
+        };
+        const create = button(this.kind.create, () => this.createPlugin(), 'primary');
+        const save = button(this.kind.save, () => this.savePlugin());
+        // After «Создать» replaced hand edits: brings them back.
+        this.restore = button(this.texts.restoreEdits, () => this.restoreEdits(), 'restore');
+        this.restore.hidden = true;
 
         const codePageId = uniqueId('codepage');
         this.codePage = element(
@@ -244,14 +238,10 @@ export class GeneratorView {
             } catch (error) {
                 this.storageFailed(error);
             }
+            this.forgetOutdatedNote();
             this.refresh();
         });
 
-        const serverPackage = element('button', { type: 'button', textContent: 'Скачать для сервера' });
-        serverPackage.addEventListener('click', () => this.saveServerPackage());
-
-        const saveSettings = element('button', { type: 'button', textContent: 'Сохранить настройки' });
-        saveSettings.addEventListener('click', () => this.saveSettingsFile());
         const fileInput = element('input', {
             type: 'file',
             accept: '.json,application/json',
@@ -262,10 +252,6 @@ export class GeneratorView {
             if (fileInput.files[0]) this.openSettingsFile(fileInput.files[0]);
             fileInput.value = '';
         });
-        const openSettings = element('button', { type: 'button', textContent: 'Открыть настройки' });
-        openSettings.addEventListener('click', () => fileInput.click());
-        const defaults = element('button', { type: 'button', textContent: 'Поля по умолчанию' });
-        defaults.addEventListener('click', () => this.resetToDefaults());
 
         // On a phone, the preview opens over the form from the bar (style.css).
         let previewToggle = null;
@@ -282,6 +268,8 @@ export class GeneratorView {
             });
         }
 
+        // The message under the buttons is part of the bar, which a phone keeps on its screen:
+        // what a save or a file did is said where it was asked for.
         return element(
             'div',
             { className: 'actions' },
@@ -290,254 +278,43 @@ export class GeneratorView {
                 { className: 'action-group bar' },
                 create,
                 save,
+                this.restore,
                 element(
                     'span',
                     { className: 'codepage' },
-                    element('label', { htmlFor: codePageId, textContent: 'Кодировка' }),
+                    element('label', { htmlFor: codePageId, textContent: this.texts.codePage }),
                     this.codePage,
                 ),
                 previewToggle,
+                this.message,
             ),
             element(
                 'div',
                 { className: 'action-group' },
-                serverPackage,
-                saveSettings,
-                openSettings,
+                button('Скачать для сервера', () => this.saveServerPackage()),
+                button(this.texts.saveSettings, () => this.saveSettingsFile()),
+                button(this.texts.openSettings, () => fileInput.click()),
                 fileInput,
-                defaults,
+                button('Поля по умолчанию', () => this.resetToDefaults()),
             ),
         );
     }
 
-    // The fields with their values, each row or box a frame apart; hidden: the fields and rows
-    // that the values hide.
-    async buildFields({ hiddenFields, hiddenRows }) {
-        const top = element('div', { className: 'field-grid' });
-        this.form.append(top);
-        const groupBoxes = new Map();
-        this.rowBoxes = [];
-        let rowsBox = null;
-
-        // The fields by their place (the top, a box, a row), the top first, so that no place on
-        // the screen grows once the next one is there; the boxes and rows in their record order.
-        const places = new Map([['/-1', []]]);
-        for (const field of this.fields) {
-            if (!hasControl(field)) continue;
-            const place = `${field.group}/${field.row}`;
-            if (!places.has(place)) places.set(place, []);
-            places.get(place).push(field);
-        }
-        let first = true;
-        for (const fields of places.values()) {
-            if (fields.length === 0) continue;
-            if (!first) await nextTask();
-            first = false;
-            for (const field of fields) {
-                const box = this.buildField(field);
-                this.putValue(field, this.values[field.path]);
-                box.hidden = hiddenFields.has(field.path);
-                this.findings.markBuilt(field.path);
-                if (field.row >= 0) {
-                    if (!rowsBox) {
-                        rowsBox = element('div', { className: 'rows' });
-                        this.form.append(rowsBox);
-                    }
-                    if (!this.rowBoxes[field.row]) {
-                        const checks = element('div', { className: 'row-checks' });
-                        const rowBox = element(
-                            'fieldset',
-                            { className: 'row' },
-                            element('legend', { textContent: `Строка ${field.row + 1}` }),
-                            checks,
-                        );
-                        rowBox.hidden = hiddenRows.has(field.row);
-                        this.rowBoxes[field.row] = rowBox;
-                        rowsBox.append(rowBox);
-                    }
-                    const rowBox = this.rowBoxes[field.row];
-                    (field.control === 'check' ? rowBox.querySelector('.row-checks') : rowBox).append(box);
-                } else if (field.group !== '') {
-                    if (!groupBoxes.has(field.group)) {
-                        const title =
-                            this.kind.groups.find((group) => group.key === field.group)?.title ?? field.group;
-                        const groupBox = element(
-                            'fieldset',
-                            { className: 'group' },
-                            element('legend', { textContent: title }),
-                        );
-                        groupBoxes.set(field.group, groupBox);
-                        this.form.append(groupBox);
-                    }
-                    groupBoxes.get(field.group).append(box);
-                } else {
-                    top.append(box);
-                }
-            }
-        }
-    }
-
-    buildField(field) {
-        const id = uniqueId('field');
-        const messageId = `${id}-message`;
-        const message = element('p', { id: messageId, className: 'finding' });
-        const label = element('label', { htmlFor: id, textContent: field.label });
-        let input;
-        const box = element('div', {
-            className: `field field-${field.control}`,
-            dataset: { path: field.path },
-        });
-
-        if (field.control === 'check') {
-            input = element('input', { id, type: 'checkbox' });
-            input.addEventListener('change', () => this.changed(field, input.checked));
-            box.append(input, label);
-        } else if (field.control === 'index') {
-            input = element(
-                'select',
-                { id },
-                element('option', { value: '-1', textContent: 'Выберите' }),
-                ...field.choices.map((choice, index) =>
-                    element('option', { value: String(index), textContent: choice }),
-                ),
-            );
-            input.addEventListener('change', () => this.changed(field, Number(input.value)));
-            box.append(label, input);
-        } else {
-            input = element('input', { id, type: 'text', autocomplete: 'off', spellcheck: false });
-            if (field.control === 'digits') input.inputMode = 'numeric';
-            input.addEventListener('input', () => {
-                if (field.control === 'digits' && /\D/.test(input.value))
-                    input.value = input.value.replace(/\D/g, '');
-                this.changed(field, input.value);
-            });
-            box.append(label, input);
-            if (field.control === 'list') box.append(this.buildChoices(field, input));
-        }
-        input.setAttribute('aria-describedby', messageId);
-        box.append(message);
-        this.controls.set(field.path, { field, input, box, message });
-        return box;
-    }
-
-    // The entries of an editable list; colour codes also get swatches to click.
-    buildChoices(field, input) {
-        const listId = uniqueId('choices');
-        input.setAttribute('list', listId);
-        const list = element(
-            'datalist',
-            { id: listId },
-            ...field.choices.map((choice) => element('option', { value: choice })),
-        );
-        if (field.role !== 'colour') return list;
-        return element('span', { className: 'choices' }, list, this.buildSwatches(field, input));
-    }
-
-    // The colour codes as one radio group: one tab stop, arrow keys move and choose, a click
-    // chooses; the chosen code is the edit's text.
-    buildSwatches(field, input) {
-        const group = element('span', {
-            className: 'swatches',
-            attrs: { role: 'radiogroup', 'aria-label': `Цвета: ${field.label}` },
-        });
-        const swatches = this.core.colours().map((colour) => {
-            const swatch = element('span', {
-                className: 'swatch',
-                title: colour.code,
-                dataset: { code: colour.code },
-                attrs: {
-                    role: 'radio',
-                    'aria-label': `${ColourNames[colour.code] ?? colour.code} (${colour.code})`,
-                },
-            });
-            swatch.style.backgroundColor = `rgb(${colour.red}, ${colour.green}, ${colour.blue})`;
-            swatch.addEventListener('click', () => choose(swatch));
-            return swatch;
-        });
-        // The chosen swatch takes the tab stop, else the first.
-        const mark = () => {
-            const chosen = swatches.find((swatch) => swatch.dataset.code === input.value);
-            for (const swatch of swatches) {
-                swatch.setAttribute('aria-checked', String(swatch === chosen));
-                swatch.tabIndex = swatch === (chosen ?? swatches[0]) ? 0 : -1;
-            }
-        };
-        const choose = (swatch) => {
-            input.value = swatch.dataset.code;
-            this.changed(field, input.value);
-            mark();
-        };
-        group.addEventListener('keydown', (event) => {
-            const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
-            const at = swatches.indexOf(document.activeElement);
-            if (at < 0) return;
-            if (step !== undefined) {
-                event.preventDefault();
-                const next = swatches[(at + step + swatches.length) % swatches.length];
-                choose(next);
-                next.focus();
-            } else if (event.key === ' ' || event.key === 'Enter') {
-                event.preventDefault();
-                choose(swatches[at]);
-            }
-        });
-        input.addEventListener('input', mark);
-        this.swatchMarks.push(mark);
-        mark();
-        group.append(...swatches);
-        return group;
-    }
-
     // Puts every value into the form and the core's settings.
     applyValues(values) {
-        for (const field of this.fields) this.putValue(field, values[field.path]);
-        for (const mark of this.swatchMarks) mark();
-        this.reshape();
+        const hidden = this.model.apply(values);
+        this.fields.putAll(this.model.fields, this.model.values);
+        this.fields.reshape(hidden);
         this.refresh();
-    }
-
-    // One value into the core's settings and the field's control, if it has one.
-    putValue(field, value) {
-        this.setValue(field, value);
-        const control = this.controls.get(field.path);
-        if (!control) return;
-        if (field.type === 'flag') control.input.checked = value;
-        else control.input.value = String(value);
     }
 
     changed(field, value) {
-        this.setValue(field, value);
-        const cleared = untickedBy(field, value);
-        if (cleared !== null && this.values[cleared] === true) {
-            const control = this.controls.get(cleared);
-            this.setValue(control.field, false);
-            control.input.checked = false;
-        }
-        if (this.shaping.has(field.path)) this.reshape();
-        this.storage.saveValues(this.values);
+        const { unticked, hidden } = this.model.change(field, value);
+        if (unticked !== null) this.fields.put(this.model.byPath.get(unticked), false);
+        if (hidden !== null) this.fields.reshape(hidden);
+        this.storage.saveValues(this.model.values);
+        if (this.noteAbout === 'settings') this.say('');
         this.refresh();
-    }
-
-    setValue(field, value) {
-        this.values[field.path] = value;
-        this.settings.set(field, value);
-    }
-
-    // The values that follow from others and what is shown, after a field that shapes them.
-    reshape() {
-        const { hiddenFields, hiddenRows } = this.settle();
-        for (const [path, control] of this.controls) control.box.hidden = hiddenFields.has(path);
-        this.rowBoxes.forEach((rowBox, row) => {
-            rowBox.hidden = hiddenRows.has(row);
-        });
-    }
-
-    // The values that follow from others; gives the fields and rows that the values hide.
-    settle() {
-        const byPath = new Map(this.fields.map((field) => [field.path, field]));
-        for (const [path, index] of followingValues(this.fields, this.values))
-            this.setValue(byPath.get(path), index);
-        return hiddenParts(this.fields, this.values);
     }
 
     refresh() {
@@ -547,168 +324,185 @@ export class GeneratorView {
 
     // Whether the code is older than the fields, the check and its marks.
     refreshFindings() {
-        this.updateStale();
-        this.findings.show(this.settings.checkChanges(this.codePage.value), this.notes());
-    }
-
-    // Whether the code is older than the fields. Telling it for sure takes making the plugin
-    // anew (milliseconds on a large form), too much for every keystroke: values equal to those
-    // the code was made from make the same code; other values make other code, mostly, and
-    // where they do not, the plugin made once typing pauses says so.
-    updateStale() {
-        if (this.createdCode === null) {
-            this.cancelStaleCheck();
-            this.stale = false;
-        } else if (this.createdValues === null) {
-            this.checkStale();
-        } else if (sameValues(this.createdValues, this.values)) {
-            this.cancelStaleCheck();
-            this.stale = false;
-        } else {
-            this.stale = true;
-            this.cancelStaleCheck();
-            this.staleCheck = setTimeout(() => {
-                this.staleCheck = undefined;
-                this.checkStale();
-                this.showSummary();
-            }, StaleCheckPause);
-        }
-    }
-
-    // The exact test: the plugin made anew from the fields, compared with the created code.
-    checkStale() {
-        this.cancelStaleCheck();
-        this.stale = this.settings.generate() !== this.createdCode;
-        if (!this.stale) this.createdValues = { ...this.values };
-    }
-
-    cancelStaleCheck() {
-        if (this.staleCheck === undefined) return;
-        clearTimeout(this.staleCheck);
-        this.staleCheck = undefined;
+        this.codeModel.update(this.model.values, () => this.showSummary());
+        this.findings.show(this.model.settings.checkChanges(this.codePage.value), this.notes());
     }
 
     // What the summary says besides the counts.
     notes() {
-        return { handEdited: this.codeEdited, stale: this.stale };
+        return { handEdited: this.codeModel.handEdited(), stale: this.codeModel.stale };
     }
 
     showSummary() {
         this.findings.showSummary(this.notes());
     }
 
-    focusField(path) {
-        const control = this.controls.get(path);
-        if (!control) return;
-        control.input.scrollIntoView({ block: 'center' });
-        control.input.focus();
+    // The note on the last save goes once the code or the code page is no longer what it says.
+    forgetOutdatedNote() {
+        if (
+            this.noteAbout === 'plugin' &&
+            !this.codeModel.saveNoteHolds(this.code.value, this.codePage.value)
+        )
+            this.say('');
+    }
+
+    // Asks before work is lost, as the windows do: «Сохранить» (save first: save() says whether
+    // it did), «Не сохранять» or «Отмена». Resolves true when the work may go.
+    async mayLose(question, save) {
+        const answer = await ask(question, [
+            { id: 'save', text: this.texts.save },
+            { id: 'discard', text: this.texts.discard },
+            { id: 'cancel', text: this.texts.cancel },
+        ]);
+        if (answer === 'save') return save();
+        return answer === 'discard';
     }
 
     // The create command: the code from the fields replaces the code area's text; hand edits
-    // that were not saved are replaced only after a question.
-    createPlugin() {
-        const unsavedEdits = this.codeEdited && this.code.value !== this.savedCode;
-        if (unsavedEdits && !window.confirm(ReplaceEditsQuestion)) return false;
-        this.createdCode = this.settings.generate();
-        this.createdValues = { ...this.values };
-        this.cancelStaleCheck();
-        this.code.value = this.createdCode;
-        this.codeEdited = false;
-        this.staleSaveAllowed = false;
-        this.stale = false;
+    // that are in no file are replaced only after a question, and «Вернуть правку» or Ctrl+Z
+    // brings them back.
+    async createPlugin() {
+        if (this.codeModel.asksBeforeReplacing(this.code.value)) {
+            const question = this.core.replaceEditsQuestion(this.kind.title);
+            if (!(await this.mayLose(question, () => this.savePlugin()))) return false;
+        }
+        this.code.value = this.codeModel.create(this.code.value, this.model.values);
+        this.showRestore();
         this.saveCodeState();
+        this.forgetOutdatedNote();
         this.showSummary();
         return true;
     }
 
-    pluginName() {
-        return this.values.pluginName;
+    restoreEdits() {
+        const edits = this.codeModel.restore();
+        if (edits === null) return;
+        this.code.value = edits;
+        this.showRestore();
+        this.saveCodeState();
+        this.refreshFindings();
+        this.say(this.texts.editsRestored);
     }
 
-    // The code as a file gets it: an empty code area is created first (no empty plugin is
-    // saved), and code older than the fields is given once the user has said so. Returns whether
-    // the code was created just now; null when the user declined.
-    readyCode() {
+    showRestore() {
+        this.restore.hidden = this.codeModel.replaced === null;
+    }
+
+    // The code as a file takes it, the windows' flow (the core's CodeState): with no code yet the
+    // code is made from the fields first; code older than the fields asks «Создать и сохранить» /
+    // «Сохранить старый код» / «Отмена», once until the next create. Resolves whether the code
+    // was created just now ({ created }), or null when the user cancelled.
+    async readyCode() {
         let created = false;
-        if (this.code.value === '') {
-            if (!this.createPlugin()) return null;
+        const step = this.codeModel.beforeSave(this.code.value);
+        if (step === 'create') {
+            if (!(await this.createPlugin())) return null;
             created = true;
-        }
-        if (this.staleCheck !== undefined) this.checkStale();
-        if (this.stale && !this.staleSaveAllowed) {
-            if (!window.confirm(this.core.texts.staleSaveQuestion)) return null;
-            this.staleSaveAllowed = true;
+        } else if (step === 'ask') {
+            const answer = await ask(this.core.staleSaveQuestion(this.kind.create), [
+                { id: 'create', text: this.texts.createAndSave },
+                { id: 'old', text: this.texts.saveOldCode },
+                { id: 'cancel', text: this.texts.cancel },
+            ]);
+            if (answer === 'cancel') return null;
+            if (answer === 'create') {
+                if (!(await this.createPlugin())) return null;
+                created = true;
+            } else {
+                this.codeModel.allowStaleSave();
+            }
         }
         return { created };
     }
 
-    // The save command (readyCode).
-    savePlugin() {
-        const ready = this.readyCode();
-        if (ready === null) return;
+    // The save command (readyCode). Resolves true once saved.
+    async savePlugin() {
+        const ready = await this.readyCode();
+        if (ready === null) return false;
         const { created } = ready;
         const codePage = this.codePage.value;
         try {
             const text = this.code.value;
-            const saved = savePluginFile(this.settings, text, codePage, this.pluginName(), this.kind.name);
-            this.savedCode = text;
-            let said = `${created ? 'Код создан из полей. ' : ''}Сохранено: ${saved.name} — ${codePage}, ${byteCount(saved.size)} байт.`;
-            if (saved.replaced > 0)
-                said += ` Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`;
-            this.say(said, saved.replaced > 0 ? 'warning' : '');
+            const saved = savePluginFile(this.model.settings, text, codePage);
+            this.codeModel.saved(text, codePage);
+            this.saveCodeState();
+            const said = [this.core.savedFileNote(saved.name, codePage, saved.size) + '.'];
+            if (created) said.unshift(this.texts.createdForSave);
+            if (saved.replaced > 0) said.push(this.core.replacedCharactersNote(codePage, saved.replaced));
+            this.say(said.join(' ') + this.findingsLine(), saved.replaced > 0 ? 'warning' : '', 'plugin');
+            return true;
         } catch (error) {
-            this.say(`Файл не сохранён: ${error.message}`, 'error');
+            this.say(this.core.pluginNotSaved(error.message), 'error');
+            return false;
         }
     }
 
     // The server package of the code (readyCode): the .sma in the code page, the plugin list and
     // the note on what to do, as brastel-gen --package writes them.
-    saveServerPackage() {
-        const ready = this.readyCode();
+    async saveServerPackage() {
+        const ready = await this.readyCode();
         if (ready === null) return;
         const codePage = this.codePage.value;
         try {
-            const saved = saveServerPackage(this.settings, this.code.value, codePage);
-            let said = `${ready.created ? 'Код создан из полей. ' : ''}Сохранено: ${saved.name} — пакет для сервера, ${byteCount(saved.size)} байт. Распакуйте его в папку игры на сервере (cstrike), скомпилировав плагин; как — в README.txt внутри.`;
-            if (saved.replaced > 0)
-                said += ` Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`;
-            this.say(said, saved.replaced > 0 ? 'warning' : '');
+            const saved = saveServerPackage(this.model.settings, this.code.value, codePage);
+            const said = [
+                `Сохранено: ${saved.name} — пакет для сервера, ${saved.size.toLocaleString('ru-RU')} байт. Распакуйте его в папку игры на сервере (cstrike), скомпилировав плагин; как — в README.txt внутри.`,
+            ];
+            if (ready.created) said.unshift(this.texts.createdForSave);
+            if (saved.replaced > 0) said.push(this.core.replacedCharactersNote(codePage, saved.replaced));
+            this.say(said.join(' '), saved.replaced > 0 ? 'warning' : '');
         } catch (error) {
             this.say(`Пакет не сохранён: ${error.message}`, 'error');
         }
     }
 
-    saveSettingsFile() {
+    // The check's counts after a save, on a new line, where there are findings: on a phone the
+    // summary is far below the bar.
+    findingsLine() {
+        const { errors, warnings } = this.findings.counts;
+        if (errors === 0 && warnings === 0) return '';
+        return `\n${this.core.checkSummary({ errors, warnings })}`;
+    }
+
+    // Resolves true once the settings file is saved.
+    async saveSettingsFile() {
         try {
-            const name = saveSettingsFile(this.settings, this.pluginName(), this.kind.name);
-            this.say(`Сохранено: ${name}.`);
+            const saved = saveSettingsFile(this.model.settings);
+            this.model.markFileFields();
+            this.say(`${this.core.savedFileNote(saved.name, 'UTF-8', saved.size)}.`, '', 'settings');
+            return true;
         } catch (error) {
-            this.say(`Файл настроек не сохранён: ${error.message}`, 'error');
+            this.say(this.core.settingsNotSaved(error.message), 'error');
+            return false;
         }
     }
 
+    // A settings file replaces the fields once it is read and checked; fields changed since the
+    // last settings file are replaced only after a question, as in the windows.
     async openSettingsFile(file) {
-        let probe = null;
+        let values;
         try {
             const bytes = await readSettingsFile(file, this.core.settingsFileLimit);
-            probe = this.core.settings(this.kind.name);
-            probe.openFile(file.name, bytes);
-            this.applyValues(probe.values());
-            this.storage.saveValues(this.values);
-            this.say(`Настройки из «${file.name}» открыты.`);
+            values = this.model.read(file.name, bytes, this.core, this.kind.name);
         } catch (error) {
             this.say(error.message, 'error');
-        } finally {
-            probe?.dispose();
+            return;
         }
+        if (this.model.changedSinceFile()) {
+            const question = this.core.replaceFieldsQuestion(this.kind.title, file.name);
+            if (!(await this.mayLose(question, () => this.saveSettingsFile()))) return;
+        }
+        this.applyValues(values);
+        this.model.markFileFields();
+        this.storage.saveValues(this.model.values);
+        this.say(this.core.settingsOpened(file.name), '', 'settings');
     }
 
     resetToDefaults() {
-        if (!window.confirm('Вернуть все поля к значениям по умолчанию? Введённое в поля будет потеряно.'))
-            return;
-        this.applyValues(defaultValues(this.fields));
-        this.storage.saveValues(this.values);
-        this.say('Поля возвращены к значениям по умолчанию.');
+        if (!window.confirm(this.texts.defaultsQuestion)) return;
+        this.applyValues(this.model.defaults());
+        this.storage.saveValues(this.model.values);
+        this.say(this.texts.defaultsRestored, '', 'settings');
     }
 
     // A write to the browser's storage failed: said once on the page, until a write succeeds.
@@ -717,7 +511,7 @@ export class GeneratorView {
         this.showNotice(
             'storage',
             `Браузер не сохраняет поля этой формы (${error.name === 'QuotaExceededError' ? 'хранилище переполнено' : error.message}): ` +
-                'после перезагрузки они пропадут. Сохраните настройки в файл кнопкой «Сохранить настройки».',
+                `после перезагрузки они пропадут. Сохраните настройки в файл кнопкой «${this.texts.saveSettings}».`,
         );
     }
 
@@ -734,7 +528,7 @@ export class GeneratorView {
         });
         mine.addEventListener('click', () => {
             this.storage.keepMine();
-            this.storage.saveValues(this.values);
+            this.storage.saveValues(this.model.values);
             this.saveCodeState();
             this.storage.flush();
             this.hideNotice();
@@ -763,8 +557,10 @@ export class GeneratorView {
         this.notice.replaceChildren();
     }
 
-    // One message under the buttons, as text; kind 'error' or 'warning' makes it an alert.
-    say(text, kind = '') {
+    // One message in the bar, as text; kind 'error' or 'warning' makes it an alert; about: what
+    // it describes ('plugin', 'settings'), so that it goes once that changes.
+    say(text, kind = '', about = null) {
+        this.noteAbout = text === '' ? null : about;
         this.message.textContent = text;
         this.message.className = `message ${kind}`;
         this.message.setAttribute('role', kind === '' ? 'status' : 'alert');
@@ -776,6 +572,7 @@ export class GeneratorView {
         const codePage = codePageStore.load(this.core.codePages());
         if (this.codePage.value !== codePage) {
             this.codePage.value = codePage;
+            this.forgetOutdatedNote();
             this.refresh();
         }
     }

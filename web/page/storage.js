@@ -76,15 +76,12 @@ export class FormStorage {
         return text;
     }
 
-    // What the form knows about its code besides the text: { created, edited }, or null.
+    // What the form knows about its code besides the text (the core's CodeState as text), or
+    // null.
     loadState() {
         const text = read(this.keys.state);
         this.written.set(this.keys.state, text);
-        try {
-            return text === null ? null : JSON.parse(text);
-        } catch {
-            return null;
-        }
+        return text;
     }
 
     // The values are turned into text when they are written, not on every keystroke.
@@ -96,8 +93,8 @@ export class FormStorage {
         this.schedule(this.keys.code, () => text);
     }
 
-    saveState(state) {
-        this.schedule(this.keys.state, () => JSON.stringify(state));
+    saveState(text) {
+        this.schedule(this.keys.state, () => text);
     }
 
     // One write once typing pauses for WriteDelay: a form of kilobytes is not written per key.
