@@ -24,7 +24,7 @@ struct GreetingPluginKind {
     static std::span<const CatalogueMessage> Messages();
     using Settings = GreetingSettings;
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{"Greeting", "Greeting", "Create", "Save sma"};
+    static constexpr KindCaptions Captions{"Greeting", {}, "Greeting", "Create", "Save sma"};
     static std::string Generate(const Settings& settings)
     {
         return GeneratedText(GenerateGreetingPlugin, settings);
