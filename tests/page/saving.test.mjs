@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { openEmptyPage } from './browser.mjs';
+import { KindNames } from './kinds.mjs';
 import {
     brastelGen,
     control,
@@ -50,7 +51,7 @@ function pluginOf(kind, values, codePage = 'UTF-8') {
 useBrowser((opened) => (session = opened));
 
 describe('no empty plugin and no stale code without a word', () => {
-    for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
+    for (const kind of KindNames) {
         it(`${kind}: "save" before "create" creates the plugin from the fields first`, async () => {
             await openEmptyPage(session, `#${kind}`);
             const save = await session.page.$eval(
