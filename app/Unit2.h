@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/Launcher.h"
+
 #include <QPoint>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class TForm2;
@@ -13,10 +14,13 @@ class TForm2;
 
 namespace brastel {
 
+class GeneratorWindow;
 class UpdateService;
+class WindowChrome;
 
-// The main window: a borderless launcher with the four generator buttons, the update panel
-// and the news panel.
+// The main window: a borderless launcher (its frame drawn by WindowChrome) with the generator
+// buttons (Launcher), the update panel and the news panel (UpdatePanel). Closing it asks about
+// unsaved plugins first (QuitGuard), then closes every generator window with it.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -24,8 +28,11 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
 
-    // The generator windows that Button1, Button2, Button4 and Button5 open.
-    void SetGeneratorWindows(QWidget* form3, QWidget* form4, QWidget* form5, QWidget* form6);
+    // Makes the button named buttonName open the generator window; a name that the form does not
+    // have gets a button of its own, with the caption, below the others (Launcher::AddWindow).
+    void AddGeneratorWindow(const QString& buttonName, const QString& caption, GeneratorWindow* window);
+    // The generator windows that the buttons open, in the order they were added.
+    QList<GeneratorWindow*> GeneratorWindows() const { return launcher_->Windows(); }
 
     // The update check and download behind the update and news panels.
     UpdateService& Updates() const { return *updates_; }
@@ -49,31 +56,17 @@ signals:
     void Closed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // True when nothing would be lost by quitting, or the user saved it or chose to lose it.
-    bool MayQuit();
-    void DrawPictures();
     void ConnectHandlers();
-    void BindUpdatePanels();
-    void CentreInWorkArea();
-    void StartMove(QPoint globalPosition);
-    bool FollowDrag(QObject* watched, QEvent* event);
 
     std::unique_ptr<Ui::TForm2> ui_;
+    WindowChrome* chrome_ = nullptr;
     UpdateService* updates_ = nullptr;
-    QWidget* form3_ = nullptr;
-    QWidget* form4_ = nullptr;
-    QWidget* form5_ = nullptr;
-    QWidget* form6_ = nullptr;
+    std::unique_ptr<Launcher> launcher_;
     bool shown_ = false;
-    std::optional<QPoint> dragOffset_; // set while the window follows the pointer
 };
-
-// Shows a window non-modally and brings it to the front; a visible one only comes forward.
-void OpenWindow(QWidget* window);
 
 } // namespace brastel

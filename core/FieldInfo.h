@@ -82,13 +82,16 @@ struct KindLink {
     std::string_view address;
 };
 
-// The captions of a kind's window: its button in the main window, its title, its create and
-// save buttons, and the titles of the boxes of its nested records; its help file, from the
-// source folder ("menu/MenuHelp.md", which the kind's folder lists as HELP; empty: no help),
-// and its link to a web page (empty: none). The windows, the page and their tests take these
-// from here.
+// The captions of a kind's window: its button in the main window and that button's object name
+// in the main window's form ("Button1"; a name the form does not have, or none, gets the kind a
+// button of its own below the others), its title, its create and save buttons, and the titles
+// of the boxes of its nested records; its help file, from the source folder ("menu/MenuHelp.md";
+// empty: no help), and its link to a web page (empty: none). The windows, the launcher, the page,
+// their tests and the build (which compiles the help file into the window and hands it to the
+// page) take these from here.
 struct KindCaptions {
     std::string_view button;
+    std::string_view launcher;
     std::string_view title;
     std::string_view create;
     std::string_view save;

@@ -28,7 +28,8 @@ namespace brastel {
 //
 // plus the record's field list, a VisitFields overload beside the record (see below). A kind
 // may add `static void Normalize(Settings&)`, applied to settings read from outside the window.
-// The kinds are listed once, in kinds/PluginKinds.h. The compiler holds every row to this:
+// The kinds are listed once, by their folders in kinds/CMakeLists.txt (the table of kinds,
+// kinds/PluginKinds.h). The compiler holds every row to this:
 template <typename Kind>
 concept PluginKind = requires(const typename Kind::Settings& settings, const CharacterEncoding& encoding) {
     { Kind::Name } -> std::convertible_to<std::string_view>;

@@ -1,41 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/FieldInfo.h"
-#include "menu/MenuPlugin.h"
-#include "modes/DeathRunPlugin.h"
-#include "modes/JailBreakPlugin.h"
-#include "vip/VipMenuPlugin.h"
-#ifdef BRASTEL_WITH_TEST_KIND
-#include "tests/testkind/GreetingPlugin.h" // built only with the tests
-#endif
+// The table of plugin kinds, in the order of the main window's buttons: PluginKinds, a
+// PluginKindList of every row. A kind is one folder (settings, field list, emitter, check, row,
+// window) that declares its rows with brastel_kind_folder, and the folder's name in the table's
+// list in kinds/CMakeLists.txt; the build generates the table's header from them
+// (brastel_kind_table, kinds/KindTable.cmake). A program is built with one table: the product's,
+// brastel_kinds, or the tests' own, brastel_kinds_with_test_kind, which adds the tests' kind.
+#include "kinds/PluginKindTable.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brastel {
-
-template <DescribedKind... Kinds>
-struct PluginKindList {
-    template <typename Visitor>
-    static void ForEach(Visitor&& visit)
-    {
-        (visit.template operator()<Kinds>(), ...);
-    }
-};
-
-// The table of plugin kinds, in the order of the main window's buttons. A new kind is one
-// folder (settings, field list, emitter, check, window) and one row here; the compiler holds
-// each row to PluginKind (core/PluginKind.h) with its fields described (DescribedKind,
-// core/FieldInfo.h).
-using PluginKinds =
-    PluginKindList<MenuPluginKind, VipMenuPluginKind, DeathRunPluginKind, JailBreakPluginKind
-#ifdef BRASTEL_WITH_TEST_KIND
-                   ,
-                   GreetingPluginKind // tests/testkind, in the targets that link brastel_kinds_with_test_kind
-#endif
-                   >;
 
 // Calls visit.template operator()<Kind>() for every kind, in table order:
 //     ForEachPluginKind([&]<typename Kind>() { ... });

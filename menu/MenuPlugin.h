@@ -64,8 +64,8 @@ struct MenuPluginKind {
     using Window = TForm3; // menu/Unit3.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{
-        "Создать меню", "Создание меню", "Создать Меню", "Сохранить sma", {}, "menu/MenuHelp.md"};
+    static constexpr KindCaptions Captions{"Создать меню",  "Button1", "Создание меню",   "Создать Меню",
+                                           "Сохранить sma", {},        "menu/MenuHelp.md"};
     static std::string Generate(const Settings& settings)
     {
         return GeneratedText(GenerateMenuPlugin, settings);

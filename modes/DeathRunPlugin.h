@@ -30,6 +30,7 @@ struct DeathRunPluginKind {
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
     static constexpr KindCaptions Captions{"Создать игру(DeathRun)",
+                                           "Button4",
                                            "Создать игру - DeathRun",
                                            "Создать",
                                            "Сохранить sma",

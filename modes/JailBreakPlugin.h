@@ -29,9 +29,13 @@ struct JailBreakPluginKind {
     using Window = TForm6; // modes/Unit6.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{
-        "Создать игру(JailBreak)", "Создать игру JailBreak", "Создать", "Сохранить",
-        JailBreakGroups,           "modes/JailBreakHelp.md"};
+    static constexpr KindCaptions Captions{"Создать игру(JailBreak)",
+                                           "Button5",
+                                           "Создать игру JailBreak",
+                                           "Создать",
+                                           "Сохранить",
+                                           JailBreakGroups,
+                                           "modes/JailBreakHelp.md"};
     static std::string Generate(const Settings& settings)
     {
         return GeneratedText(GenerateJailBreakPlugin, settings);

@@ -29,8 +29,8 @@ struct VipMenuPluginKind {
     using Window = TForm4; // vip/Unit4.h
     // How its window shows each field (labels, controls, lists) and its own captions.
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{
-        "Создать випменю", "Создаем випменю", "Создать", "Сохранить sma", {}, "vip/VipMenuHelp.md"};
+    static constexpr KindCaptions Captions{"Создать випменю", "Button2", "Создаем випменю",   "Создать",
+                                           "Сохранить sma",   {},        "vip/VipMenuHelp.md"};
     static std::string Generate(const Settings& settings)
     {
         return GeneratedText(GenerateVipMenuPlugin, settings);

@@ -69,7 +69,10 @@ void TestRender::initTestCase()
 
 QList<QWidget*> TestRender::windows() const
 {
-    return {program_.form2.get(), program_.form3, program_.form4, program_.form5, program_.form6};
+    QList<QWidget*> all{program_.form2.get()};
+    for (const std::unique_ptr<GeneratorWindow>& window : program_.generatorWindows)
+        all.append(window.get());
+    return all;
 }
 
 QWidget* TestRender::windowNamed(const QString& name) const
@@ -198,17 +201,18 @@ void TestRender::renderWindows()
         OpenWindow(window);
         Save(folder, window->objectName(), window);
     }
-    FillMenuExample(program_.form3);
+    TForm3* form3 = program_.Window<MenuPluginKind>();
+    FillMenuExample(form3);
     // Saved, so that the strip says what was written.
     QTemporaryDir saveFolder;
     QVERIFY(saveFolder.isValid());
     SaveDialogAnswer answer(saveFolder.filePath(QStringLiteral("menu")));
-    QVERIFY(program_.form3->SavePlugin());
-    QVERIFY(program_.form3->SavedNote().startsWith(QStringLiteral("Сохранено: menu.sma")));
-    Save(folder, QStringLiteral("Form3-example"), program_.form3);
+    QVERIFY(form3->SavePlugin());
+    QVERIFY(form3->SavedNote().startsWith(QStringLiteral("Сохранено: menu.sma")));
+    Save(folder, QStringLiteral("Form3-example"), form3);
 
     // A VIP weapon list opened: every entry whole, the longest too.
-    auto* weapons = Child<QComboBox>(program_.form4, "or1");
+    auto* weapons = Child<QComboBox>(windowNamed(QStringLiteral("Form4")), "or1");
     weapons->showPopup();
     Save(folder, QStringLiteral("Form4-weapon-list"), weapons->view()->window());
     weapons->hidePopup();
@@ -219,7 +223,7 @@ void TestRender::renderWindows()
 void TestRender::renderMenuPreview()
 {
     const QDir folder = RenderFolder();
-    TForm3* form3 = program_.form3;
+    TForm3* form3 = program_.Window<MenuPluginKind>();
     FillMenuExample(form3);
     Child<QCheckBox>(form3, "CheckBox12")->setChecked(true);
     Child<QLineEdit>(form3, "Edit2")->setText(QStringLiteral("Добро пожаловать на сервер!"));
@@ -305,9 +309,9 @@ void TestRender::previewsFitTheScreen()
 void TestRender::renderHelp()
 {
     const QDir folder = RenderFolder();
-    const std::pair<QWidget*, const char*> helps[] = {{program_.form3, "Button5"},
-                                                      {program_.form4, "Button4"},
-                                                      {program_.form6, "Button1"}};
+    const std::pair<QWidget*, const char*> helps[] = {{windowNamed(QStringLiteral("Form3")), "Button5"},
+                                                      {windowNamed(QStringLiteral("Form4")), "Button4"},
+                                                      {windowNamed(QStringLiteral("Form6")), "Button1"}};
     for (const auto& [window, button] : helps) {
         OpenWindow(window);
         Child<QPushButton>(window, button)->click();

@@ -2,13 +2,10 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "menu/Unit3.h"
-#include "modes/Unit5.h"
-#include "modes/Unit6.h"
 #include "qt/widgets/CodeMemo.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/HelpWindow.h"
 #include "qt/widgets/LabeledEdit.h"
-#include "vip/Unit4.h"
 
 #include "WindowTestSupport.h"
 
@@ -81,14 +78,10 @@ void TestStartup::cleanup()
 
 QWidget* TestStartup::window(const QString& name) const
 {
-    if (name == "Form3")
-        return program_.form3;
-    if (name == "Form4")
-        return program_.form4;
-    if (name == "Form5")
-        return program_.form5;
-    if (name == "Form6")
-        return program_.form6;
+    for (const std::unique_ptr<GeneratorWindow>& window : program_.generatorWindows) {
+        if (window->objectName() == name)
+            return window.get();
+    }
     return program_.form2.get();
 }
 
@@ -193,10 +186,10 @@ void TestStartup::mainWindowComesForwardOverGeneratorWindows()
         QCOMPARE(Child<QLabel>(form2, cross)->toolTip(), QStringLiteral("Двойной щелчок — выход"));
 
     Child<QPushButton>(form2, "Button1")->click();
-    QTRY_COMPARE(QApplication::activeWindow(), program_.form3);
+    QTRY_COMPARE(QApplication::activeWindow(), window("Form3"));
     form2->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), form2);
-    QVERIFY(program_.form3->isVisible());
+    QVERIFY(window("Form3")->isVisible());
 }
 
 void TestStartup::mainWindowIsBorderlessAndCentred()
@@ -209,7 +202,7 @@ void TestStartup::mainWindowIsBorderlessAndCentred()
     QVERIFY((form2->geometry().center() - workArea.center()).manhattanLength() <= 2);
 
     // The VIP menu and DeathRun windows open at the work area's top-left corner.
-    for (QWidget* form : {static_cast<QWidget*>(program_.form4), static_cast<QWidget*>(program_.form5)}) {
+    for (QWidget* form : {window("Form4"), window("Form5")}) {
         OpenWindow(form);
         QCOMPARE(form->pos(), workArea.topLeft());
     }
@@ -288,7 +281,7 @@ void TestStartup::buttonsOpenOneInstanceEach()
 
 void TestStartup::closingHidesAndKeepsEverything()
 {
-    TForm3* form3 = program_.form3;
+    TForm3* form3 = program_.Window<MenuPluginKind>();
     Child<QPushButton>(program_.form2.get(), "Button1")->click();
     Child<LabeledEdit>(form3, "LabeledEdit1")->setText("say /menu");
     Child<QCheckBox>(form3, "CheckBox1")->setChecked(true);

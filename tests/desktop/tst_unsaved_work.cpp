@@ -213,10 +213,11 @@ void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins()
     QFETCH(bool, closes);
 
     ProgramWindows program = CreateProgramWindows();
-    const std::map<QString, GeneratorWindow*> windows{{QStringLiteral("form3"), program.form3},
-                                                      {QStringLiteral("form4"), program.form4},
-                                                      {QStringLiteral("form5"), program.form5},
-                                                      {QStringLiteral("form6"), program.form6}};
+    const std::map<QString, GeneratorWindow*> windows{
+        {QStringLiteral("form3"), program.Window<MenuPluginKind>()},
+        {QStringLiteral("form4"), program.Window<VipMenuPluginKind>()},
+        {QStringLiteral("form5"), program.Window<DeathRunPluginKind>()},
+        {QStringLiteral("form6"), program.Window<JailBreakPluginKind>()}};
     const QString path = folder_->filePath("plugin");
     SaveDialogAnswer dialog(path);
     for (const QString& name : created) {
@@ -244,13 +245,14 @@ void TestUnsavedWork::closingTheProgramAsksAboutUnsavedPlugins()
     // The generator windows are windows of their own; they close with the main window, the
     // ones that came forward to be saved too.
     if (closes) {
-        for (const GeneratorWindow* window : program.generatorWindows)
+        for (const std::unique_ptr<GeneratorWindow>& window : program.generatorWindows)
             QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
     }
     const bool savedOnClose = answer == QMessageBox::Save && !dialogCancelled;
     QCOMPARE(QFile::exists(path + ".sma"), savedOnClose);
     if (savedOnClose)
-        QCOMPARE(FileBytes(path + ".sma"), program.form6->Memo()->BufferText().toUtf8());
+        QCOMPARE(FileBytes(path + ".sma"),
+                 windows.at(QStringLiteral("form6"))->Memo()->BufferText().toUtf8());
 }
 
 void TestUnsavedWork::openingSettingsAsksAboutChangedFields_data()

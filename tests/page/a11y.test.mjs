@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
 import { openBrowser, openEmptyPage, openPage } from './browser.mjs';
+import { KindNames } from './kinds.mjs';
 import { control, fill, valueOf } from './support.mjs';
 
 const require = createRequire(import.meta.url);
@@ -17,7 +18,7 @@ const Sizes = [
     { width: 1366, height: 768 },
     { width: 360, height: 740 },
 ];
-const Views = ['', '#menu', '#vip', '#deathrun', '#jailbreak'];
+const Views = ['', ...KindNames.map((name) => `#${name}`)];
 
 // The violations axe finds on the page as it stands: rule, impact and where.
 async function violations(page) {

@@ -7,6 +7,7 @@ import { describe, it } from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
 import { ModulesDir, openEmptyPage, openPage, SourceDir } from './browser.mjs';
+import { KindNames } from './kinds.mjs';
 import {
     brastelGen,
     checkLines,
@@ -320,7 +321,7 @@ describe('the form as it appears', () => {
         assert.ok(fetched >= painted, `fetched at ${fetched} ms, the header shown at ${painted} ms`);
     });
 
-    for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
+    for (const kind of KindNames) {
         it(`${kind}: a stored form comes back with its marks, and nothing on the page moves meanwhile`, async () => {
             await openEmptyPage(session, `#${kind}`);
             const path = await session.page.$eval('.generator .field-edit', (box) => box.dataset.path);

@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { openBrowser, openPage } from './browser.mjs';
+import { KindNames } from './kinds.mjs';
 import { control } from './support.mjs';
 
 let session;
@@ -31,7 +32,7 @@ async function onScreen(handle) {
 }
 
 describe('a phone', () => {
-    for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
+    for (const kind of KindNames) {
         it(`${kind}: the create and save buttons are on the screen at the top of the form and at its end`, async () => {
             await openPage(session, `#${kind}`);
             const create = await session.page.$('.generator .bar .primary');

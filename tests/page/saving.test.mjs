@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 import { openEmptyPage } from './browser.mjs';
+import { KindNames } from './kinds.mjs';
 import {
     brastelGen,
     control,
@@ -69,7 +70,7 @@ function pluginOf(kind, values, codePage = 'UTF-8') {
 useBrowser((opened) => (session = opened));
 
 describe('no empty plugin and no stale code without a word', () => {
-    for (const kind of ['menu', 'vip', 'deathrun', 'jailbreak']) {
+    for (const kind of KindNames) {
         it(`${kind}: "save" before "create" creates the plugin from the fields first`, async () => {
             await openEmptyPage(session, `#${kind}`);
             const save = await session.page.$eval(

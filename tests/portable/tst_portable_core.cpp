@@ -28,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -135,9 +136,10 @@ TEST_CASE("workedExamplesMatchByteForByte")
     ForEachPluginKind([]<typename Kind>() {
         const std::string name(Kind::Name);
         const std::optional<std::string> expected = ReadFixture(name + "_example.sma");
-        // Every kind of the desktop program has its worked example; the tests' kind has none.
-        CHECK_MESSAGE(expected.has_value() == HasWindow<Kind>,
-                      "a kind with a window has a worked example: " << name);
+        // Every kind of the product has its worked example; the tests' kind has none.
+        constexpr bool ofTheProduct = !std::is_same_v<Kind, GreetingPluginKind>;
+        CHECK_MESSAGE(expected.has_value() == ofTheProduct,
+                      "a kind of the product has a worked example: " << name);
         if (!expected)
             return;
         const PluginBytes written = EncodePluginBytes(Kind::Generate(ExampleSettings<Kind>()),

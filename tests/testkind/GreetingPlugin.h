@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A kind that exists only in the tests: it shows that a kind is one folder and one row of the
-// table, and that brastel-gen, the settings JSON, the check, the menu pages, the fuzz targets
+// A kind that exists only in the tests: it shows that a kind is one folder with its row, and
+// that brastel-gen, the settings JSON, the check, the menu pages, the launcher, the fuzz targets
 // and the benchmarks take it from the table alone.
 
 #include "core/check/PluginCheck.h"
@@ -14,6 +14,8 @@
 
 namespace brastel {
 
+class GreetingWindow;
+
 void GenerateGreetingPlugin(const GreetingSettings& settings, CodeBuffer& buffer);
 MenuContent GreetingContent(const GreetingSettings& settings, const MenuState& state);
 
@@ -23,8 +25,10 @@ struct GreetingPluginKind {
     // The Russian of its own messages: its summary and what its check says beyond the core.
     static std::span<const CatalogueMessage> Messages();
     using Settings = GreetingSettings;
+    // Its window (tests/testkind/GreetingWindow.h), which the main window's form has no button for.
+    using Window = GreetingWindow;
     static FieldLook Look(const FieldName& name);
-    static constexpr KindCaptions Captions{"Greeting", "Greeting", "Create", "Save sma"};
+    static constexpr KindCaptions Captions{"Greeting", {}, "Greeting", "Create", "Save sma"};
     static std::string Generate(const Settings& settings)
     {
         return GeneratedText(GenerateGreetingPlugin, settings);
