@@ -238,9 +238,8 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "русская надпись плагина %1 рядом с ним в файле windows-1251 покажется правильно только в старых "
      "клиентах без Steam; сегодняшний клиент Counter-Strike 1.6 в Steam ждёт UTF-8. "
      "Сохраните плагин в кодировке UTF-8."},
-    {"PluginCheck",
-     "%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y or \\d.",
-     "%1 — не цвет меню: игра покажет эти знаки как текст. Выберите \\w, \\r, \\y или \\d."},
+    {"PluginCheck", "%1 is no menu colour: the game shows these characters as text. Choose one of %2.",
+     "%1 — не цвет меню: игра покажет эти знаки как текст. Выберите один из кодов: %2."},
     {"PluginCheck",
      "the field is empty, and nothing in the game calls the plugin. "
      "Type a command, for example say /menu.",

@@ -2,14 +2,13 @@
 #include "core/check/PluginCheck.h"
 
 #include "core/check/FieldRules.h"
+#include "core/check/FieldWatcher.h"
+#include "core/MenuColourCodes.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
 #include "pawn/PawnExpression.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <unordered_map>
 
 namespace brastel {
 
@@ -19,6 +18,11 @@ std::string_view SeverityName(Severity severity)
 }
 
 using plugin_check::Bytes;
+using plugin_check::FieldUse;
+using plugin_check::FieldWatcher;
+using plugin_check::MenuCall;
+using plugin_check::MenuString;
+using plugin_check::Placement;
 using plugin_check::Problem;
 using plugin_check::Shown;
 using plugin_check::Trimmed;
@@ -30,194 +34,6 @@ std::string Tr(std::string_view text, std::initializer_list<std::string_view> ar
 {
     return FormatMessage(TranslatedMessage("PluginCheck", text), arguments);
 }
-
-// ---- text ----------------------------------------------------------------------------------
-
-bool HasNonAscii(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// ---- what the emitter did with the fields ------------------------------------------------------
-
-enum class LexState { Code, String, StringCaret };
-
-struct Placement {
-    std::size_t offset; // in the generated text
-    std::size_t length; // as written: a format text's "%" twice
-    std::size_t field;
-    bool code;           // written as code, not inside a string literal
-    std::size_t doubled; // "%" written twice (FormatText): bytes beyond the field's own
-};
-
-// The emitter's own text with Cyrillic or unheld characters in a fragment, charged to the field
-// next to it.
-struct LiteralNote {
-    std::string sample;
-    bool cyrillic = false;
-    std::size_t unheld = 0;
-};
-
-struct FieldUse {
-    bool quoted = false; // inside a string literal at least once
-    bool code = false;   // as code at least once
-    LiteralNote literal;
-};
-
-// One string argument of a menu native as the game gets it: literal text and whole fields.
-struct MenuString {
-    std::string text;                // as the game gets it (fields left out where sizes do)
-    std::size_t field = SIZE_MAX;    // the last field inside
-    std::string literal;             // the emitter's own part of text
-    std::vector<std::size_t> fields; // every field inside
-    std::size_t bytes = 0;           // of text in the code page: literal measured, fields by their size
-};
-
-struct MenuCall {
-    bool create = false; // menu_create; else menu_additem
-    std::vector<MenuString> strings;
-};
-
-class FieldWatcher final : public FragmentObserver {
-public:
-    FieldWatcher(const std::vector<CheckedField>& fields, const TextMeter& meter)
-        : fields_(fields), meter_(meter), uses_(fields.size())
-    {
-        for (std::size_t index = 0; index < fields.size(); ++index)
-            fieldAt_.emplace(fields[index].text->data(), index);
-    }
-
-    void FragmentAppended(std::initializer_list<Piece> pieces, std::size_t offset) override
-    {
-        bool anyField = false;
-        bool menuCall = false;
-        MenuCall call;
-        pieceFields_.clear();
-        for (const Piece& piece : pieces) {
-            const std::size_t field = FieldOf(piece.Text());
-            pieceFields_.push_back(field);
-            if (field != SIZE_MAX) {
-                anyField = true;
-            } else if (piece.Text().find("menu_create(") != std::string_view::npos) {
-                menuCall = call.create = true;
-            } else if (piece.Text().find("menu_additem(") != std::string_view::npos) {
-                menuCall = true;
-            }
-        }
-        if (!anyField && !menuCall)
-            return;
-
-        LexState state = LexState::Code;
-        std::size_t at = offset;
-        std::size_t open = SIZE_MAX; // the menu string being collected
-        std::size_t lastField = SIZE_MAX;
-        std::size_t index = 0;
-        for (const Piece& piece : pieces) {
-            const std::string_view text = piece.Text();
-            const std::size_t written = piece.WrittenSize();
-            const std::size_t field = pieceFields_[index++];
-            if (field != SIZE_MAX) {
-                const bool quoted = state != LexState::Code;
-                if (state == LexState::StringCaret)
-                    state = LexState::String;
-                (quoted ? uses_[field].quoted : uses_[field].code) = true;
-                placements_.push_back({at, written, field, !quoted, written - text.size()});
-                if (open != SIZE_MAX) {
-                    // Byte counts of menu lines need a field's text only where ASCII is not
-                    // one byte each; elsewhere its size does.
-                    if (!meter_.AsciiAsIs())
-                        call.strings[open].text.append(text);
-                    call.strings[open].field = field;
-                    call.strings[open].fields.push_back(field);
-                }
-                lastField = field;
-            } else {
-                if (anyField && HasNonAscii(text))
-                    NoteLiteral(lastField != SIZE_MAX ? lastField : FirstField(), text);
-                for (const char c : text) {
-                    switch (state) {
-                    case LexState::Code:
-                        if (c == '"') {
-                            state = LexState::String;
-                            if (menuCall) {
-                                call.strings.emplace_back();
-                                open = call.strings.size() - 1;
-                            }
-                        }
-                        break;
-                    case LexState::String:
-                        if (c == '^') {
-                            state = LexState::StringCaret;
-                        } else if (c == '"') {
-                            state = LexState::Code;
-                            open = SIZE_MAX;
-                        } else if (open != SIZE_MAX) {
-                            call.strings[open].text += c;
-                            call.strings[open].literal += c;
-                        }
-                        break;
-                    case LexState::StringCaret:
-                        if (open != SIZE_MAX) {
-                            call.strings[open].text.append({'^', c});
-                            call.strings[open].literal.append({'^', c});
-                        }
-                        state = LexState::String;
-                        break;
-                    }
-                }
-            }
-            at += written;
-        }
-        if (menuCall)
-            menuCalls_.push_back(std::move(call));
-    }
-
-    const std::vector<FieldUse>& Uses() const { return uses_; }
-    const std::vector<Placement>& Placements() const { return placements_; }
-    const std::vector<MenuCall>& MenuCalls() const { return menuCalls_; }
-
-private:
-    std::size_t FieldOf(std::string_view piece) const
-    {
-        const auto found = fieldAt_.find(piece.data());
-        if (found == fieldAt_.end() || fields_[found->second].text->size() != piece.size())
-            return SIZE_MAX;
-        return found->second;
-    }
-
-    std::size_t FirstField() const
-    {
-        for (const std::size_t field : pieceFields_) {
-            if (field != SIZE_MAX)
-                return field;
-        }
-        return SIZE_MAX;
-    }
-
-    void NoteLiteral(std::size_t field, std::string_view text)
-    {
-        LiteralNote& note = uses_[field].literal;
-        const TextSize size = meter_.Measure(text);
-        const bool cyrillic = size.cyrillic;
-        if (size.unheld == 0 && !cyrillic)
-            return;
-        note.unheld += size.unheld;
-        note.cyrillic = note.cyrillic || cyrillic;
-        if (note.sample.empty()) {
-            // The part of a string literal the piece holds: up to its closing quote.
-            note.sample = std::string(text.substr(0, text.find('"')));
-        }
-    }
-
-    const std::vector<CheckedField>& fields_;
-    const TextMeter& meter_;
-    std::unordered_map<const char*, std::size_t> fieldAt_;
-    std::vector<FieldUse> uses_;
-    std::vector<Placement> placements_;
-    std::vector<MenuCall> menuCalls_;
-    std::vector<std::size_t> pieceFields_;
-};
 
 // ---- the findings --------------------------------------------------------------------------
 
@@ -308,6 +124,15 @@ void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size
     }
 }
 
+// The menu's colour codes as a list: "\\w, \\r, \\y, \\d".
+std::string MenuColourList()
+{
+    std::string list;
+    for (const std::string_view code : MenuColourEntries)
+        list.append(list.empty() ? "" : ", ").append(code);
+    return list;
+}
+
 void CheckRole(Findings& findings, std::size_t field, const CheckedField& checked, const FieldUse& use,
                const TextSize& size, const TextMeter& meter, const std::string& plugin,
                const std::vector<Placement>& placements)
@@ -327,12 +152,11 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
         }
         break;
     case FieldRole::ColourCode:
-        if (text != "\\w" && text != "\\r" && text != "\\y" && text != "\\d")
+        if (std::find(MenuColourEntries.begin(), MenuColourEntries.end(), text) == MenuColourEntries.end())
             findings.Add(
                 field, Severity::Warning, "odd-color",
-                Tr("%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y "
-                   "or \\d.",
-                   {Shown(text)}));
+                Tr("%1 is no menu colour: the game shows these characters as text. Choose one of %2.",
+                   {Shown(text), MenuColourList()}));
         break;
     case FieldRole::ChatCommand:
         if (Trimmed(text).empty())
