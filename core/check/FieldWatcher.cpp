@@ -48,6 +48,8 @@ void FieldWatcher::FragmentAppended(std::initializer_list<Piece> pieces, std::si
     std::size_t at = offset;
     std::size_t open = SIZE_MAX; // the menu string being collected
     std::size_t lastField = SIZE_MAX;
+    std::size_t stringOpen = SIZE_MAX; // the quote that opened the string being read
+    std::vector<std::size_t> unclosed; // placements inside it, awaiting its closing quote
     std::size_t index = 0;
     for (const Piece& piece : pieces) {
         const std::string_view text = piece.Text();
@@ -59,6 +61,10 @@ void FieldWatcher::FragmentAppended(std::initializer_list<Piece> pieces, std::si
                 state = LexState::String;
             (quoted ? uses_[field].quoted : uses_[field].code) = true;
             placements_.push_back({at, written, field, !quoted, written - text.size()});
+            if (quoted) {
+                placements_.back().stringOpen = stringOpen;
+                unclosed.push_back(placements_.size() - 1);
+            }
             if (open != SIZE_MAX) {
                 // Byte counts of menu lines need a field's text only where ASCII is not
                 // one byte each; elsewhere its size does.
@@ -71,11 +77,13 @@ void FieldWatcher::FragmentAppended(std::initializer_list<Piece> pieces, std::si
         } else {
             if (anyField && HasNonAscii(text))
                 NoteLiteral(lastField != SIZE_MAX ? lastField : FirstField(), text);
-            for (const char c : text) {
+            for (std::size_t position = 0; position < text.size(); ++position) {
+                const char c = text[position];
                 switch (state) {
                 case LexState::Code:
                     if (c == '"') {
                         state = LexState::String;
+                        stringOpen = at + position;
                         if (menuCall) {
                             call.strings.emplace_back();
                             open = call.strings.size() - 1;
@@ -88,6 +96,9 @@ void FieldWatcher::FragmentAppended(std::initializer_list<Piece> pieces, std::si
                     } else if (c == '"') {
                         state = LexState::Code;
                         open = SIZE_MAX;
+                        for (const std::size_t placement : unclosed)
+                            placements_[placement].stringClose = at + position;
+                        unclosed.clear();
                     } else if (open != SIZE_MAX) {
                         call.strings[open].text += c;
                         call.strings[open].literal += c;

@@ -26,6 +26,9 @@ struct Placement {
     std::size_t field;
     bool code;           // written as code, not inside a string literal
     std::size_t doubled; // "%" written twice (FormatText): bytes beyond the field's own
+    // Inside a string literal: the emitter's quotes that open and close it.
+    std::size_t stringOpen = SIZE_MAX;
+    std::size_t stringClose = SIZE_MAX;
 };
 
 // The emitter's own text with Cyrillic or unheld characters in a fragment, charged to the field

@@ -3,6 +3,7 @@
 
 #include "core/check/FieldRules.h"
 #include "core/check/FieldWatcher.h"
+#include "core/check/PluginScope.h"
 #include "core/MenuColourCodes.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
@@ -23,6 +24,7 @@ using plugin_check::FieldWatcher;
 using plugin_check::MenuCall;
 using plugin_check::MenuString;
 using plugin_check::Placement;
+using plugin_check::PluginScope;
 using plugin_check::Problem;
 using plugin_check::Shown;
 using plugin_check::Trimmed;
@@ -76,21 +78,83 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The field where it first stands as code, read as the compiler reads its generated line.
+// The field where it first stands as code, read as the compiler reads its generated lines.
 pawn::ExpressionReading ReadInItsLine(const std::string& plugin, const std::vector<Placement>& placements,
-                                      std::size_t field)
+                                      std::size_t field, const PluginScope& scope)
 {
     const auto placement = std::find_if(placements.begin(), placements.end(),
                                         [&](const Placement& p) { return p.field == field && p.code; });
     const std::size_t begin = placement->offset;
-    const std::size_t end = begin + placement->length;
-    const std::size_t lineFeed = begin == 0 ? std::string::npos : plugin.rfind('\n', begin - 1);
-    const std::size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-    std::size_t lineEnd = std::min(plugin.find('\n', end), plugin.size());
-    if (lineEnd > end && plugin[lineEnd - 1] == '\r')
-        --lineEnd;
-    const std::string_view line = std::string_view(plugin).substr(lineStart, lineEnd - lineStart);
-    return pawn::ReadFieldInLine(line, begin - lineStart, end - lineStart);
+    return pawn::ReadFieldInPlace(plugin, begin, begin + placement->length, scope.ScopeAt(begin));
+}
+
+// A quote, or a "\" at the end of a line: what the compiler may read otherwise than as text.
+bool ReadOtherwiseThanText(std::string_view text)
+{
+    if (text.find('"') != std::string_view::npos)
+        return true;
+    for (std::size_t slash = text.find('\\'); slash != std::string_view::npos;
+         slash = text.find('\\', slash + 1)) {
+        std::size_t after = slash + 1;
+        while (after < text.size() && text[after] != '\n' && static_cast<unsigned char>(text[after]) <= ' ')
+            ++after;
+        if (after < text.size() && text[after] == '\n')
+            return true;
+    }
+    return false;
+}
+
+// A text field inside string literals, read where the plugin puts it as the compiler reads it:
+// whether it is one string in each place, and what it gives in the first. The game gets each "%"
+// of a text that the plugin doubles for a formatting native once.
+pawn::StringReading ReadStringInItsPlaces(const std::string& plugin, const std::vector<Placement>& placements,
+                                          std::size_t field, const PluginScope::At& scope)
+{
+    std::optional<pawn::StringReading> first;
+    for (const Placement& placement : placements) {
+        if (placement.field != field || placement.code || placement.stringOpen == SIZE_MAX ||
+            placement.stringClose == SIZE_MAX)
+            continue;
+        // A "#define" is read where its name stands, after every macro of the plugin.
+        const std::size_t lineStart = plugin.rfind('\n', placement.offset) + 1;
+        const bool define = std::string_view(plugin).substr(lineStart).starts_with("#define");
+        pawn::StringReading reading = pawn::ReadStringInPlace(
+            plugin, placement.stringOpen, placement.stringClose, placement.offset,
+            placement.offset + placement.length, scope.Elsewhere(define ? plugin.size() : placement.offset));
+        if (!reading.compiles)
+            return reading;
+        if (placement.doubled > 0) {
+            std::string once;
+            for (std::size_t at = 0; at < reading.fieldText.size(); ++at) {
+                once += reading.fieldText[at];
+                if (reading.fieldText[at] == '%' && at + 1 < reading.fieldText.size() &&
+                    reading.fieldText[at + 1] == '%')
+                    ++at;
+            }
+            reading.fieldText = std::move(once);
+        }
+        if (!first)
+            first = std::move(reading);
+    }
+    return first.value_or(pawn::StringReading{});
+}
+
+// A text inside string literals: read where it stands when the compiler may read its quotes or
+// line ends otherwise than as text, else on its own.
+std::vector<Problem> QuotedProblems(const std::string& text, const std::string& plugin,
+                                    const std::vector<Placement>& placements, std::size_t field,
+                                    const PluginScope& scope)
+{
+    if (!ReadOtherwiseThanText(text))
+        return plugin_check::StringLiteralProblems(text);
+    const PluginScope::At here = scope.ScopeAt(0);
+    const pawn::StringReading reading = ReadStringInItsPlaces(plugin, placements, field, here);
+    if (reading.compiles)
+        return plugin_check::InPlaceStringProblems(reading);
+    // What 1.9 and later join, 1.8.2 does not.
+    const bool joinsLater = !here.Rules().joinsStrings &&
+                            ReadStringInItsPlaces(plugin, placements, field, here.JoiningStrings()).compiles;
+    return plugin_check::StringLiteralProblems(text, joinsLater);
 }
 
 void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size, const FieldUse& use,
@@ -135,7 +199,7 @@ std::string MenuColourList()
 
 void CheckRole(Findings& findings, std::size_t field, const CheckedField& checked, const FieldUse& use,
                const TextSize& size, const TextMeter& meter, const std::string& plugin,
-               const std::vector<Placement>& placements)
+               const std::vector<Placement>& placements, const PluginScope& scope)
 {
     const std::string& text = *checked.text;
     switch (checked.description->role) {
@@ -145,7 +209,7 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
     case FieldRole::WholeNumber:
     case FieldRole::Health:
         if (use.code) {
-            const pawn::ExpressionReading reading = ReadInItsLine(plugin, placements, field);
+            const pawn::ExpressionReading reading = ReadInItsLine(plugin, placements, field, scope);
             for (const Problem& problem :
                  plugin_check::CodeFieldProblems(checked.description->role, text, reading))
                 findings.Add(field, problem);
@@ -402,7 +466,7 @@ void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding,
 namespace plugin_check {
 
 std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
-                                 const CharacterEncoding& encoding)
+                                 const CharacterEncoding& encoding, AmxModXVersion version)
 {
     const TextMeter meter(encoding);
     FieldWatcher watcher(fields, meter);
@@ -414,6 +478,7 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
     run(buffer, context);
     buffer.SetObserver(nullptr);
 
+    const PluginScope scope(buffer.Text(), watcher.Placements(), version);
     Findings findings(fields);
     std::vector<TextSize> sizes(fields.size());
     for (std::size_t field = 0; field < fields.size(); ++field) {
@@ -423,13 +488,15 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
         const std::string& text = *fields[field].text;
         const TextSize& size = sizes[field] = meter.Measure(text);
         if (use.quoted) {
-            for (const Problem& problem : StringLiteralProblems(text))
+            for (const Problem& problem :
+                 QuotedProblems(text, buffer.Text(), watcher.Placements(), field, scope))
                 findings.Add(field, problem);
         } else if (text.find('\0') != std::string::npos) {
             findings.Add(field, Severity::Error, "nul",
                          Tr("a NUL character keeps the plugin from compiling. Remove it."));
         }
-        CheckRole(findings, field, fields[field], use, size, meter, buffer.Text(), watcher.Placements());
+        CheckRole(findings, field, fields[field], use, size, meter, buffer.Text(), watcher.Placements(),
+                  scope);
         const std::string& hint = fields[field].description->hint;
         if (!hint.empty() && text == hint)
             findings.Add(
