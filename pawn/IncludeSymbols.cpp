@@ -192,7 +192,7 @@ bool IncludeSymbols::HasFile(std::string_view name) const
 
 const Symbol* IncludeSymbols::Find(std::string_view name, const std::vector<bool>& files) const
 {
-    const auto found = symbols_.find(std::string(name));
+    const auto found = symbols_.find(name);
     if (found == symbols_.end())
         return nullptr;
     for (const Declared<Symbol>& declared : found->second) {
@@ -204,7 +204,7 @@ const Symbol* IncludeSymbols::Find(std::string_view name, const std::vector<bool
 
 const Macro* IncludeSymbols::FindMacro(std::string_view name, const std::vector<bool>& files) const
 {
-    const auto found = macros_.find(std::string(name));
+    const auto found = macros_.find(name);
     if (found == macros_.end())
         return nullptr;
     for (const Declared<Macro>& declared : found->second) {

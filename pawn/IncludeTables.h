@@ -73,10 +73,18 @@ private:
         Entry entry;
     };
 
+    // Looked up by a string_view, without a string made for it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    template <typename Entry>
+    using ByName = std::unordered_map<std::string, std::vector<Declared<Entry>>, NameHash, std::equal_to<>>;
+
     int versionNumber_ = 0;
     std::vector<File> files_;
-    std::unordered_map<std::string, std::vector<Declared<Symbol>>> symbols_;
-    std::unordered_map<std::string, std::vector<Declared<Macro>>> macros_;
+    ByName<Symbol> symbols_;
+    ByName<Macro> macros_;
 };
 
 } // namespace brastel::pawn

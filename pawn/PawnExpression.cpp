@@ -62,7 +62,8 @@ struct Lexeme {
 
 int BinaryLevelOf(TokenKind kind, std::string_view text)
 {
-    if (kind != TokenKind::Symbol)
+    if (kind != TokenKind::Symbol || text.size() > 3 ||
+        std::string_view("*/%+-<>&^|=!").find(text[0]) == std::string_view::npos)
         return -1;
     for (std::size_t level = 0; level < BinaryLevels.size(); ++level) {
         const auto& symbols = BinaryLevels[level];
@@ -185,13 +186,30 @@ std::string Substituted(std::string_view text, const PatternMatch& match)
     return result;
 }
 
+// Room for lexemes kept from reading to reading: the check reads fields of kilobytes on every
+// keystroke, and fresh room each time would be faulted in anew.
+std::vector<Lexeme>& SpareLexemes()
+{
+    thread_local std::vector<Lexeme> spare;
+    return spare;
+}
+
 // The tokens of lines read as the compiler reads them, after the macros of the scope.
 class Lexed {
 public:
     Lexed(const Scope& scope, std::size_t fieldBegin, std::size_t fieldEnd)
         : scope_(scope), fieldBegin_(fieldBegin), fieldEnd_(fieldEnd)
     {
+        lexemes_.swap(SpareLexemes());
+        lexemes_.clear();
     }
+    ~Lexed()
+    {
+        if (lexemes_.capacity() > SpareLexemes().capacity())
+            lexemes_.swap(SpareLexemes());
+    }
+    Lexed(const Lexed&) = delete;
+    Lexed& operator=(const Lexed&) = delete;
 
     // Reads the logical text of reading (or, with no reading, text as it stands at offset 0).
     void Read(std::string_view text, const SourceReading* reading)
@@ -267,21 +285,19 @@ private:
             macro = CompilerMacro(name.text);
         if (!macro)
             return false;
-        std::string replacement;
-        if (macro->pattern.empty()) {
-            replacement = macro->text;
-        } else {
+        // A name's text is the macro's own, which outlives the reading; a pattern's is made here.
+        std::string_view stored = macro->text;
+        if (!macro->pattern.empty()) {
             const std::optional<PatternMatch> match = MatchPattern(text, at, macro->pattern);
             if (!match)
                 return false;
-            replacement = Substituted(macro->text, *match);
+            stored = storage_.emplace_back(Substituted(macro->text, *match));
             at = match->end;
         }
         if (depth >= MaxMacroDepth) {
             macroTooDeep_ = true;
             return true;
         }
-        const std::string_view stored = storage_.emplace_back(std::move(replacement));
         const std::size_t first = lexemes_.size();
         ReadText(stored, name.source, name.inField, depth + 1);
         if (lexemes_.size() > first)
@@ -293,8 +309,12 @@ private:
     // string with no string behind it is error 037.
     void JoinStrings()
     {
-        std::vector<Lexeme> joined;
-        joined.reserve(lexemes_.size());
+        const auto join = [](const Lexeme& a, const Lexeme& b) {
+            return a.kind == TokenKind::String && b.kind == TokenKind::Symbol && b.text == "+";
+        };
+        if (std::adjacent_find(lexemes_.begin(), lexemes_.end(), join) == lexemes_.end())
+            return;
+        std::size_t kept = 0;
         for (std::size_t index = 0; index < lexemes_.size(); ++index) {
             Lexeme lexeme = lexemes_[index];
             while (lexeme.kind == TokenKind::String && index + 1 < lexemes_.size() &&
@@ -311,9 +331,9 @@ private:
                 lexeme.glued = lexemes_[index + 2].glued;
                 index += 2;
             }
-            joined.push_back(lexeme);
+            lexemes_[kept++] = lexeme;
         }
-        lexemes_ = std::move(joined);
+        lexemes_.resize(kept);
     }
 
     const Scope& scope_;
@@ -1164,6 +1184,8 @@ ExpressionReading ReadAlone(std::span<const Lexeme> fieldLexemes, const Scope& s
 bool CommentCutsLine(std::string_view source, std::size_t fieldBegin, std::size_t fieldEnd,
                      std::string& where)
 {
+    if (source.substr(fieldBegin, fieldEnd - fieldBegin).find("//") == std::string_view::npos)
+        return false;
     std::size_t at = fieldBegin;
     while (at < fieldEnd) {
         const Token token = ReadToken(source.substr(0, fieldEnd), at);
@@ -1284,15 +1306,21 @@ std::optional<std::size_t> LogicalOffsetOf(const SourceReading& reading, std::si
     return std::nullopt;
 }
 
-// The text without its blanks (every byte up to " ").
-std::string WithoutBlanks(std::string_view text)
+// Whether the texts are the same but for their blanks (every byte up to " "); stops at the first
+// difference.
+bool SameWithoutBlanks(std::string_view a, std::string_view b)
 {
-    std::string kept;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) > ' ')
-            kept += c;
+    std::size_t i = 0, j = 0;
+    while (true) {
+        while (i < a.size() && static_cast<unsigned char>(a[i]) <= ' ')
+            ++i;
+        while (j < b.size() && static_cast<unsigned char>(b[j]) <= ' ')
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        if (a[i++] != b[j++])
+            return false;
     }
-    return kept;
 }
 
 // The text between the quotes of a string literal that stands alone in text, or nothing.
@@ -1341,6 +1369,13 @@ StringReading ReadStringInPlace(std::string_view source, std::size_t open, std::
         return result;
     const std::string_view text = lines.text;
     const auto inField = [&](std::size_t offset) { return offset >= fieldBegin && offset < fieldEnd; };
+    // Source offsets of logical ones that only grow: the span moves on with them.
+    std::size_t span = 0;
+    const auto sourceOf = [&](std::size_t logical) {
+        while (span + 1 < lines.spans.size() && lines.spans[span + 1].logical <= logical)
+            ++span;
+        return lines.spans[span].source + (logical - lines.spans[span].logical);
+    };
 
     // The string's text, each byte with where it came from, read segment by segment.
     std::string value;
@@ -1362,10 +1397,10 @@ StringReading ReadStringInPlace(std::string_view source, std::size_t open, std::
                 // "^" and the join of a continued line are no escape.
                 if (at + 1 >= text.size() || text[at + 1] == '\n' || text[at + 1] == LineJoin)
                     return result;
-                keep(text[at], lines.SourceOffset(at));
+                keep(text[at], sourceOf(at));
                 ++at;
             }
-            keep(text[at], lines.SourceOffset(at));
+            keep(text[at], sourceOf(at));
             ++at;
         }
         if (at >= text.size() || text[at] != '"' || !ContentCompiles(std::string_view(value).substr(segment)))
@@ -1399,8 +1434,9 @@ StringReading ReadStringInPlace(std::string_view source, std::size_t open, std::
                                                             : std::nullopt;
         if (!literal || !ContentCompiles(*literal))
             return result;
+        const std::size_t nameSource = sourceOf(next);
         for (const char c : *literal)
-            keep(c, lines.SourceOffset(next));
+            keep(c, nameSource);
         joined = true;
         // Text after the macro's string goes on as after a closing quote.
         at = nameEnd;
@@ -1422,10 +1458,9 @@ StringReading ReadStringInPlace(std::string_view source, std::size_t open, std::
 
     // The rest of the line must be what the plugin writes after its own closing quote.
     const std::size_t lineEnd = text.find('\n', at);
-    const std::string actual = WithoutBlanks(text.substr(at, lineEnd - at));
     const std::size_t sourceLineEnd = std::min(source.find('\n', close), source.size());
-    const std::string intended = WithoutBlanks(source.substr(close + 1, sourceLineEnd - close - 1));
-    if (actual != intended)
+    if (!SameWithoutBlanks(text.substr(at, lineEnd - at),
+                           source.substr(close + 1, sourceLineEnd - close - 1)))
         return result;
 
     result.compiles = true;

@@ -65,6 +65,10 @@ void StripComments(JoinedLine& line, bool& inComment, std::size_t& badContinuati
             }
             continue;
         }
+        while (at < text.size() && text[at] != '/' && text[at] != '"' && text[at] != '\'')
+            ++at;
+        if (at == text.size())
+            break;
         const char c = text[at];
         const char next = at + 1 < text.size() ? text[at + 1] : '\0';
         if (c == '/' && next == '*') {
@@ -83,9 +87,12 @@ void StripComments(JoinedLine& line, bool& inComment, std::size_t& badContinuati
             }
             text.resize(at);
         } else if (c == '"' || c == '\'') {
-            ++at;
-            while (at < text.size() && (text[at] != c || text[at - 1] == '^'))
-                ++at;
+            // To the next quote of its kind that no "^" stands right before.
+            do
+                at = text.find(c, at + 1);
+            while (at != std::string::npos && text[at - 1] == '^');
+            if (at == std::string::npos)
+                break;
             ++at;
         } else {
             ++at;
