@@ -144,6 +144,22 @@ std::string CountedMessage(std::string_view context, std::string_view forms, std
     return FormatMessage(Form(forms, count == 1 ? 0 : 1), {number});
 }
 
+std::string MessageContext::operator()(std::string_view text) const
+{
+    return TranslatedMessage(context_, text);
+}
+
+std::string MessageContext::operator()(std::string_view text,
+                                       std::initializer_list<std::string_view> arguments) const
+{
+    return FormatMessage(TranslatedMessage(context_, text), arguments);
+}
+
+std::string MessageContext::Counted(std::string_view forms, std::size_t count) const
+{
+    return CountedMessage(context_, forms, count);
+}
+
 std::vector<std::string> MessagesWithoutRussian()
 {
     const std::lock_guard lock(missingMutex);
