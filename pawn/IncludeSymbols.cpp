@@ -214,4 +214,28 @@ const Macro* IncludeSymbols::FindMacro(std::string_view name, const std::vector<
     return nullptr;
 }
 
+IncludeScope::IncludeScope(std::string_view version, std::span<const std::string> roots)
+    : table_(IncludeSymbols::ForVersion(version))
+{
+    if (table_) {
+        files_ = table_->FilesReached(roots);
+        versionNumber_ = table_->VersionNumber();
+    }
+    // Strings joined by "+" and tagof(Tag:) as the compilers from 1.9 on read them.
+    rules_.joinsStrings = versionNumber_ >= 190;
+    rules_.tagofTagCrashes = versionNumber_ < 190;
+}
+
+const Symbol* IncludeScope::Find(std::string_view name) const
+{
+    if (const Symbol* symbol = table_ ? table_->Find(name, files_) : nullptr)
+        return symbol;
+    return CompilerConstant(name, versionNumber_);
+}
+
+const Macro* IncludeScope::FindMacro(std::string_view name) const
+{
+    return table_ ? table_->FindMacro(name, files_) : nullptr;
+}
+
 } // namespace brastel::pawn

@@ -87,4 +87,20 @@ private:
     ByName<Macro> macros_;
 };
 
+// The names that a plugin which includes roots knows for version ("1.10", "1.8.2") before any of
+// its own: what the files reached declare and the compiler's own constants.
+class IncludeScope final : public Scope {
+public:
+    IncludeScope(std::string_view version, std::span<const std::string> roots);
+    const Symbol* Find(std::string_view name) const override;
+    const Macro* FindMacro(std::string_view name) const override;
+    const CompilerRules& Rules() const override { return rules_; }
+
+private:
+    const IncludeSymbols* table_ = nullptr;
+    std::vector<bool> files_;
+    int versionNumber_ = 0;
+    CompilerRules rules_;
+};
+
 } // namespace brastel::pawn
