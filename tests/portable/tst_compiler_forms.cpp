@@ -22,6 +22,7 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +197,8 @@ const FormCase Cases[] = {
     {"jailbreak", "terrorists.health", "get_user_name(i, Players, 31)", C, C},
     {"jailbreak", "terrorists.health", "get_user_name(i, 5, 31)", F, F},
     {"jailbreak", "terrorists.health", "random_num(1)", F, F},
+    {"jailbreak", "terrorists.health", "random_num(Players, 5)", F, F},
+    {"jailbreak", "terrorists.health", "random_num(Players[1], 5)", C, C},
     {"jailbreak", "terrorists.health", "igrajb", F, F},
     {"jailbreak", "terrorists.health", "igrajb(i)", C, C},
     {"jailbreak", "terrorists.health", "igrajb()", F, F},
@@ -316,7 +319,8 @@ const std::filesystem::path& WorkFolder()
 {
     static const std::filesystem::path folder = [] {
         const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                           ("brastel-compiler-forms-" + std::to_string(std::rand()));
+                                           ("brastel-compiler-forms-" +
+                                            std::to_string(std::random_device()()));
         std::filesystem::create_directories(path / "include");
         // AMX Mod X 1.8.2 has no dhudmessage.inc, which the DeathRun plugin includes before 1.8.3: a
         // server admin installs it beside the compiler. These are the natives as 1.8.3 and later
