@@ -9,6 +9,7 @@
 // field lands in its usual place, between the plugin's own names (the menu handler's s_Data[6]
 // and i_Key, the JailBreak handler's Players[32], the DeathRun globals).
 
+#include "core/Messages.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
 
@@ -30,6 +31,9 @@
 using namespace brastel;
 
 namespace {
+
+// The windows and the page show the check's messages in Russian.
+[[maybe_unused]] const bool RussianMessages = (SetMessageLanguage(MessageLanguage::Russian), true);
 
 enum class Label { Compiles, Fails };
 constexpr Label C = Label::Compiles;
@@ -396,6 +400,12 @@ TEST_CASE("checkAgreesWithTheRecordedLabels")
             CHECK(CheckForm(form, version).error == (label == F));
         }
     }
+    // Each message that these forms made the check say has its Russian in the catalogue.
+    const std::vector<std::string> missing = MessagesWithoutRussian();
+    std::string names;
+    for (const std::string& message : missing)
+        names += message + "\n";
+    CHECK_MESSAGE(missing.empty(), "no Russian for:\n" << names);
 }
 
 TEST_CASE("recordedLabelsAreTheCompilers")
