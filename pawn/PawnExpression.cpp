@@ -820,7 +820,13 @@ private:
             ++at_;
             const bool allowed = tagsAllowed_;
             tagsAllowed_ = true;
+            // "(a, b)": the expressions in turn, and the value is the last one's.
             std::optional<Operand> inner = Expression(depth + 1);
+            while (inner && IsSymbol(Peek(), ",")) {
+                NotJoined(Peek());
+                ++at_;
+                inner = Expression(depth + 1);
+            }
             tagsAllowed_ = allowed;
             if (!inner || !Expect(")"))
                 return std::nullopt;
