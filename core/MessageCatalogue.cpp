@@ -200,6 +200,22 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "кавычка \" закончит строку в плагине, и он не скомпилируется. "
      "Пишите ^\" вместо \" (знак экранирования в Pawn — ^, а не \\)."},
     {"FieldRules",
+     "a quote \" ends the string, and \"+\" joins it to the next one only from AMX Mod X 1.9 on: the "
+     "server's AMX Mod X 1.8.2 will not compile the plugin. Write ^\" for \".",
+     "кавычка \" закончит строку, а «+» соединяет её со следующей только с AMX Mod X 1.9: AMX Mod X 1.8.2 "
+     "на сервере не скомпилирует плагин. Пишите ^\" вместо \"."},
+    // What compiles but not as typed; %1 is what the game shows.
+    {"FieldRules",
+     "the quote \" ends the string, and \"+\" joins the next one to it: the plugin compiles, and the game "
+     "shows %1. For a quote in the game write ^\".",
+     "кавычка \" закончит строку, а «+» присоединит к ней следующую: плагин скомпилируется, и игра покажет "
+     "%1. Кавычку для игры пишите ^\"."},
+    {"FieldRules",
+     "the \\ at the end of a line joins the next line to the text, without the line break and the blanks "
+     "at its start: the plugin compiles, and the game shows %1. For a new line in the game write ^n.",
+     "\\ в конце строки присоединит к тексту следующую строку — без перевода строки и пробелов в её "
+     "начале: плагин скомпилируется, и игра покажет %1. Новую строку в игре даёт ^n."},
+    {"FieldRules",
      "a line break inside the text keeps the plugin from compiling. "
      "Remove it; ^n gives a new line in the game.",
      "перевод строки внутри текста не даст скомпилировать плагин. Уберите его; новую строку в игре даёт ^n."},
@@ -223,8 +239,11 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"FieldRules", "the comment /* is not closed and hides the rest of the plugin",
      "комментарий /* не закрыт и скроет остаток плагина"},
     {"FieldRules", "Pawn's expressions have no character %1", "знака %1 нет в выражениях Pawn"},
-    {"FieldRules", "the compiler knows no name %1 (capital and small letters differ)",
-     "%1 — такого имени компилятор не знает (большие и маленькие буквы различаются)"},
+    {"FieldRules",
+     "the compiler knows no name %1 here: neither the plugin nor the files it includes declare it "
+     "(capital and small letters differ)",
+     "%1 — такого имени компилятор здесь не знает: его не объявляют ни плагин, ни подключённые им файлы "
+     "(большие и маленькие буквы различаются)"},
     {"FieldRules", "Pawn has no unary plus: write the number without +",
      "в Pawn нет унарного плюса: пишите число без +"},
     {"FieldRules", "%1 changes a variable, and there is none here", "%1 меняет переменную, а здесь её нет"},
@@ -240,13 +259,34 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "запятая добавит функции плагина лишний аргумент"},
     {"FieldRules", "a string in quotes stands where a number belongs",
      "строка в кавычках стоит там, где нужно число"},
+    {"FieldRules", "%1 is an array, and a number belongs here: an element needs its index in [ ]",
+     "%1 — массив, а здесь нужно число: у элемента должен быть индекс в [ ]"},
+    {"FieldRules", "the index lies outside the array %1", "индекс выходит за пределы массива %1"},
+    {"FieldRules", "%1 is no array and takes no index", "%1 — не массив, и индекса у него нет"},
+    {"FieldRules", "%1 is no function and cannot be called", "%1 — не функция, и вызвать её нельзя"},
+    {"FieldRules", "%1 is a function, and its name alone gives no value: a call needs brackets",
+     "%1 — функция, и одно её имя значения не даёт: для вызова нужны скобки"},
+    {"FieldRules", "the plugin does not define the function %1, which it calls",
+     "плагин вызывает функцию %1, но не определяет её"},
+    {"FieldRules", "the function %1 takes another number of arguments",
+     "функция %1 принимает другое число аргументов"},
+    {"FieldRules",
+     "the argument %1 is of another kind than the function takes (a number, a variable, an array of its "
+     "size)",
+     "аргумент %1 не того вида, что принимает функция (число, переменная, массив её размера)"},
+    {"FieldRules", "sizeof and defined take the name of a variable; %1 is none",
+     "sizeof и defined принимают имя переменной, а %1 — не оно"},
+    {"FieldRules", "a \\ at the end of a line continues a // comment, which the compiler does not allow",
+     "\\ в конце строки продолжает комментарий //, а компилятор этого не допускает"},
+    {"FieldRules", "the compiler itself crashes on %1 and writes no plugin",
+     "на %1 сам компилятор падает и не выдаёт плагин"},
     {"FieldRules", "division by zero", "деление на ноль"},
     {"FieldRules", "the character %1 is out of place here", "знак %1 здесь не к месту"},
     // Why the check doubts a flag or a number that compiles (%2 below).
     {"FieldRules", "a fractional number: the compiler warns of a tag mismatch, and the value will be wrong",
      "дробное число: компилятор предупредит о несовпадении тегов, и значение будет неверным"},
-    {"FieldRules", "a logical value (true or false): the compiler warns of a tag mismatch",
-     "логическое значение (истина или ложь): компилятор предупредит о несовпадении тегов"},
+    {"FieldRules", "a logical value (true or false), which the game gets as 1 or 0",
+     "логическое значение (истина или ложь), которое игра получит как 1 или 0"},
     {"FieldRules", "a call of the function %1: the check does not know what it returns",
      "вызов функции %1: что она вернёт, проверка не знает"},
     {"FieldRules", "a choice \"?:\": the check does not know what it gives",
@@ -255,6 +295,10 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "скобки вложены так глубоко, что проверка их не разбирает"},
     {"FieldRules", "compiles only together with the text of the plugin's line around the field",
      "скомпилируется только вместе с текстом строки плагина вокруг поля"},
+    {"FieldRules", "a value of the tag %1: the compiler warns of a tag mismatch",
+     "значение с тегом %1: компилятор предупредит о несовпадении тегов"},
+    {"FieldRules", "a statement %1 that the check does not read",
+     "оператор %1, который проверка не разбирает"},
     {"FieldRules", "does not look like an access flag", "не похоже на флаг доступа"},
     // A flag or a number: %1 the field's text, %2 the reason above, %3 the advice.
     {"FieldRules", "%1: %2, and the plugin will not compile. %3", "%1 — %2, и плагин не скомпилируется. %3"},
@@ -299,9 +343,8 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "русская надпись плагина %1 рядом с ним в файле windows-1251 покажется правильно только в старых "
      "клиентах без Steam; сегодняшний клиент Counter-Strike 1.6 в Steam ждёт UTF-8. "
      "Сохраните плагин в кодировке UTF-8."},
-    {"PluginCheck",
-     "%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y or \\d.",
-     "%1 — не цвет меню: игра покажет эти знаки как текст. Выберите \\w, \\r, \\y или \\d."},
+    {"PluginCheck", "%1 is no menu colour: the game shows these characters as text. Choose one of %2.",
+     "%1 — не цвет меню: игра покажет эти знаки как текст. Выберите один из кодов: %2."},
     {"PluginCheck",
      "the field is empty, and nothing in the game calls the plugin. "
      "Type a command, for example say /menu.",

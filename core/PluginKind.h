@@ -5,6 +5,7 @@
 #include "core/CodeBuffer.h"
 #include "core/FieldList.h"
 #include "core/MenuPage.h"
+#include "core/ServerVersion.h"
 
 #include <concepts>
 #include <string>
@@ -23,7 +24,8 @@ namespace brastel {
 //         using Settings = MenuSettings;                     // defaults: the window's initial values
 //         using Window = TForm3;                             // its generator window (Qt layer)
 //         static std::string Generate(const Settings&);      // the plugin text, UTF-8
-//         static std::vector<Finding> Check(const Settings&, const CharacterEncoding&);
+//         static std::vector<Finding> Check(const Settings&, const CharacterEncoding&,
+//                                           AmxModXVersion = DefaultAmxModXVersion);
 //     };
 //
 // plus the record's field list, a VisitFields overload beside the record (see below). A kind
@@ -31,12 +33,14 @@ namespace brastel {
 // The kinds are listed once, by their folders in kinds/CMakeLists.txt (the table of kinds,
 // kinds/PluginKinds.h). The compiler holds every row to this:
 template <typename Kind>
-concept PluginKind = requires(const typename Kind::Settings& settings, const CharacterEncoding& encoding) {
+concept PluginKind = requires(const typename Kind::Settings& settings, const CharacterEncoding& encoding,
+                              AmxModXVersion version) {
     { Kind::Name } -> std::convertible_to<std::string_view>;
     { Kind::Summary } -> std::convertible_to<std::string_view>;
     requires std::regular<typename Kind::Settings>; // defaults, copies, ==
     { Kind::Generate(settings) } -> std::same_as<std::string>;
-    Kind::Check(settings, encoding);
+    Kind::Check(settings, encoding);          // for the default version
+    Kind::Check(settings, encoding, version); // for the server's version
 };
 
 // A kind with a generator window in the desktop program (Kind::Window, declared in the Qt layer).

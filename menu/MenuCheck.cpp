@@ -67,9 +67,11 @@ std::span<const CatalogueMessage> MenuPluginKind::Messages()
     return OwnMessages;
 }
 
-std::vector<Finding> MenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
+std::vector<Finding> MenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding,
+                                           AmxModXVersion version)
 {
-    std::vector<Finding> findings = CheckKindPlugin<MenuPluginKind>(settings, GenerateMenuPlugin, encoding);
+    std::vector<Finding> findings = CheckKindPlugin<MenuPluginKind>(settings, GenerateMenuPlugin, encoding,
+                                                                    version);
     CheckEmptyCommands(settings, findings);
     return findings;
 }

@@ -71,7 +71,8 @@ struct MenuPluginKind {
         return GeneratedText(GenerateMenuPlugin, settings);
     }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
-    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
+                                      AmxModXVersion version = DefaultAmxModXVersion);
     // Row 1 is part of the menu whatever a settings file says.
     static void Normalize(Settings& settings) { settings.rows[0].enabled = true; }
     // The in-game menu (core/MenuPage.h).

@@ -17,9 +17,10 @@ std::span<const CatalogueMessage> DeathRunPluginKind::Messages()
     return OwnMessages;
 }
 
-std::vector<Finding> DeathRunPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
+std::vector<Finding> DeathRunPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding,
+                                               AmxModXVersion version)
 {
-    return CheckKindPlugin<DeathRunPluginKind>(settings, GenerateDeathRunPlugin, encoding);
+    return CheckKindPlugin<DeathRunPluginKind>(settings, GenerateDeathRunPlugin, encoding, version);
 }
 
 } // namespace brastel

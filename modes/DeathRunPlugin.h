@@ -43,7 +43,8 @@ struct DeathRunPluginKind {
         return GeneratedText(GenerateDeathRunPlugin, settings);
     }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
-    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
+                                      AmxModXVersion version = DefaultAmxModXVersion);
 };
 
 } // namespace brastel

@@ -17,9 +17,10 @@ std::span<const CatalogueMessage> JailBreakPluginKind::Messages()
     return OwnMessages;
 }
 
-std::vector<Finding> JailBreakPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
+std::vector<Finding> JailBreakPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding,
+                                                AmxModXVersion version)
 {
-    return CheckKindPlugin<JailBreakPluginKind>(settings, GenerateJailBreakPlugin, encoding);
+    return CheckKindPlugin<JailBreakPluginKind>(settings, GenerateJailBreakPlugin, encoding, version);
 }
 
 } // namespace brastel

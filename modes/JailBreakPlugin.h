@@ -41,7 +41,8 @@ struct JailBreakPluginKind {
         return GeneratedText(GenerateJailBreakPlugin, settings);
     }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
-    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
+                                      AmxModXVersion version = DefaultAmxModXVersion);
 };
 
 } // namespace brastel

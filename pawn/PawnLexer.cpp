@@ -20,9 +20,11 @@ bool IsBinaryDigit(char c)
 {
     return c == '0' || c == '1';
 }
+// The compiler skips every byte up to " " between tokens, control characters and the joins of
+// continued lines included; a NUL ends its line.
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c != '\0' && static_cast<unsigned char>(c) <= ' ';
 }
 
 char At(std::string_view text, std::size_t at)
@@ -107,8 +109,9 @@ std::size_t CharacterLength(std::string_view text, std::size_t at)
 
 Token ReadCharacter(std::string_view text, std::size_t at)
 {
+    // Any one character stands between the apostrophes, an apostrophe too: ''' is the apostrophe.
     std::size_t inner = at + 1;
-    bool known = inner < text.size() && text[inner] != '\'' && text[inner] != '\n';
+    bool known = inner < text.size() && text[inner] != '\n';
     if (known && text[inner] == '^') {
         const EscapeSequence escape = ReadEscape(text, inner);
         known = escape.known;

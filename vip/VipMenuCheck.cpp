@@ -95,10 +95,11 @@ std::span<const CatalogueMessage> VipMenuPluginKind::Messages()
     return OwnMessages;
 }
 
-std::vector<Finding> VipMenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
+std::vector<Finding> VipMenuPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding,
+                                              AmxModXVersion version)
 {
     std::vector<Finding> findings = CheckKindPlugin<VipMenuPluginKind>(settings, GenerateVipMenuPlugin,
-                                                                       encoding);
+                                                                       encoding, version);
     CheckEmptyMessage(settings, findings);
     CheckTypedWeapons(settings, findings);
     CheckNoItems(settings, findings); // a flag of the rows: after every text field

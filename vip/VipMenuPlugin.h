@@ -36,7 +36,8 @@ struct VipMenuPluginKind {
         return GeneratedText(GenerateVipMenuPlugin, settings);
     }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
-    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
+                                      AmxModXVersion version = DefaultAmxModXVersion);
     // The in-game menu (core/MenuPage.h).
     static MenuContent Menu(const Settings& settings, const MenuState& state = {})
     {

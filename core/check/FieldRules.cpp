@@ -24,6 +24,16 @@ bool IsBlank(char c)
 
 // ---- string literals ------------------------------------------------------------------------
 
+// The line feed at text[lineFeed] ends a line whose last byte before the blanks is "\": the
+// compiler joins the next line to it.
+bool ContinuesLine(std::string_view text, std::size_t lineFeed)
+{
+    std::size_t at = lineFeed;
+    while (at > 0 && static_cast<unsigned char>(text[at - 1]) <= ' ')
+        --at;
+    return at > 0 && text[at - 1] == '\\';
+}
+
 Problem CaretAtEnd()
 {
     return {Severity::Error, "bad-escape",
@@ -91,7 +101,9 @@ std::string FailureReason(const ExpressionReading& reading)
     case ExpressionProblem::Lexical:
         return LexicalReason(reading);
     case ExpressionProblem::UnknownName:
-        return Tr("the compiler knows no name %1 (capital and small letters differ)", {shown});
+        return Tr("the compiler knows no name %1 here: neither the plugin nor the files it includes declare "
+                  "it (capital and small letters differ)",
+                  {shown});
     case ExpressionProblem::UnaryPlus:
         return Tr("Pawn has no unary plus: write the number without +");
     case ExpressionProblem::NeedsVariable:
@@ -111,6 +123,30 @@ std::string FailureReason(const ExpressionReading& reading)
         return Tr("the comma gives the plugin's function an extra argument");
     case ExpressionProblem::StringAsValue:
         return Tr("a string in quotes stands where a number belongs");
+    case ExpressionProblem::ArrayAsValue:
+        return Tr("%1 is an array, and a number belongs here: an element needs its index in [ ]", {shown});
+    case ExpressionProblem::IndexOutOfBounds:
+        return Tr("the index lies outside the array %1", {shown});
+    case ExpressionProblem::NotAnArray:
+        return Tr("%1 is no array and takes no index", {shown});
+    case ExpressionProblem::NotAFunction:
+        return Tr("%1 is no function and cannot be called", {shown});
+    case ExpressionProblem::FunctionAsValue:
+        return Tr("%1 is a function, and its name alone gives no value: a call needs brackets", {shown});
+    case ExpressionProblem::NotImplemented:
+        return Tr("the plugin does not define the function %1, which it calls", {shown});
+    case ExpressionProblem::ArgumentCount:
+        return Tr("the function %1 takes another number of arguments", {shown});
+    case ExpressionProblem::ArgumentType:
+        return Tr("the argument %1 is of another kind than the function takes (a number, a variable, an "
+                  "array of its size)",
+                  {shown});
+    case ExpressionProblem::NoSize:
+        return Tr("sizeof and defined take the name of a variable; %1 is none", {shown});
+    case ExpressionProblem::BadContinuation:
+        return Tr("a \\ at the end of a line continues a // comment, which the compiler does not allow");
+    case ExpressionProblem::CompilerCrash:
+        return Tr("the compiler itself crashes on %1 and writes no plugin", {shown});
     case ExpressionProblem::DivisionByZero:
         return Tr("division by zero");
     default:
@@ -126,7 +162,7 @@ std::string DoubtReason(const ExpressionReading& reading)
     case ExpressionProblem::Fractional:
         return Tr("a fractional number: the compiler warns of a tag mismatch, and the value will be wrong");
     case ExpressionProblem::Boolean:
-        return Tr("a logical value (true or false): the compiler warns of a tag mismatch");
+        return Tr("a logical value (true or false), which the game gets as 1 or 0");
     case ExpressionProblem::Call:
         return Tr("a call of the function %1: the check does not know what it returns",
                   {Shown(reading.where)});
@@ -136,6 +172,10 @@ std::string DoubtReason(const ExpressionReading& reading)
         return Tr("brackets nested so deep that the check does not read them");
     case ExpressionProblem::Straddles:
         return Tr("compiles only together with the text of the plugin's line around the field");
+    case ExpressionProblem::TagMismatch:
+        return Tr("a value of the tag %1: the compiler warns of a tag mismatch", {Shown(reading.where)});
+    case ExpressionProblem::Unreadable:
+        return Tr("a statement %1 that the check does not read", {Shown(reading.where)});
     default:
         break;
     }
@@ -192,7 +232,7 @@ std::vector<Problem> WholeNumberProblems(FieldRole role, std::string_view text,
 
 } // namespace
 
-std::vector<Problem> StringLiteralProblems(std::string_view text)
+std::vector<Problem> StringLiteralProblems(std::string_view text, bool joinsLater)
 {
     std::vector<Problem> problems;
     bool quote = false, lineFeed = false, nul = false, badEscape = false;
@@ -221,10 +261,14 @@ std::vector<Problem> StringLiteralProblems(std::string_view text)
             quote = true;
             problems.push_back(
                 {Severity::Error, "unescaped-quote",
-                 Tr("a quote \" ends the string in the plugin, and it will not compile. Write ^\" "
-                    "for \" (Pawn's escape character is ^, not \\).")});
+                 joinsLater
+                     ? Tr("a quote \" ends the string, and \"+\" joins it to the next one only from AMX Mod "
+                          "X 1.9 on: the server's AMX Mod X 1.8.2 will not compile the plugin. Write ^\" "
+                          "for \".")
+                     : Tr("a quote \" ends the string in the plugin, and it will not compile. Write ^\" "
+                          "for \" (Pawn's escape character is ^, not \\).")});
         } else if (c == '\n') {
-            if (lineFeed)
+            if (lineFeed || ContinuesLine(text, at))
                 return at + 1;
             lineFeed = true;
             problems.push_back(
@@ -241,6 +285,27 @@ std::vector<Problem> StringLiteralProblems(std::string_view text)
         }
         return goOnFrom(at + 1);
     });
+    return problems;
+}
+
+std::vector<Problem> InPlaceStringProblems(const pawn::StringReading& reading)
+{
+    // What the game gets: the escapes read.
+    const std::string shown = Shown(pawn::StringLiteralBytes(reading.fieldText).value_or(reading.fieldText));
+    std::vector<Problem> problems;
+    if (reading.joined)
+        problems.push_back(
+            {Severity::Warning, "joined-text",
+             Tr("the quote \" ends the string, and \"+\" joins the next one to it: the plugin compiles, and the "
+                "game shows %1. For a quote in the game write ^\".",
+                {shown})});
+    if (reading.continued)
+        problems.push_back(
+            {Severity::Warning, "continued-text",
+             Tr("the \\ at the end of a line joins the next line to the text, without the line break and "
+                "the blanks at its start: the plugin compiles, and the game shows %1. For a new line in the "
+                "game write ^n.",
+                {shown})});
     return problems;
 }
 

@@ -21,8 +21,14 @@ struct Problem {
     std::string message; // follows the field's name (FindingMessage)
 };
 
-// Problems of text placed between the quotes of a Pawn string literal.
-std::vector<Problem> StringLiteralProblems(std::string_view text);
+// Problems of text placed between the quotes of a Pawn string literal; a "\" at the end of a line
+// continues the text. joinsLater: its quotes would join strings with "+" as AMX Mod X 1.9 and
+// later read them, and the server's compiler does not.
+std::vector<Problem> StringLiteralProblems(std::string_view text, bool joinsLater = false);
+
+// What compiles but not as typed in a string literal's text read where it stands (its quotes
+// joining strings, a "\" at a line's end continuing it): warnings that show what the game gets.
+std::vector<Problem> InPlaceStringProblems(const pawn::StringReading& reading);
 
 // Problems of text written as code in the role given, from its reading in its line.
 std::vector<Problem> CodeFieldProblems(FieldRole role, std::string_view text,

@@ -29,11 +29,11 @@ template <DescribedKind Kind>
 const FieldDescription& CheckDescription(std::string_view path);
 
 // Runs the kind's emitter on a watched buffer and checks the settings' fields where they landed,
-// described by CheckDescriptions (CheckGeneratedPlugin).
+// described by CheckDescriptions, for the server's AMX Mod X version (CheckGeneratedPlugin).
 template <DescribedKind Kind>
 std::vector<Finding> CheckKindPlugin(const typename Kind::Settings& settings,
                                      void (*emitter)(const typename Kind::Settings&, CodeBuffer&),
-                                     const CharacterEncoding& encoding);
+                                     const CharacterEncoding& encoding, AmxModXVersion version);
 
 // ---- implementation ------------------------------------------------------------------------
 
@@ -75,9 +75,9 @@ const FieldDescription& CheckDescription(std::string_view path)
 template <DescribedKind Kind>
 std::vector<Finding> CheckKindPlugin(const typename Kind::Settings& settings,
                                      void (*emitter)(const typename Kind::Settings&, CodeBuffer&),
-                                     const CharacterEncoding& encoding)
+                                     const CharacterEncoding& encoding, AmxModXVersion version)
 {
-    return CheckGeneratedPlugin(settings, emitter, CheckDescriptions<Kind>(), encoding);
+    return CheckGeneratedPlugin(settings, emitter, CheckDescriptions<Kind>(), encoding, version);
 }
 
 } // namespace brastel

@@ -2,14 +2,14 @@
 #include "core/check/PluginCheck.h"
 
 #include "core/check/FieldRules.h"
+#include "core/check/FieldWatcher.h"
+#include "core/check/PluginScope.h"
+#include "core/MenuColourCodes.h"
 #include "core/Messages.h"
 #include "core/TextScan.h"
 #include "pawn/PawnExpression.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <unordered_map>
 
 namespace brastel {
 
@@ -19,6 +19,12 @@ std::string_view SeverityName(Severity severity)
 }
 
 using plugin_check::Bytes;
+using plugin_check::FieldUse;
+using plugin_check::FieldWatcher;
+using plugin_check::MenuCall;
+using plugin_check::MenuString;
+using plugin_check::Placement;
+using plugin_check::PluginScope;
 using plugin_check::Problem;
 using plugin_check::Shown;
 using plugin_check::Trimmed;
@@ -27,194 +33,6 @@ namespace {
 
 // The messages are English in the code; their Russian is in the catalogue.
 constexpr MessageContext Tr("PluginCheck");
-
-// ---- text ----------------------------------------------------------------------------------
-
-bool HasNonAscii(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// ---- what the emitter did with the fields ------------------------------------------------------
-
-enum class LexState { Code, String, StringCaret };
-
-struct Placement {
-    std::size_t offset; // in the generated text
-    std::size_t length; // as written: a format text's "%" twice
-    std::size_t field;
-    bool code;           // written as code, not inside a string literal
-    std::size_t doubled; // "%" written twice (FormatText): bytes beyond the field's own
-};
-
-// The emitter's own text with Cyrillic or unheld characters in a fragment, charged to the field
-// next to it.
-struct LiteralNote {
-    std::string sample;
-    bool cyrillic = false;
-    std::size_t unheld = 0;
-};
-
-struct FieldUse {
-    bool quoted = false; // inside a string literal at least once
-    bool code = false;   // as code at least once
-    LiteralNote literal;
-};
-
-// One string argument of a menu native as the game gets it: literal text and whole fields.
-struct MenuString {
-    std::string text;                // as the game gets it (fields left out where sizes do)
-    std::size_t field = SIZE_MAX;    // the last field inside
-    std::string literal;             // the emitter's own part of text
-    std::vector<std::size_t> fields; // every field inside
-    std::size_t bytes = 0;           // of text in the code page: literal measured, fields by their size
-};
-
-struct MenuCall {
-    bool create = false; // menu_create; else menu_additem
-    std::vector<MenuString> strings;
-};
-
-class FieldWatcher final : public FragmentObserver {
-public:
-    FieldWatcher(const std::vector<CheckedField>& fields, const TextMeter& meter)
-        : fields_(fields), meter_(meter), uses_(fields.size())
-    {
-        for (std::size_t index = 0; index < fields.size(); ++index)
-            fieldAt_.emplace(fields[index].text->data(), index);
-    }
-
-    void FragmentAppended(std::initializer_list<Piece> pieces, std::size_t offset) override
-    {
-        bool anyField = false;
-        bool menuCall = false;
-        MenuCall call;
-        pieceFields_.clear();
-        for (const Piece& piece : pieces) {
-            const std::size_t field = FieldOf(piece.Text());
-            pieceFields_.push_back(field);
-            if (field != SIZE_MAX) {
-                anyField = true;
-            } else if (piece.Text().find("menu_create(") != std::string_view::npos) {
-                menuCall = call.create = true;
-            } else if (piece.Text().find("menu_additem(") != std::string_view::npos) {
-                menuCall = true;
-            }
-        }
-        if (!anyField && !menuCall)
-            return;
-
-        LexState state = LexState::Code;
-        std::size_t at = offset;
-        std::size_t open = SIZE_MAX; // the menu string being collected
-        std::size_t lastField = SIZE_MAX;
-        std::size_t index = 0;
-        for (const Piece& piece : pieces) {
-            const std::string_view text = piece.Text();
-            const std::size_t written = piece.WrittenSize();
-            const std::size_t field = pieceFields_[index++];
-            if (field != SIZE_MAX) {
-                const bool quoted = state != LexState::Code;
-                if (state == LexState::StringCaret)
-                    state = LexState::String;
-                (quoted ? uses_[field].quoted : uses_[field].code) = true;
-                placements_.push_back({at, written, field, !quoted, written - text.size()});
-                if (open != SIZE_MAX) {
-                    // Byte counts of menu lines need a field's text only where ASCII is not
-                    // one byte each; elsewhere its size does.
-                    if (!meter_.AsciiAsIs())
-                        call.strings[open].text.append(text);
-                    call.strings[open].field = field;
-                    call.strings[open].fields.push_back(field);
-                }
-                lastField = field;
-            } else {
-                if (anyField && HasNonAscii(text))
-                    NoteLiteral(lastField != SIZE_MAX ? lastField : FirstField(), text);
-                for (const char c : text) {
-                    switch (state) {
-                    case LexState::Code:
-                        if (c == '"') {
-                            state = LexState::String;
-                            if (menuCall) {
-                                call.strings.emplace_back();
-                                open = call.strings.size() - 1;
-                            }
-                        }
-                        break;
-                    case LexState::String:
-                        if (c == '^') {
-                            state = LexState::StringCaret;
-                        } else if (c == '"') {
-                            state = LexState::Code;
-                            open = SIZE_MAX;
-                        } else if (open != SIZE_MAX) {
-                            call.strings[open].text += c;
-                            call.strings[open].literal += c;
-                        }
-                        break;
-                    case LexState::StringCaret:
-                        if (open != SIZE_MAX) {
-                            call.strings[open].text.append({'^', c});
-                            call.strings[open].literal.append({'^', c});
-                        }
-                        state = LexState::String;
-                        break;
-                    }
-                }
-            }
-            at += written;
-        }
-        if (menuCall)
-            menuCalls_.push_back(std::move(call));
-    }
-
-    const std::vector<FieldUse>& Uses() const { return uses_; }
-    const std::vector<Placement>& Placements() const { return placements_; }
-    const std::vector<MenuCall>& MenuCalls() const { return menuCalls_; }
-
-private:
-    std::size_t FieldOf(std::string_view piece) const
-    {
-        const auto found = fieldAt_.find(piece.data());
-        if (found == fieldAt_.end() || fields_[found->second].text->size() != piece.size())
-            return SIZE_MAX;
-        return found->second;
-    }
-
-    std::size_t FirstField() const
-    {
-        for (const std::size_t field : pieceFields_) {
-            if (field != SIZE_MAX)
-                return field;
-        }
-        return SIZE_MAX;
-    }
-
-    void NoteLiteral(std::size_t field, std::string_view text)
-    {
-        LiteralNote& note = uses_[field].literal;
-        const TextSize size = meter_.Measure(text);
-        const bool cyrillic = size.cyrillic;
-        if (size.unheld == 0 && !cyrillic)
-            return;
-        note.unheld += size.unheld;
-        note.cyrillic = note.cyrillic || cyrillic;
-        if (note.sample.empty()) {
-            // The part of a string literal the piece holds: up to its closing quote.
-            note.sample = std::string(text.substr(0, text.find('"')));
-        }
-    }
-
-    const std::vector<CheckedField>& fields_;
-    const TextMeter& meter_;
-    std::unordered_map<const char*, std::size_t> fieldAt_;
-    std::vector<FieldUse> uses_;
-    std::vector<Placement> placements_;
-    std::vector<MenuCall> menuCalls_;
-    std::vector<std::size_t> pieceFields_;
-};
 
 // ---- the findings --------------------------------------------------------------------------
 
@@ -257,21 +75,83 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The field where it first stands as code, read as the compiler reads its generated line.
+// The field where it first stands as code, read as the compiler reads its generated lines.
 pawn::ExpressionReading ReadInItsLine(const std::string& plugin, const std::vector<Placement>& placements,
-                                      std::size_t field)
+                                      std::size_t field, const PluginScope& scope)
 {
     const auto placement = std::find_if(placements.begin(), placements.end(),
                                         [&](const Placement& p) { return p.field == field && p.code; });
     const std::size_t begin = placement->offset;
-    const std::size_t end = begin + placement->length;
-    const std::size_t lineFeed = begin == 0 ? std::string::npos : plugin.rfind('\n', begin - 1);
-    const std::size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-    std::size_t lineEnd = std::min(plugin.find('\n', end), plugin.size());
-    if (lineEnd > end && plugin[lineEnd - 1] == '\r')
-        --lineEnd;
-    const std::string_view line = std::string_view(plugin).substr(lineStart, lineEnd - lineStart);
-    return pawn::ReadFieldInLine(line, begin - lineStart, end - lineStart);
+    return pawn::ReadFieldInPlace(plugin, begin, begin + placement->length, scope.ScopeAt(begin));
+}
+
+// A quote, or a "\" at the end of a line: what the compiler may read otherwise than as text.
+bool ReadOtherwiseThanText(std::string_view text)
+{
+    if (text.find('"') != std::string_view::npos)
+        return true;
+    for (std::size_t slash = text.find('\\'); slash != std::string_view::npos;
+         slash = text.find('\\', slash + 1)) {
+        std::size_t after = slash + 1;
+        while (after < text.size() && text[after] != '\n' && static_cast<unsigned char>(text[after]) <= ' ')
+            ++after;
+        if (after < text.size() && text[after] == '\n')
+            return true;
+    }
+    return false;
+}
+
+// A text field inside string literals, read where the plugin puts it as the compiler reads it:
+// whether it is one string in each place, and what it gives in the first. The game gets each "%"
+// of a text that the plugin doubles for a formatting native once.
+pawn::StringReading ReadStringInItsPlaces(const std::string& plugin, const std::vector<Placement>& placements,
+                                          std::size_t field, const PluginScope::At& scope)
+{
+    std::optional<pawn::StringReading> first;
+    for (const Placement& placement : placements) {
+        if (placement.field != field || placement.code || placement.stringOpen == SIZE_MAX ||
+            placement.stringClose == SIZE_MAX)
+            continue;
+        // A "#define" is read where its name stands, after every macro of the plugin.
+        const std::size_t lineStart = plugin.rfind('\n', placement.offset) + 1;
+        const bool define = std::string_view(plugin).substr(lineStart).starts_with("#define");
+        pawn::StringReading reading = pawn::ReadStringInPlace(
+            plugin, placement.stringOpen, placement.stringClose, placement.offset,
+            placement.offset + placement.length, scope.Elsewhere(define ? plugin.size() : placement.offset));
+        if (!reading.compiles)
+            return reading;
+        if (placement.doubled > 0) {
+            std::string once;
+            for (std::size_t at = 0; at < reading.fieldText.size(); ++at) {
+                once += reading.fieldText[at];
+                if (reading.fieldText[at] == '%' && at + 1 < reading.fieldText.size() &&
+                    reading.fieldText[at + 1] == '%')
+                    ++at;
+            }
+            reading.fieldText = std::move(once);
+        }
+        if (!first)
+            first = std::move(reading);
+    }
+    return first.value_or(pawn::StringReading{});
+}
+
+// A text inside string literals: read where it stands when the compiler may read its quotes or
+// line ends otherwise than as text, else on its own.
+std::vector<Problem> QuotedProblems(const std::string& text, const std::string& plugin,
+                                    const std::vector<Placement>& placements, std::size_t field,
+                                    const PluginScope& scope)
+{
+    if (!ReadOtherwiseThanText(text))
+        return plugin_check::StringLiteralProblems(text);
+    const PluginScope::At here = scope.ScopeAt(0);
+    const pawn::StringReading reading = ReadStringInItsPlaces(plugin, placements, field, here);
+    if (reading.compiles)
+        return plugin_check::InPlaceStringProblems(reading);
+    // What 1.9 and later join, 1.8.2 does not.
+    const bool joinsLater = !here.Rules().joinsStrings &&
+                            ReadStringInItsPlaces(plugin, placements, field, here.JoiningStrings()).compiles;
+    return plugin_check::StringLiteralProblems(text, joinsLater);
 }
 
 void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size, const FieldUse& use,
@@ -305,9 +185,18 @@ void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size
     }
 }
 
+// The menu's colour codes as a list: "\\w, \\r, \\y, \\d".
+std::string MenuColourList()
+{
+    std::string list;
+    for (const std::string_view code : MenuColourEntries)
+        list.append(list.empty() ? "" : ", ").append(code);
+    return list;
+}
+
 void CheckRole(Findings& findings, std::size_t field, const CheckedField& checked, const FieldUse& use,
                const TextSize& size, const TextMeter& meter, const std::string& plugin,
-               const std::vector<Placement>& placements)
+               const std::vector<Placement>& placements, const PluginScope& scope)
 {
     const std::string& text = *checked.text;
     switch (checked.description->role) {
@@ -317,19 +206,18 @@ void CheckRole(Findings& findings, std::size_t field, const CheckedField& checke
     case FieldRole::WholeNumber:
     case FieldRole::Health:
         if (use.code) {
-            const pawn::ExpressionReading reading = ReadInItsLine(plugin, placements, field);
+            const pawn::ExpressionReading reading = ReadInItsLine(plugin, placements, field, scope);
             for (const Problem& problem :
                  plugin_check::CodeFieldProblems(checked.description->role, text, reading))
                 findings.Add(field, problem);
         }
         break;
     case FieldRole::ColourCode:
-        if (text != "\\w" && text != "\\r" && text != "\\y" && text != "\\d")
+        if (std::find(MenuColourEntries.begin(), MenuColourEntries.end(), text) == MenuColourEntries.end())
             findings.Add(
                 field, Severity::Warning, "odd-color",
-                Tr("%1 is no menu colour: the game shows these characters as text. Choose \\w, \\r, \\y "
-                   "or \\d.",
-                   {Shown(text)}));
+                Tr("%1 is no menu colour: the game shows these characters as text. Choose one of %2.",
+                   {Shown(text), MenuColourList()}));
         break;
     case FieldRole::ChatCommand:
         if (Trimmed(text).empty())
@@ -574,7 +462,7 @@ void InsertInFieldOrder(std::vector<Finding>& findings, Finding finding,
 namespace plugin_check {
 
 std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
-                                 const CharacterEncoding& encoding)
+                                 const CharacterEncoding& encoding, AmxModXVersion version)
 {
     const TextMeter meter(encoding);
     FieldWatcher watcher(fields, meter);
@@ -586,6 +474,7 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
     run(buffer, context);
     buffer.SetObserver(nullptr);
 
+    const PluginScope scope(buffer.Text(), watcher.Placements(), version);
     Findings findings(fields);
     std::vector<TextSize> sizes(fields.size());
     for (std::size_t field = 0; field < fields.size(); ++field) {
@@ -595,13 +484,15 @@ std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit r
         const std::string& text = *fields[field].text;
         const TextSize& size = sizes[field] = meter.Measure(text);
         if (use.quoted) {
-            for (const Problem& problem : StringLiteralProblems(text))
+            for (const Problem& problem :
+                 QuotedProblems(text, buffer.Text(), watcher.Placements(), field, scope))
                 findings.Add(field, problem);
         } else if (text.find('\0') != std::string::npos) {
             findings.Add(field, Severity::Error, "nul",
                          Tr("a NUL character keeps the plugin from compiling. Remove it."));
         }
-        CheckRole(findings, field, fields[field], use, size, meter, buffer.Text(), watcher.Placements());
+        CheckRole(findings, field, fields[field], use, size, meter, buffer.Text(), watcher.Placements(),
+                  scope);
         const std::string& hint = fields[field].description->hint;
         if (!hint.empty() && text == hint)
             findings.Add(

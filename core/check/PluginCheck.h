@@ -17,6 +17,7 @@
 #include "core/FieldInfo.h"
 #include "core/FieldPath.h"
 #include "core/MenuPage.h"
+#include "core/ServerVersion.h"
 
 #include <cstddef>
 #include <span>
@@ -66,12 +67,14 @@ template <typename Settings>
 std::vector<CheckedField> TextFieldsOf(const Settings& settings,
                                        std::span<const FieldDescription> descriptions);
 
-// Runs emitter on a watched buffer and checks the fields of settings where they landed.
+// Runs emitter on a watched buffer and checks the fields of settings where they landed, with the
+// rules of the compiler of the server's AMX Mod X version (its include files, what it reads).
 // Findings come in record order of their fields; a field has at most one finding per code.
 template <typename Settings>
 std::vector<Finding>
 CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
-                     std::span<const FieldDescription> descriptions, const CharacterEncoding& encoding);
+                     std::span<const FieldDescription> descriptions, const CharacterEncoding& encoding,
+                     AmxModXVersion version = DefaultAmxModXVersion);
 
 // A finding of the field described: its message is text after the field's name (FindingMessage).
 Finding FieldFinding(Severity severity, std::string code, const FieldDescription& field,
@@ -104,7 +107,7 @@ namespace plugin_check {
 // out of the compiled part.
 using Emit = void (*)(CodeBuffer& buffer, const void* context);
 std::vector<Finding> CheckFields(const std::vector<CheckedField>& fields, Emit run, const void* context,
-                                 const CharacterEncoding& encoding);
+                                 const CharacterEncoding& encoding, AmxModXVersion version);
 
 } // namespace plugin_check
 
@@ -123,9 +126,10 @@ std::vector<CheckedField> TextFieldsOf(const Settings& settings,
 }
 
 template <typename Settings>
-std::vector<Finding>
-CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, CodeBuffer&),
-                     std::span<const FieldDescription> descriptions, const CharacterEncoding& encoding)
+std::vector<Finding> CheckGeneratedPlugin(const Settings& settings,
+                                          void (*emitter)(const Settings&, CodeBuffer&),
+                                          std::span<const FieldDescription> descriptions,
+                                          const CharacterEncoding& encoding, AmxModXVersion version)
 {
     struct Context {
         const Settings& settings;
@@ -135,7 +139,7 @@ CheckGeneratedPlugin(const Settings& settings, void (*emitter)(const Settings&, 
         const auto& call = *static_cast<const Context*>(opaque);
         call.emitter(call.settings, buffer);
     };
-    return plugin_check::CheckFields(TextFieldsOf(settings, descriptions), run, &context, encoding);
+    return plugin_check::CheckFields(TextFieldsOf(settings, descriptions), run, &context, encoding, version);
 }
 
 } // namespace brastel

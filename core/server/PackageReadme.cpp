@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/server/PackageReadme.h"
 
+#include "core/ServerVersion.h"
+#include "pawn/IncludeTables.h"
 #include "pawn/PawnExpression.h"
 
 #include <algorithm>
@@ -78,10 +80,13 @@ std::string_view WithoutOuterBrackets(std::string_view text)
     return TrimBlanks(text.substr(1, text.size() - 2));
 }
 
-// The value of a flag as a Pawn constant expression with the admin flag constants.
+// The value of a flag as a Pawn constant expression with the names of amxmodx.inc (the admin flag
+// constants among them).
 std::optional<std::int64_t> FlagValue(std::string_view flag)
 {
-    const pawn::ExpressionReading reading = pawn::ReadExpression(flag);
+    static const std::string roots[] = {"amxmodx"};
+    static const pawn::IncludeScope scope(AmxModXVersionName(DefaultAmxModXVersion), roots);
+    const pawn::ExpressionReading reading = pawn::ReadExpression(flag, scope);
     if (reading.verdict == pawn::Verdict::Fails || reading.outsideCell)
         return std::nullopt;
     return reading.value;

@@ -680,7 +680,7 @@ void TestBrastelGen::checkSpeaksTheLocalesLanguage_data()
         "error unknown-flag accessFlag: \"admin_kick\": the compiler knows no "
         "name \"admin_kick\"");
     const QString russian = QStringLiteral("error unknown-flag accessFlag: «Флаг доступа»: «admin_kick» — "
-                                           "«admin_kick» — такого имени компилятор не знает");
+                                           "«admin_kick» — такого имени компилятор здесь не знает");
     QTest::newRow("C locale") << QStringList() << english;
     QTest::newRow("LANG ru") << QStringList{QStringLiteral("LANG=ru_RU.UTF-8")} << russian;
     QTest::newRow("LC_MESSAGES over LANG")

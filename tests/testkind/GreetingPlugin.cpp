@@ -79,9 +79,10 @@ MenuContent GreetingContent(const GreetingSettings& settings, const MenuState& s
     return content;
 }
 
-std::vector<Finding> GreetingPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding)
+std::vector<Finding> GreetingPluginKind::Check(const Settings& settings, const CharacterEncoding& encoding,
+                                               AmxModXVersion version)
 {
-    return CheckKindPlugin<GreetingPluginKind>(settings, GenerateGreetingPlugin, encoding);
+    return CheckKindPlugin<GreetingPluginKind>(settings, GenerateGreetingPlugin, encoding, version);
 }
 
 } // namespace brastel

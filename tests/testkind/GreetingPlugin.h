@@ -33,7 +33,8 @@ struct GreetingPluginKind {
     {
         return GeneratedText(GenerateGreetingPlugin, settings);
     }
-    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding);
+    static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
+                                      AmxModXVersion version = DefaultAmxModXVersion);
     static MenuContent Menu(const Settings& settings, const MenuState& state = {})
     {
         return GreetingContent(settings, state);
