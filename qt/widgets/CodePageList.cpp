@@ -2,12 +2,12 @@
 #include "qt/widgets/CodePageList.h"
 
 #include "qt/files/CodePage.h"
+#include "qt/files/ProgramSettings.h"
 #include "qt/widgets/GeneratorWindow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSettings>
 
 #include <optional>
 
@@ -38,12 +38,6 @@ std::optional<QString> Offered(const QStringList& codePages, const QString& name
             return offered;
     }
     return std::nullopt;
-}
-
-QSettings ProgramSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brastel"),
-                     QStringLiteral("Brastel"));
 }
 
 // Tells every code-page list of the run about a new choice.
