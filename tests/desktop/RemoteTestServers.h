@@ -195,18 +195,24 @@ public:
 };
 
 // OpenSSH's sshd offering SFTP alone to one local user with a password. Password logins need
-// sshd to run as root and a real user of the system: the server makes one for the test
-// ("brastel-sftp-test", with a random password and home) and removes it when destroyed.
+// sshd to run as root and a real user of the system: the server makes one for the test (User(),
+// with a random password and home) and removes it when destroyed.
 class SftpServer : public ServerProcess {
 public:
-    static constexpr const char* User = "brastel-sftp-test";
+    // One user per test program ("brastel-server_upload"), so that programs that ctest runs at
+    // the same time do not share one.
+    static QString User()
+    {
+        return QStringLiteral("brastel-") +
+               QCoreApplication::applicationName().remove(QStringLiteral("tst_"));
+    }
 
     ~SftpServer()
     {
         Stop();
         Reap();
         if (userMade_)
-            Run(QStringLiteral("userdel"), {QString::fromLatin1(User)});
+            Run(QStringLiteral("userdel"), {User()});
     }
 
     // Null when this test may start it; else why not (for QSKIP).
@@ -264,7 +270,7 @@ public:
                                   "ForceCommand internal-sftp\n"
                                   "MaxStartups 100\n")
                        .arg(port_)
-                       .arg(key, QString::fromLatin1(User))
+                       .arg(key, User())
                        .toUtf8());
         file.close();
         return Launch(QStringLiteral("/usr/sbin/sshd"),
@@ -275,13 +281,13 @@ public:
     // Files the test wrote as root become the user's, so that the server may change them.
     static std::optional<QString> GiveToUser(const QString& path)
     {
-        return Run(QStringLiteral("chown"), {QStringLiteral("-R"), QString::fromLatin1(User), path});
+        return Run(QStringLiteral("chown"), {QStringLiteral("-R"), User(), path});
     }
 
 private:
     std::optional<QString> MakeUser(const QString& home)
     {
-        const QString user = QString::fromLatin1(User);
+        const QString user = User();
         if (Run(QStringLiteral("id"), {QStringLiteral("-u"), user})) {
             if (std::optional<QString> problem =
                     Run(QStringLiteral("useradd"),
@@ -348,6 +354,7 @@ public:
         // The new "login" keyring's own password, read once from the standard input.
         keyring_.write(QUuid::createUuid().toByteArray(QUuid::Id128));
         keyring_.closeWriteChannel();
+        keyring_.waitForBytesWritten(5000);
 
         QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(address),
                                                             QStringLiteral("test-keyring"));

@@ -54,7 +54,7 @@ public:
             if (!sftp_)
                 sftp_ = std::make_unique<SftpServer>();
             problem = sftp_->Start(root_.path(), keys_->path(), port);
-            profile.user = QString::fromLatin1(SftpServer::User);
+            profile.user = SftpServer::User();
             password = sftp_->Password();
         } else {
             if (!ftp_)
@@ -159,5 +159,29 @@ struct JobRun {
 
     QString Message() const { return failure ? QString::fromStdString(failure->Message()) : QString(); }
 };
+
+// Starts the site's server and learns its identity as the dialog does: a first contact that
+// fails with the fingerprint to accept (none for plain FTP) before anything is sent.
+inline bool OpenSite(Site& site)
+{
+    if (std::optional<QString> problem = site.Start()) {
+        qWarning("%s", qPrintable(*problem));
+        return false;
+    }
+    brastel::ServerJob job;
+    JobRun run(job);
+    job.StartFolderSearch(site.profile, site.password, {});
+    if (!run.Wait())
+        return false;
+    if (!brastel::HasServerIdentity(site.profile.protocol))
+        return !run.failure;
+    if (!run.failure || run.failure->Problem() != brastel::RemoteProblem::UnknownIdentity ||
+        run.failure->Identity().isEmpty()) {
+        qWarning("first contact: %s", qPrintable(run.Message()));
+        return false;
+    }
+    site.identity = run.failure->Identity();
+    return !run.loggedIn;
+}
 
 } // namespace remote_test

@@ -58,30 +58,6 @@ class TestServerUpload : public QObject {
     Q_OBJECT
 
 private:
-    // Starts the site's server and learns its identity the way the dialog does: a first contact
-    // that fails with the fingerprint to accept (none for plain FTP).
-    static bool Open(Site& site)
-    {
-        if (std::optional<QString> problem = site.Start()) {
-            qWarning("%s", qPrintable(*problem));
-            return false;
-        }
-        ServerJob job;
-        JobRun run(job);
-        job.StartFolderSearch(site.profile, site.password, {});
-        if (!run.Wait())
-            return false;
-        if (!HasServerIdentity(site.profile.protocol))
-            return !run.failure;
-        if (!run.failure || run.failure->Problem() != RemoteProblem::UnknownIdentity ||
-            run.failure->Identity().isEmpty()) {
-            qWarning("first contact: %s", qPrintable(run.Message()));
-            return false;
-        }
-        site.identity = run.failure->Identity();
-        return !run.loggedIn;
-    }
-
     static std::unique_ptr<JobRun> Upload(ServerJob& job, Site& site, const ServerPlugin& plugin)
     {
         auto run = std::make_unique<JobRun>(job);
@@ -99,7 +75,7 @@ private slots:
         Site site(protocol);
         if (std::optional<QString> reason = site.CannotRun())
             QSKIP(qPrintable(*reason));
-        QVERIFY(Open(site));
+        QVERIFY(OpenSite(site));
         const QMap<QString, QByteArray> before = site.Files();
 
         ServerJob job;
@@ -176,7 +152,7 @@ private slots:
         if (std::optional<QString> reason = site.CannotRun())
             QSKIP(qPrintable(*reason));
         site.readOnly = failure == QLatin1String("read-only");
-        QVERIFY(Open(site));
+        QVERIFY(OpenSite(site));
         site.Write(List, "; the admin's list\r\n");
         const QMap<QString, QByteArray> before = site.Files();
         if (failure == QLatin1String("password"))
@@ -217,7 +193,7 @@ private slots:
         Site site(protocol);
         if (std::optional<QString> reason = site.CannotRun())
             QSKIP(qPrintable(*reason));
-        QVERIFY(Open(site));
+        QVERIFY(OpenSite(site));
         site.Write(Amxx, "old binary");
         site.Write(Sma, "old source");
         site.Write(List, "; the admin's list\nadmin.amxx\n");
@@ -280,7 +256,7 @@ private slots:
         Site site(protocol);
         if (std::optional<QString> reason = site.CannotRun())
             QSKIP(qPrintable(*reason));
-        QVERIFY(Open(site));
+        QVERIFY(OpenSite(site));
         site.Write(Amxx, "old binary");
         const QMap<QString, QByteArray> before = site.Files();
 
@@ -314,7 +290,7 @@ private slots:
         Site site(protocol);
         if (std::optional<QString> reason = site.CannotRun())
             QSKIP(qPrintable(*reason));
-        QVERIFY(Open(site));
+        QVERIFY(OpenSite(site));
         site.Write(Amxx, "old binary");
         const QMap<QString, QByteArray> before = site.Files();
         site.Server().Stop();
@@ -348,7 +324,7 @@ private slots:
         root.mkpath(QStringLiteral("hlds/valve/addons/metamod")); // addons, but no AMX Mod X
         root.mkpath(QStringLiteral("hlds/cstrike/addons/amxmodx/plugins"));
         QFile(site.RootPath(QStringLiteral("readme.txt"))).open(QIODevice::WriteOnly);
-        QVERIFY(Open(site));
+        QVERIFY(OpenSite(site));
 
         ServerJob job;
         JobRun run(job);
