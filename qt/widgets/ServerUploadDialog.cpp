@@ -83,17 +83,21 @@ ServerUploadDialog::ServerUploadDialog(QWidget* parent, PluginSource plugin)
         Finished();
         ui_->UploadProgress->setValue(ui_->UploadProgress->maximum());
         Say(summary);
+        CloseIfAsked();
     });
     connect(job, &ServerJob::FoldersFound, this, [this](const QStringList& folders) {
         Finished();
         RunHandler(this, [this, folders] { FoldersFound(folders); });
+        CloseIfAsked();
     });
     // The password stays for a run again after the admin accepted the server.
     connect(job, &ServerJob::Failed, this, [this](const RemoteError& error) {
         SetBusy(false);
-        RunHandler(this, [this, error] { Failed(error); });
+        if (!closeWhenDone_)
+            RunHandler(this, [this, error] { Failed(error); });
         if (!busy_)
             password_.clear();
+        CloseIfAsked();
     });
 
     LoadProfiles();
@@ -105,10 +109,19 @@ void ServerUploadDialog::reject()
 {
     if (busy_) {
         job_->Cancel();
+        closeWhenDone_ = true;
         Say(QStringLiteral("Отмена… Окно закроется, когда сервер будет в прежнем виде."));
         return;
     }
     QDialog::reject();
+}
+
+void ServerUploadDialog::CloseIfAsked()
+{
+    if (closeWhenDone_ && !busy_) {
+        closeWhenDone_ = false;
+        QDialog::reject();
+    }
 }
 
 void ServerUploadDialog::LoadProfiles()
@@ -279,6 +292,10 @@ void ServerUploadDialog::Begin(Work work)
     ReadServerPassword(
         this, profile.id,
         [this](const std::optional<QString>& stored) {
+            if (closeWhenDone_) { // closed while the keyring answered: nothing starts
+                Finished();
+                return CloseIfAsked();
+            }
             if (!stored) {
                 Finished();
                 Say(QStringLiteral("Введите пароль: в связке ключей его нет."));

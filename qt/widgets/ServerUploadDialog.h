@@ -65,6 +65,7 @@ private:
     void Finished();
     void FoldersFound(const QStringList& folders);
     void SetBusy(bool busy);
+    void CloseIfAsked();
     void Say(const QString& text);
     ServerProfile& Current();
 
@@ -75,6 +76,7 @@ private:
     int current_ = -1;
     bool showing_ = false; // the form is being filled from a profile, not edited
     bool busy_ = false;
+    bool closeWhenDone_ = false; // closed while busy: closes once the server is as it was
     Work work_ = Work::Upload;
     std::unique_ptr<ServerPlugin> pluginToUpload_;
     QString password_;           // of the run under way, until it ends
