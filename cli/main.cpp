@@ -5,6 +5,7 @@
 //     brastel-gen KIND [SETTINGS] --check [--codepage NAME]
 //     brastel-gen KIND --print-defaults
 //     brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]
+//     brastel-gen KIND [SETTINGS] --package FILE.zip [--codepage NAME]
 //     brastel-gen --help | --version
 //
 // Exit status: 0 success, 1 the output could not be written, 2 bad input, 3 the check found an
@@ -12,11 +13,13 @@
 
 #include "cli/PreviewText.h"
 #include "core/Messages.h"
+#include "core/server/ServerPlugin.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
 #include "qt/files/CodePageEncoding.h"
 #include "qt/files/FileError.h"
 #include "qt/files/PluginFile.h"
+#include "qt/server/ServerPackageFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,6 +54,8 @@ struct KindCommands {
     std::vector<Finding> (*check)(std::string_view json, const CharacterEncoding& encoding);
     // The pages of the in-game menu, both byte cuts applied; null for a kind without a menu.
     std::vector<MenuPageText> (*pages)(std::string_view json, const CharacterEncoding& encoding);
+    // The plugin text and its file name on a server (ServerPluginName).
+    std::pair<std::string, std::string> (*named)(std::string_view json);
 };
 
 template <PluginKind Kind>
@@ -63,6 +68,10 @@ KindCommands CommandsOf()
             return Kind::Check(ReadKindSettingsJson<Kind>(json), encoding);
         },
         nullptr,
+        [](std::string_view json) {
+            const typename Kind::Settings settings = ReadKindSettingsJson<Kind>(json);
+            return std::pair{Kind::Generate(settings), ServerPluginName<Kind>(settings)};
+        },
     };
     if constexpr (HasMenu<Kind>) {
         commands.pages = [](std::string_view json, const CharacterEncoding& encoding) {
@@ -86,6 +95,7 @@ struct Options {
     QString settingsSource; // a file name; empty or "-" for standard input
     std::optional<QString> outputPath;
     std::optional<QString> codePage;
+    std::optional<QString> packagePath;
     bool printDefaults = false;
     bool check = false;
     bool preview = false;
@@ -129,6 +139,7 @@ QString UsageText()
                "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
                "       brastel-gen KIND --print-defaults\n"
                "       brastel-gen %1 [SETTINGS] --preview [--codepage NAME]\n"
+               "       brastel-gen KIND [SETTINGS] --package FILE.zip [--codepage NAME]\n"
                "       brastel-gen --help | --version\n"
                "\n"
                "Writes the AMX Mod X plugin source of KIND (%2) from the\n"
@@ -149,6 +160,9 @@ QString UsageText()
                "  --preview           print the in-game menu's pages instead of the plugin (%3):\n"
                "                      colour codes kept, pages separated by a form-feed line; in colour\n"
                "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
+               "  --package FILE.zip  write the server package instead of the plugin: the .sma, the line\n"
+               "                      that loads it in addons/amxmodx/configs/plugins-brastel.ini and a\n"
+               "                      README.txt, laid out to unpack into the game folder (cstrike)\n"
                "  -h, --help          show this help\n"
                "  --version           show the version of Brastel\n"
                "\n"
@@ -214,9 +228,10 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption printDefaults(QStringLiteral("print-defaults"));
     const QCommandLineOption check(QStringLiteral("check"));
     const QCommandLineOption preview(QStringLiteral("preview"));
+    const QCommandLineOption package(QStringLiteral("package"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, codePage, printDefaults, check, preview, help, version});
+    parser.addOptions({output, codePage, printDefaults, check, preview, package, help, version});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
@@ -253,9 +268,18 @@ Options ParseArguments(const QStringList& arguments)
         options.outputPath = parser.value(output);
     if (parser.isSet(codePage))
         options.codePage = parser.value(codePage);
+    if (parser.isSet(package))
+        options.packagePath = parser.value(package);
 
     if (options.printDefaults && (positional.size() > 1 || options.outputPath || options.codePage))
         throw UsageError(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
+    if (options.packagePath &&
+        (options.printDefaults || options.outputPath || options.check || options.preview))
+        throw UsageError(QStringLiteral(
+            "--package writes the package instead of the plugin: it takes no -o, --check, --preview or "
+            "--print-defaults"));
+    if (options.packagePath && options.packagePath->isEmpty())
+        throw UsageError(QStringLiteral("--package needs a file name"));
     if (options.check && (options.printDefaults || options.outputPath))
         throw UsageError(QStringLiteral("--check writes no plugin: it takes no -o or --print-defaults"));
     if (options.preview && (options.printDefaults || options.outputPath || options.check))
@@ -364,6 +388,21 @@ int GeneratePlugin(const Options& options)
     return ExitSuccess;
 }
 
+// The server package: the plugin in its code page under its name on the server (ServerPackage).
+int WritePackage(const Options& options)
+{
+    const QString codePage = KnownCodePage(options);
+    const auto [text, name] = FromSettingsSource(options, options.commands.named);
+    const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
+    WriteServerPackage(*options.packagePath, {name, encoded.bytes.toStdString(), std::nullopt, std::nullopt});
+    if (encoded.replacedCharacters > 0) {
+        PrintError(QStringLiteral("%1 character(s) have no form in %2 and were written as \"?\"")
+                       .arg(encoded.replacedCharacters)
+                       .arg(codePage));
+    }
+    return ExitSuccess;
+}
+
 int ExitStatusOf(const Error& error)
 {
     switch (error.Kind()) {
@@ -397,6 +436,8 @@ int Run(const QStringList& arguments)
             return CheckPlugin(options);
         if (options.preview)
             return PrintPreview(options);
+        if (options.packagePath)
+            return WritePackage(options);
         return GeneratePlugin(options);
     } catch (const Error& error) {
         PrintError(ErrorMessage(error));

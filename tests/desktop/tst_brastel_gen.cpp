@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,6 +149,8 @@ private slots:
     void previewRejectsWhatItCannotShow_data();
     void previewRejectsWhatItCannotShow();
     void previewOnATerminalIsInColour();
+    void packageHoldsThePluginItWrites_data();
+    void packageHoldsThePluginItWrites();
 };
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
@@ -205,6 +208,13 @@ void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
     row("defaults with settings",
         {QStringLiteral("menu"), QStringLiteral("-"), QStringLiteral("--print-defaults")}, "{}",
         {"--print-defaults"});
+    row("package beside a plugin",
+        {QStringLiteral("menu"), QStringLiteral("--package"), QStringLiteral("m.zip")}, "{}",
+        {"--package", "-o"});
+    row("package with the check",
+        {QStringLiteral("vip"), QStringLiteral("--check"), QStringLiteral("--package"),
+         QStringLiteral("m.zip")},
+        "{}", {"--package", "--check"});
 }
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput()
@@ -905,6 +915,63 @@ void TestBrastelGen::previewOnATerminalIsInColour()
              qPrintable(out));
     QVERIFY(!out.contains(QLatin1Char('\\')));
     QVERIFY(out.endsWith(QStringLiteral("\x1b[0m")));
+}
+
+void TestBrastelGen::packageHoldsThePluginItWrites_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("menu, named in Russian")
+        << "menu" << QByteArray("{\"pluginName\": \"Меню сервера\"}") << "Menyu_servera";
+    QTest::newRow("VIP menu, named by its kind") << "vip" << QByteArray("{}") << "vip";
+    QTest::newRow("DeathRun, a name that is a path")
+        << "deathrun" << QByteArray("{\"pluginName\": \"../DR\"}") << "DR";
+}
+
+void TestBrastelGen::packageHoldsThePluginItWrites()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString zip = folder.filePath(QStringLiteral("package.zip"));
+    const QString sma = folder.filePath(QStringLiteral("plugin.sma"));
+    const Run package = RunGen({kind, QStringLiteral("--package"), zip, QStringLiteral("--codepage"),
+                                QStringLiteral("windows-1251")},
+                               settings);
+    QCOMPARE(package.exitCode, 0);
+    QCOMPARE(package.err, QString());
+    QVERIFY(package.out.isEmpty());
+    QCOMPARE(RunGen({kind, QStringLiteral("-o"), sma, QStringLiteral("--codepage"),
+                     QStringLiteral("windows-1251")},
+                    settings)
+                 .exitCode,
+             0);
+
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    QVERIFY2(!unzip.isEmpty(), "unzip is not installed (scripts/setup.sh test installs it)");
+    const QString unpacked = folder.filePath(QStringLiteral("cstrike"));
+    QCOMPARE(QProcess::execute(unzip, {QStringLiteral("-q"), zip, QStringLiteral("-d"), unpacked}), 0);
+    QStringList files;
+    QDirIterator it(unpacked, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(unpacked).relativeFilePath(it.next()));
+    files.sort();
+    QCOMPARE(files, (QStringList{QStringLiteral("README.txt"),
+                                 QStringLiteral("addons/amxmodx/configs/plugins-brastel.ini"),
+                                 QStringLiteral("addons/amxmodx/scripting/%1.sma").arg(name)}));
+    QCOMPARE(ReadAll(unpacked + QStringLiteral("/addons/amxmodx/scripting/%1.sma").arg(name)), ReadAll(sma));
+    QVERIFY(ReadAll(unpacked + QStringLiteral("/addons/amxmodx/configs/plugins-brastel.ini"))
+                .endsWith("\n" + name.toUtf8() + ".amxx\n"));
+
+    // A package that cannot be written: exit 1, the file's failure, nothing left.
+    const QString missing = folder.filePath(QStringLiteral("missing/package.zip"));
+    const Run failed = RunGen({kind, QStringLiteral("--package"), missing}, settings);
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(missing)),
+             qPrintable(failed.err));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
 }
 
 QTEST_GUILESS_MAIN(TestBrastelGen)
