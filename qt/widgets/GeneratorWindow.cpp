@@ -250,6 +250,15 @@ bool GeneratorWindow::SavePlugin()
     return true;
 }
 
+std::optional<QString> GeneratorWindow::CodeToDeliver()
+{
+    if (!createdCode_ && !memo_->HasHandEdits())
+        CreatePlugin();
+    if (!MaySaveStaleCode())
+        return std::nullopt;
+    return memo_->BufferText();
+}
+
 void GeneratorWindow::ShowSavedFile(const SavedFile& file)
 {
     saveNote_->SetFile(file);

@@ -69,6 +69,13 @@ public:
     // the file was written; false when the user cancelled. Throws Error when writing failed.
     bool SavePlugin();
 
+    // The code that goes to a server (ServerActions): Memo1's text as saving takes it, hand edits
+    // included, once the user agreed to code older than the fields; created from the fields
+    // first while the window has only its initial code. Nothing when the user declined.
+    std::optional<QString> CodeToDeliver();
+    // The plugin's file name on a server, from the window's fields (ServerPluginName).
+    virtual std::string ServerName() const = 0;
+
     // Says in the strip what a save has just written (SavedFileNote), until the next save.
     void ShowSavedFile(const SavedFile& file);
     // The strip's note on the last save, whole; empty before the first save.

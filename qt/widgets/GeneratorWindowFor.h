@@ -7,6 +7,7 @@
 #include "qt/widgets/CheckSummary.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/MenuPreview.h"
+#include "qt/widgets/ServerActions.h"
 #include "qt/widgets/SettingsFile.h"
 
 #include <string>
@@ -25,6 +26,7 @@ public:
     Settings ReadSettings() const { return ReadControls<Settings>(Controls()); }
 
     std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
+    std::string ServerName() const override { return ServerPluginName<Kind>(ReadSettings()); }
 
     // The kind's help file as compiled in (":/help/MenuHelp.md"); empty for a kind without help.
     static QString HelpResource()
@@ -46,6 +48,7 @@ protected:
                         [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddMenuFeatures<Kind>(*this, FeatureStrip());
         AddFileFeatures(*this, FeatureStrip());
+        AddServerActions(*this, FeatureStrip());
     }
 };
 

@@ -11,9 +11,11 @@
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/MenuPreview.h"
 #include "qt/widgets/PreviewPlacement.h"
+#include "qt/widgets/ServerInstallDialog.h"
 #include "qt/widgets/ServerUploadDialog.h"
 #include "vip/Unit4.h"
 
+#include "ServerFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +55,8 @@ private slots:
     void renderHelp();
     void previewWithTheLongestStatusFits_data();
     void previewWithTheLongestStatusFits();
+    void renderServerActions_data();
+    void renderServerActions();
     void renderServerUpload();
 
 private:
@@ -360,6 +365,57 @@ void TestRender::previewWithTheLongestStatusFits()
     preview->hide();
 }
 
+void TestRender::renderServerActions_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::newRow("menu window") << QStringLiteral("Form3");
+    QTest::newRow("JailBreak window, the narrowest") << QStringLiteral("Form6");
+}
+
+// The «На сервер» menu opened, and the install dialog over its window on the screen: every
+// caption whole, the dialog inside the screen; once with a folder that is no server's and once
+// with a server's game folder.
+void TestRender::renderServerActions()
+{
+    QFETCH(QString, windowName);
+    const QDir folder = RenderFolder();
+    auto* window = static_cast<GeneratorWindow*>(windowNamed(windowName));
+    OpenWindow(window);
+    auto* button = Child<QPushButton>(window, "ServerButton");
+    auto* menu = Child<QMenu>(window, "ServerMenu");
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QVERIFY(window->screen()->availableGeometry().contains(menu->geometry()));
+    Save(folder, windowName + QStringLiteral("-server-menu"), menu);
+    menu->hide();
+
+    QTemporaryDir server;
+    const QString game = server.filePath(QStringLiteral("hlds/cstrike"));
+    brastel::testing::MakeGameFolder(game);
+    Child<QAction>(menu, "InstallAction")->trigger();
+    auto* dialog = window->findChild<ServerInstallDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    for (const QString& chosen : {server.filePath(QStringLiteral("hlds/cstrike/addons")), game}) {
+        Child<QLineEdit>(dialog, "FolderEdit")->setText(chosen);
+        QCoreApplication::processEvents();
+        const QStringList cutOff = CutOffCaptions(dialog);
+        QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(u"; ")));
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(available.contains(dialog->frameGeometry()));
+        const auto* note = Child<QLabel>(dialog, "FolderNote");
+        QVERIFY(note->heightForWidth(note->width()) <= note->height()); // its wrapped lines all shown
+
+        QPixmap desktop(window->screen()->geometry().size());
+        desktop.fill(QColor(40, 70, 100));
+        QPainter painter(&desktop);
+        painter.drawPixmap(window->geometry().topLeft(), window->grab());
+        painter.drawPixmap(dialog->geometry().topLeft(), dialog->grab());
+        painter.end();
+        const QString name = windowName + (chosen == game ? QStringLiteral("-install")
+                                                          : QStringLiteral("-install-no-server"));
+        if (folder.path() != QStringLiteral("."))
+            QVERIFY(desktop.save(folder.filePath(name + QStringLiteral("-on-1366x768.png"))));
+    }
+    dialog->reject();
 // The server dialog over the menu window, filled in as for a rented server, with what an
 // upload says afterwards: every caption whole, the dialog inside the screen.
 void TestRender::renderServerUpload()
