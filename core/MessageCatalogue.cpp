@@ -106,6 +106,8 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "%1 не поддерживает TLS (AUTH TLS): выберите SFTP или FTP, если хостинг не предлагает другого"},
     {"ServerUpload", "%1 failed at %2: %3", "Сбой на %1 (%2): %3"},
     {"ServerUpload", "%1 on %2 is longer than %3 bytes", "%1 на %2 длиннее %3 байт"},
+    {"ServerUpload", "The plugin is not compiled yet: only a compiled plugin (.amxx) can be uploaded.",
+     "Плагин ещё не скомпилирован: загрузить на сервер можно только готовый плагин (.amxx)."},
     {"ServerUpload", "Connecting to %1", "Соединение с %1"},
     {"ServerUpload", "Looking for game folders", "Поиск папки игры"},
     {"ServerUpload",

@@ -280,6 +280,11 @@ bool WorthLookingInto(const QString& name)
 
 UploadPlan UploadPlanFor(const ServerPlugin& plugin)
 {
+    // The list's line without the .amxx would make AMX Mod X report a bad load at each map.
+    if (!plugin.compiled) {
+        throw Error(ErrorKind::Usage, Tr("The plugin is not compiled yet: only a compiled plugin (.amxx) "
+                                         "can be uploaded."));
+    }
     UploadPlan plan;
     for (const ServerFile& file : PluginFiles(plugin))
         plan.files.append({QString::fromStdString(file.path), QByteArray::fromStdString(file.bytes)});

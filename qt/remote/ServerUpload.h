@@ -31,7 +31,9 @@ struct UploadPlan {
     std::function<QByteArray(const std::optional<QByteArray>& old)> editList;
 };
 
-// The plan for a plugin: its own files (PluginFiles) and its line in Brastel's plugin list.
+// The plan for a compiled plugin: its own files (PluginFiles) and its line in Brastel's plugin
+// list. Throws Error (kind Usage) for a plugin that is not compiled: the list would name a
+// file that is not there.
 UploadPlan UploadPlanFor(const ServerPlugin& plugin);
 
 // What an upload did, by path from the game folder.

@@ -8,6 +8,7 @@
 #include "qt/files/ProgramSettings.h"
 #include "qt/remote/ServerJob.h"
 #include "qt/remote/ServerPasswords.h"
+#include "qt/remote/ServerUpload.h"
 #include "qt/widgets/FailureReport.h"
 
 #include <QPushButton>
@@ -276,12 +277,12 @@ void ServerUploadDialog::Begin(Work work)
         return;
     }
     work_ = work;
-    pluginToUpload_.reset();
+    plan_.reset();
     if (work == Work::Upload) {
         std::optional<ServerPlugin> plugin = plugin_();
         if (!plugin)
             return;
-        pluginToUpload_ = std::make_unique<ServerPlugin>(std::move(*plugin));
+        plan_ = std::make_unique<UploadPlan>(UploadPlanFor(*plugin));
     }
     ui_->StatusText->clear();
     ui_->UploadProgress->setValue(0);
@@ -318,7 +319,7 @@ void ServerUploadDialog::Run(const QString& password, bool typed)
     QSettings settings = ProgramSettings();
     const QString trusted = TrustedIdentity(settings, profile.protocol, profile.host, profile.port);
     if (work_ == Work::Upload)
-        job_->StartUpload(profile, password, trusted, UploadPlanFor(*pluginToUpload_));
+        job_->StartUpload(profile, password, trusted, *plan_);
     else
         job_->StartFolderSearch(profile, password, trusted);
 }

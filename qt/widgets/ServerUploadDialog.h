@@ -22,6 +22,7 @@ class ServerUploadDialog;
 namespace brastel {
 
 class ServerJob;
+struct UploadPlan;
 
 // The upload of a plugin to a rented server: the server profiles (kept in the program's
 // settings, the passwords in the system's keyring), the game folder found by looking around the
@@ -78,9 +79,9 @@ private:
     bool busy_ = false;
     bool closeWhenDone_ = false; // closed while busy: closes once the server is as it was
     Work work_ = Work::Upload;
-    std::unique_ptr<ServerPlugin> pluginToUpload_;
-    QString password_;           // of the run under way, until it ends
-    bool passwordTyped_ = false; // typed in the dialog, not read from the keyring
+    std::unique_ptr<UploadPlan> plan_; // of the upload under way
+    QString password_;                 // of the run under way, until it ends
+    bool passwordTyped_ = false;       // typed in the dialog, not read from the keyring
 };
 
 } // namespace brastel

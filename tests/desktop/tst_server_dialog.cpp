@@ -5,6 +5,7 @@
 // file, a changed identity refused with a warning until the admin forgets the old one.
 #include "core/Messages.h"
 #include "core/server/ServerPlugin.h"
+#include "menu/Unit3.h"
 #include "qt/files/ProgramSettings.h"
 #include "qt/remote/ServerPasswords.h"
 #include "qt/widgets/ServerUploadDialog.h"
@@ -12,10 +13,12 @@
 #include "RemoteTestSite.h"
 #include "WindowTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -213,6 +216,41 @@ private slots:
         QVERIFY(Child<QLineEdit>(dialog.get(), "IdentityEdit")->text() != fingerprint);
         QVERIFY2(Status(*dialog).contains(QStringLiteral("Плагин заработает после смены карты")),
                  qPrintable(Status(*dialog)));
+    }
+
+    // «Загрузить на сервер…» in a window's «На сервер» menu opens the dialog for the window's
+    // plugin; a plugin that is not compiled goes nowhere, as its line in the plugin list would
+    // name a missing .amxx.
+    void menuOpensTheDialogForTheWindowsPlugin()
+    {
+        Site site(ServerProtocol::Ftp);
+        QVERIFY(OpenSite(site));
+        {
+            QSettings settings = ProgramSettings();
+            SaveServerProfiles(settings, {site.profile});
+        }
+        const QMap<QString, QByteArray> before = site.Files();
+        TForm3 window;
+        window.show();
+        Child<QAction>(Child<QMenu>(&window, "ServerMenu"), "UploadAction")->trigger();
+        auto* dialog = window.findChild<ServerUploadDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!dialog->isModal()); // the window stays usable while a plugin goes up
+        QCOMPARE(Child<QLineEdit>(dialog, "HostEdit")->text(), site.profile.host);
+
+        MessageBoxRecorder boxes;
+        QTest::keyClicks(Child<QLineEdit>(dialog, "PasswordEdit"), site.password);
+        QTest::mouseClick(Child<QPushButton>(dialog, "UploadButton"), Qt::LeftButton);
+        QVERIFY(WaitUntilIdle(*dialog));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("не скомпилирован")),
+                 qPrintable(boxes.boxes[0].text));
+        QVERIFY(Child<QPushButton>(dialog, "UploadButton")->isEnabled());
+        QCOMPARE(site.Files(), before);
+
+        // Opened again: the same dialog.
+        Child<QAction>(Child<QMenu>(&window, "ServerMenu"), "UploadAction")->trigger();
+        QCOMPARE(window.findChildren<ServerUploadDialog*>().size(), 1);
     }
 };
 

@@ -198,7 +198,7 @@ private slots:
         site.Write(Sma, "old source");
         site.Write(List, "; the admin's list\nadmin.amxx\n");
         const QMap<QString, QByteArray> before = site.Files();
-        const QByteArray binary = RandomBytes(8 * 1024 * 1024);
+        const QByteArray binary = RandomBytes(2 * 1024 * 1024);
 
         ServerJob job;
         // Connected directly: the server dies on the job's thread, at that very point.
@@ -268,7 +268,7 @@ private slots:
                     job.Cancel();
             },
             Qt::DirectConnection);
-        std::unique_ptr<JobRun> run = Upload(job, site, Plugin("new source", RandomBytes(8 * 1024 * 1024)));
+        std::unique_ptr<JobRun> run = Upload(job, site, Plugin("new source", RandomBytes(2 * 1024 * 1024)));
         QVERIFY(run->Wait());
         QVERIFY(run->failure);
         QCOMPARE(run->failure->Problem(), RemoteProblem::Cancelled);
