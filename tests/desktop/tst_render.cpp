@@ -416,6 +416,8 @@ void TestRender::renderServerActions()
             QVERIFY(desktop.save(folder.filePath(name + QStringLiteral("-on-1366x768.png"))));
     }
     dialog->reject();
+}
+
 // The server dialog over the menu window, filled in as for a rented server, with what an
 // upload says afterwards: every caption whole, the dialog inside the screen.
 void TestRender::renderServerUpload()
