@@ -13,7 +13,7 @@ enum class ErrorKind {
     File,     // a file could not be read or written
     Settings, // settings that cannot be used: malformed JSON, unknown key, wrong type, range,
               // an unknown code page
-    Network,  // a request to the update server failed
+    Network,  // a request to a server failed (the update server, an upload), or the keyring
     Usage,    // a command line that cannot be used (brastel-gen)
 };
 

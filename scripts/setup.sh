@@ -5,9 +5,12 @@
 #
 #   scripts/setup.sh [GROUP...]     default: every group
 #
-#   build   configure, build, run and package the desktop program and brastel-gen
+#   build   configure, build, run and package the desktop program and brastel-gen (with
+#           libcurl, OpenSSL and qtkeychain for uploads, and libsecret for the keyring)
 #   test    build, and what the C++ tests, the package test and the page's tests need
-#           (doctest, cpp-httplib, lintian, desktop-file-validate, a font, Chromium, unzip)
+#           (doctest, cpp-httplib, lintian, desktop-file-validate, a font, Chromium, unzip), and
+#           the servers the upload tests start: pyftpdlib (FTP, FTPS), OpenSSH's sshd (SFTP),
+#           GNOME Keyring on a D-Bus session bus
 #   web     build and serve the page: emscripten, Node.js and npm
 #   fuzz    build, and clang with libFuzzer and the sanitizers' runtimes
 #   bench   build, and Google Benchmark, GNU time, Python and Chromium
@@ -20,9 +23,12 @@ build=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
     nlohmann-json3-dev libzip-dev libmd4c-dev libmd4c-html0-dev
+    libcurl4-openssl-dev libssl-dev qtkeychain-qt6-dev libsecret-1-0
     dpkg-dev file
 )
-test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium unzip)
+test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium unzip
+    python3 python3-pyftpdlib python3-openssl openssh-server openssh-client passwd
+    dbus-daemon gnome-keyring)
 web=(cmake ninja-build nlohmann-json3-dev emscripten nodejs)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev time python3 chromium)

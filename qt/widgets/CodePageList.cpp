@@ -3,12 +3,12 @@
 
 #include "core/GeneratorLabels.h"
 #include "qt/files/CodePage.h"
+#include "qt/files/ProgramSettings.h"
 #include "qt/widgets/GeneratorWindow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSettings>
 
 #include <optional>
 
@@ -39,12 +39,6 @@ std::optional<QString> Offered(const QStringList& codePages, const QString& name
             return offered;
     }
     return std::nullopt;
-}
-
-QSettings ProgramSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brastel"),
-                     QStringLiteral("Brastel"));
 }
 
 // Tells every code-page list of the run about a new choice.

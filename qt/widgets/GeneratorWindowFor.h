@@ -9,6 +9,7 @@
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/MenuPreview.h"
 #include "qt/widgets/ServerActions.h"
+#include "qt/widgets/ServerUploadAction.h"
 #include "qt/widgets/SettingsFile.h"
 
 #include <string>
@@ -54,7 +55,7 @@ protected:
                         [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddMenuFeatures<Kind>(*this, FeatureStrip());
         AddFileFeatures(*this, FeatureStrip());
-        AddServerActions(*this, FeatureStrip());
+        AddServerUpload(*this, AddServerActions(*this, FeatureStrip()));
     }
 };
 

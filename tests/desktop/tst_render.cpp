@@ -5,11 +5,14 @@
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
+#include "qt/files/ProgramSettings.h"
+#include "qt/remote/RemoteSession.h"
 #include "qt/widgets/HelpWindow.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/MenuPreview.h"
 #include "qt/widgets/PreviewPlacement.h"
 #include "qt/widgets/ServerInstallDialog.h"
+#include "qt/widgets/ServerUploadDialog.h"
 #include "vip/Unit4.h"
 
 #include "ServerFolder.h"
@@ -23,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -53,6 +57,7 @@ private slots:
     void previewWithTheLongestStatusFits();
     void renderServerActions_data();
     void renderServerActions();
+    void renderServerUpload();
 
 private:
     QList<QWidget*> windows() const;
@@ -415,6 +420,47 @@ void TestRender::renderServerActions()
             QVERIFY(desktop.save(folder.filePath(name + QStringLiteral("-on-1366x768.png"))));
     }
     dialog->reject();
+}
+
+// The server dialog over the menu window, filled in as for a rented server, with what an
+// upload says afterwards: every caption whole, the dialog inside the screen.
+void TestRender::renderServerUpload()
+{
+    const QDir folder = RenderFolder();
+    {
+        QSettings settings = ProgramSettings();
+        SaveServerProfiles(settings, {}); // none from an earlier run
+        SetTrustedIdentity(settings, ServerProtocol::Ftps, QStringLiteral("cs.example.ru"), 21,
+                           CertificateFingerprint("a certificate"));
+    }
+    OpenWindow(program_.form3);
+    ServerUploadDialog dialog(program_.form3, [] { return std::nullopt; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Child<QComboBox>(&dialog, "ProtocolList")->setCurrentIndex(1);
+    Child<QLineEdit>(&dialog, "NameEdit")->selectAll();
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "NameEdit"), QStringLiteral("Public CS 1.6"));
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "HostEdit"), QStringLiteral("cs.example.ru"));
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "UserEdit"), QStringLiteral("gameadmin"));
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "PasswordEdit"), QStringLiteral("secret"));
+    Child<QComboBox>(&dialog, "GameFolderList")->setEditText(QStringLiteral("server/cstrike"));
+    Child<QPlainTextEdit>(&dialog, "StatusText")
+        ->setPlainText(
+            QStringLiteral("Загружено на FTPS cs.example.ru:21.\n"
+                           "Заменены (прежние сохранены как .bak): addons/amxmodx/plugins/menu.amxx, "
+                           "addons/amxmodx/scripting/menu.sma.\n"
+                           "Строка плагина уже была в addons/amxmodx/configs/plugins-brastel.ini.\n"
+                           "Плагин заработает после смены карты."));
+    QCoreApplication::processEvents();
+    const QStringList cutOff = CutOffCaptions(&dialog);
+    QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(u"; ")));
+    QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+    Save(folder, QStringLiteral("ServerUploadDialog"), &dialog);
+
+    // Plain FTP says what it does not protect.
+    Child<QComboBox>(&dialog, "ProtocolList")->setCurrentIndex(2);
+    QVERIFY(Child<QLabel>(&dialog, "PlainFtpNote")->isVisible());
+    Save(folder, QStringLiteral("ServerUploadDialog-ftp"), &dialog);
 }
 
 QTEST_MAIN(TestRender)
