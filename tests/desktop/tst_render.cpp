@@ -433,8 +433,9 @@ void TestRender::renderServerUpload()
         SetTrustedIdentity(settings, ServerProtocol::Ftps, QStringLiteral("cs.example.ru"), 21,
                            CertificateFingerprint("a certificate"));
     }
-    OpenWindow(program_.form3);
-    ServerUploadDialog dialog(program_.form3, [] { return std::nullopt; });
+    TForm3* form3 = program_.Window<MenuPluginKind>();
+    OpenWindow(form3);
+    ServerUploadDialog dialog(form3, [] { return std::nullopt; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     Child<QComboBox>(&dialog, "ProtocolList")->setCurrentIndex(1);
