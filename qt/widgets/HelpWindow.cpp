@@ -12,9 +12,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include <md4c-html.h>
-
 #include <algorithm>
+#include <md4c-html.h>
 #include <optional>
 
 namespace brastel {

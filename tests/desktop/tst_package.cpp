@@ -28,7 +28,8 @@ struct Run {
 };
 
 Run RunProgram(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               int timeoutMs = 60000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -37,7 +38,7 @@ Run RunProgram(const QString& program, const QStringList& arguments,
     if (!process.waitForStarted(10000))
         return run;
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.finished = true;
     run.exitCode = process.exitCode();
@@ -290,8 +291,11 @@ void TestPackage::debianChecksFindNothing()
 {
     const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
     QVERIFY2(!lintian.isEmpty(), "lintian not found (scripts/setup.sh installs it)");
-    const Run run = RunProgram(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
-                                         QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_});
+    // lintian unpacks and reads the whole package: minutes on a busy machine.
+    const Run run = RunProgram(lintian,
+                               {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                                QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_},
+                               QProcessEnvironment::systemEnvironment(), 600000);
     QVERIFY(run.finished);
     QCOMPARE(QString::fromUtf8(run.out), QString());
     QVERIFY2(run.exitCode == 0, run.err.constData());
