@@ -86,6 +86,18 @@ std::size_t RussianForm(std::size_t count)
     return 2;
 }
 
+std::string CountedIn(std::string_view russian, std::string_view context, std::string_view forms,
+                      std::size_t count)
+{
+    const std::string number = std::to_string(count);
+    if (CurrentMessageLanguage() == MessageLanguage::Russian) {
+        if (!russian.empty())
+            return FormatMessage(Form(russian, RussianForm(count)), {number});
+        NoteMissing(context, forms);
+    }
+    return FormatMessage(Form(forms, count == 1 ? 0 : 1), {number});
+}
+
 } // namespace
 
 void SetMessageLanguage(MessageLanguage language)
@@ -135,13 +147,13 @@ std::string TranslatedMessage(std::span<const CatalogueMessage> part, std::strin
 
 std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count)
 {
-    const std::string number = std::to_string(count);
-    if (CurrentMessageLanguage() == MessageLanguage::Russian) {
-        if (const std::string_view russian = RussianMessage(context, forms); !russian.empty())
-            return FormatMessage(Form(russian, RussianForm(count)), {number});
-        NoteMissing(context, forms);
-    }
-    return FormatMessage(Form(forms, count == 1 ? 0 : 1), {number});
+    return CountedIn(RussianMessage(context, forms), context, forms, count);
+}
+
+std::string CountedMessage(std::span<const CatalogueMessage> part, std::string_view context,
+                           std::string_view forms, std::size_t count)
+{
+    return CountedIn(RussianIn(part, context, forms), context, forms, count);
 }
 
 std::vector<std::string> MessagesWithoutRussian()

@@ -50,6 +50,10 @@ std::string TranslatedMessage(std::span<const CatalogueMessage> part, std::strin
 // 12 to 14 as 5).
 std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count);
 
+// The same for a count of a part of the catalogue other than the core's.
+std::string CountedMessage(std::span<const CatalogueMessage> part, std::string_view context,
+                           std::string_view forms, std::size_t count);
+
 // The catalogue's Russian for a message; empty when it has none.
 std::string_view RussianMessage(std::string_view context, std::string_view text);
 

@@ -19,7 +19,7 @@ build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
-    nlohmann-json3-dev
+    nlohmann-json3-dev zlib1g-dev
     dpkg-dev file
 )
 test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium)
