@@ -18,6 +18,40 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"Compile", "%1 warning|%1 warnings", "%1 предупреждение|%1 предупреждения|%1 предупреждений"},
     {"Compile", "line %1", "строка %1"},
     {"Compile", "lines %1–%2", "строки %1–%2"},
+    // The compiler found, asked what it is and run (qt/compile).
+    {"Compile",
+     "The AMX Mod X compiler comes with AMX Mod X: amxxpc with amxxpc32.so on Linux, amxxpc.exe with "
+     "amxxpc32.dll on Windows, in the folder addons/amxmodx/scripting of a server or of the AMX Mod X "
+     "package from amxmodx.org.",
+     "Компилятор AMX Mod X входит в AMX Mod X: amxxpc с amxxpc32.so в Linux, amxxpc.exe с amxxpc32.dll в "
+     "Windows, в папке addons/amxmodx/scripting сервера или пакета AMX Mod X с amxmodx.org."},
+    {"Compile",
+     "No AMX Mod X compiler was found: choose it in «Компилятор AMX Mod X», pass it to brastel-gen with "
+     "--compiler, or name it in BRASTEL_AMXXPC.",
+     "Компилятор AMX Mod X не найден: укажите его в «Компилятор AMX Mod X», передайте brastel-gen через "
+     "--compiler или задайте в BRASTEL_AMXXPC."},
+    {"Compile", "The AMX Mod X compiler \"%1\" does not exist.", "Файла компилятора AMX Mod X \"%1\" нет."},
+    {"Compile", "\"%1\" is no program that can be run.", "\"%1\" — не программа, которую можно запустить."},
+    {"Compile", "The AMX Mod X compiler \"%1\" is incomplete: its library %2 is not beside it.",
+     "Компилятор AMX Mod X \"%1\" неполный: рядом с ним нет его библиотеки %2."},
+    {"Compile",
+     "The AMX Mod X compiler \"%1\" cannot load its library %2: the library is damaged or made for another "
+     "system.",
+     "Компилятор AMX Mod X \"%1\" не может загрузить свою библиотеку %2: она повреждена или собрана для "
+     "другой системы."},
+    {"Compile", "\"%1\" is no AMX Mod X compiler: it said nothing.",
+     "\"%1\" — не компилятор AMX Mod X: он ничего не вывел."},
+    {"Compile", "\"%1\" is no AMX Mod X compiler: it says «%2».",
+     "\"%1\" — не компилятор AMX Mod X: он выводит «%2»."},
+    {"Compile", "\"%1\" cannot be started: %2.", "\"%1\" не запускается: %2."},
+    {"Compile", "\"%1\" did not answer within %2 s: it is no AMX Mod X compiler, or it waits for something.",
+     "\"%1\" не ответил за %2 с: это не компилятор AMX Mod X, или он чего-то ждёт."},
+    {"Compile", "The compile was cancelled; nothing was written.",
+     "Компиляция отменена; ничего не записано."},
+    {"Compile", "The AMX Mod X compiler did not finish within %1 s and was stopped; nothing was written.",
+     "Компилятор AMX Mod X не закончил работу за %1 с и остановлен; ничего не записано."},
+    {"Compile", "The AMX Mod X compiler stopped unexpectedly (%1); nothing was written.",
+     "Компилятор AMX Mod X неожиданно остановился (%1); ничего не записано."},
     // What came of a run (core/compile/CompileReport.cpp).
     {"Compile", "The plugin did not compile: %1.", "Плагин не скомпилирован: %1."},
     {"Compile", "The compiler stopped without a word and without finishing the plugin (exit status %1).",

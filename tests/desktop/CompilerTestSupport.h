@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The AMX Mod X compilers for the tests that compile: the real ones of AMX Mod X 1.10 and 1.8.2
+// where BRASTEL_AMXXPC_1_10 and BRASTEL_AMXXPC_1_8_2 name them (scripts/test.sh sets both, paths
+// relative to the source tree), and small stand-ins written by a test (a compiler that hangs,
+// one that writes a cut plugin).
+
+#include "core/FieldInfo.h"
+#include "core/FieldPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTest>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace brastel_test {
+
+inline const char* const RealCompilersSkipped =
+    "BRASTEL_AMXXPC_1_10 and BRASTEL_AMXXPC_1_8_2 are not set: the tests with the real AMX Mod X compilers "
+    "are skipped";
+
+// The real compiler that variable names, as an absolute path; nothing when it is not set.
+inline std::optional<QString> RealCompiler(const char* variable)
+{
+    const QString path = qEnvironmentVariable(variable);
+    if (path.isEmpty())
+        return std::nullopt;
+    // Relative to the source tree, as scripts/test.sh gives them.
+    const QDir source(QStringLiteral(BRASTEL_FIXTURES_DIR "/../.."));
+    return QFileInfo(source.absoluteFilePath(path)).absoluteFilePath();
+}
+
+// Writes an executable shell script named amxxpc into folder, with an (empty) amxxpc32.so beside
+// it, and returns its path. The script gets the compiler's arguments: $1 the plugin, $2 "-oOUT".
+inline QString StandInCompiler(const QString& folder, const QByteArray& script)
+{
+    QDir().mkpath(folder);
+    const QString program = QDir(folder).filePath(QStringLiteral("amxxpc"));
+    QFile file(program);
+    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + script + "\n") < 0)
+        qFatal("cannot write %s", qPrintable(program));
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile library(QDir(folder).filePath(QStringLiteral("amxxpc32.so")));
+    if (!library.open(QIODevice::WriteOnly))
+        qFatal("cannot write the stand-in library");
+    return program;
+}
+
+// The settings of a kind with everything on that the plugin can hold: every flag ticked, every
+// row shown, and in each text field a value of its kind (Russian, "%" and an escaped quote in
+// texts; flags joined; numbers), so that the longest plugin of the kind is compiled.
+template <brastel::DescribedKind Kind>
+typename Kind::Settings MaximalSettings()
+{
+    using brastel::FieldRole;
+    std::map<std::string, FieldRole> roles;
+    for (const brastel::FieldInfo& field : brastel::KindFields<Kind>())
+        roles[field.path] = field.look.role;
+    typename Kind::Settings settings;
+    brastel::ForEachFieldWithRow(settings, [&](const std::string& path, int row, auto& field, auto... range) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, bool>) {
+            field = true;
+        } else if constexpr (std::is_same_v<Field, int>) {
+            field = std::clamp(row < 0 ? 1 : row, range.minimum..., range.maximum...);
+        } else {
+            switch (roles[path]) {
+            case FieldRole::AccessFlag:
+                field = "ADMIN_LEVEL_H|ADMIN_KICK";
+                break;
+            case FieldRole::WholeNumber:
+                field = "250";
+                break;
+            case FieldRole::Health:
+                field = "255";
+                break;
+            case FieldRole::ColourCode:
+                field = "\\y";
+                break;
+            case FieldRole::ChatCommand:
+                field = "say /сервер";
+                break;
+            default:
+                field = "Добро пожаловать: скидка 100% для ^\"VIP^\"";
+                break;
+            }
+        }
+    });
+    return settings;
+}
+
+} // namespace brastel_test
