@@ -62,6 +62,25 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
      "Компилятор сказал «Done.», но завершился с кодом %1."},
     {"Compile", "The compiler said \"Done.\" but wrote no plugin file.",
      "Компилятор сказал «Done.», но не записал файл плагина."},
+    // The compiler's version against the server's (core/compile/CompilerMessageText.cpp).
+    {"Compile",
+     "The compiler says it is of version %1, which is none of the AMX Mod X versions that plugins are written "
+     "for (1.8.2, 1.9, 1.10); the server runs %2.",
+     "Компилятор называет себя версией %1, а это ни одна из версий AMX Mod X, для которых пишутся плагины "
+     "(1.8.2, 1.9, 1.10); на сервере — %2."},
+    {"Compile",
+     "The compiler is of AMX Mod X %1 and the server runs %2: a plugin built by a newer compiler may call "
+     "functions that the server lacks. Compile with the compiler of the server's AMX Mod X, or choose the "
+     "version the server runs.",
+     "Компилятор из AMX Mod X %1, а на сервере %2: плагин, собранный более новым компилятором, может вызывать "
+     "функции, которых на сервере нет. Компилируйте компилятором из AMX Mod X сервера или выберите версию, "
+     "которая стоит на сервере."},
+    {"Compile",
+     "The compiler is of AMX Mod X %1 and the server runs %2: an older compiler lacks the include files and "
+     "functions of newer versions, and the plugin may not compile. Compile with the compiler of the server's "
+     "AMX Mod X.",
+     "Компилятор из AMX Mod X %1, а на сервере %2: у более старого компилятора нет include-файлов и функций "
+     "новых версий, и плагин может не скомпилироваться. Компилируйте компилятором из AMX Mod X сервера."},
     // A .amxx that is no plugin (core/compile/AmxxFile.cpp): the reason goes into the first.
     {"Compile", "The compiler's output is no valid AMX Mod X plugin: %1.",
      "То, что выдал компилятор, — не плагин AMX Mod X: %1."},
@@ -323,10 +342,11 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"CompilerExplanation",
      "The compiler has no such include file in its folder addons/amxmodx/scripting/include, or cannot read "
      "it. Include files differ between AMX Mod X versions (dhudmessage is not part of 1.8.2): choose the "
-     "server's version in «AMX Mod X на сервере», or put the module's .inc file into that folder.",
+     "server's version (the list «AMX Mod X на сервере», brastel-gen --amxmodx), or put the module's .inc file "
+     "into that folder.",
      "У компилятора нет такого include-файла в папке addons/amxmodx/scripting/include, или он не читается. "
-     "Include-файлы у версий AMX Mod X разные (dhudmessage нет в 1.8.2): выберите версию сервера в «AMX "
-     "Mod X на сервере» или положите .inc-файл модуля в эту папку."},
+     "Include-файлы у версий AMX Mod X разные (dhudmessage нет в 1.8.2): выберите версию сервера (список «AMX "
+     "Mod X на сервере», brastel-gen --amxmodx) или положите .inc-файл модуля в эту папку."},
     {"CompilerExplanation",
      "A value of one kind (tag) is used where another is expected: a fractional number (Float:) where a "
      "whole number is wanted, or the other way round. The plugin compiles, but the value may be read wrong: "

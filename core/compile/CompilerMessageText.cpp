@@ -97,8 +97,8 @@ constexpr Explanation Explanations[] = {
          "the closing quote is missing. Write ^\" for a quote inside a text."},
     {100, "The compiler has no such include file in its folder addons/amxmodx/scripting/include, or "
           "cannot read it. Include files differ between AMX Mod X versions (dhudmessage is not part of "
-          "1.8.2): choose the server's version in «AMX Mod X на сервере», or put the module's .inc file "
-          "into that folder."},
+          "1.8.2): choose the server's version (the list «AMX Mod X на сервере», brastel-gen --amxmodx), "
+          "or put the module's .inc file into that folder."},
     {213, "A value of one kind (tag) is used where another is expected: a fractional number (Float:) where "
           "a whole number is wanted, or the other way round. The plugin compiles, but the value may be read "
           "wrong: write 1.0 for a Float, 1 for a whole number."},
@@ -137,6 +137,38 @@ std::string CompilerMessageExplanation(const CompilerMessage& message)
             return TranslatedMessage(CompileMessageCatalogue(), "CompilerExplanation", explanation.english);
     }
     return std::string();
+}
+
+std::string CompilerMessageLines(const CompilerMessage& message)
+{
+    if (message.lastLine == message.line)
+        return CompileMessage("line %1", {std::to_string(message.line)});
+    return CompileMessage("lines %1–%2", {std::to_string(message.line), std::to_string(message.lastLine)});
+}
+
+std::string CompilerVersionNote(std::string_view versionText, AmxModXVersion server)
+{
+    const std::optional<AmxModXVersion> compiler = AmxModXVersionOfCompiler(versionText);
+    const std::string_view serverName = AmxModXVersionName(server);
+    if (!compiler)
+        return CompileMessage(
+            "The compiler says it is of version %1, which is none of the AMX Mod X versions "
+            "that plugins are written for (1.8.2, 1.9, 1.10); the server runs %2.",
+            {versionText, serverName});
+    if (*compiler == server)
+        return std::string();
+    const std::string_view compilerName = AmxModXVersionName(*compiler);
+    if (*compiler > server)
+        return CompileMessage(
+            "The compiler is of AMX Mod X %1 and the server runs %2: a plugin built by a newer "
+            "compiler may call functions that the server lacks. Compile with the compiler of "
+            "the server's AMX Mod X, or choose the version the server runs.",
+            {compilerName, serverName});
+    return CompileMessage(
+        "The compiler is of AMX Mod X %1 and the server runs %2: an older compiler lacks the "
+        "include files and functions of newer versions, and the plugin may not compile. "
+        "Compile with the compiler of the server's AMX Mod X.",
+        {compilerName, serverName});
 }
 
 } // namespace brastel

@@ -29,4 +29,13 @@ std::string CompilerMessageExplanation(const CompilerMessage& message);
 // in order; none for a text that the catalogue does not know.
 std::vector<std::string> CompilerMessageArguments(const CompilerMessage& message);
 
+// "line 47", "lines 4–6": where in its file the message is, in the chosen language.
+std::string CompilerMessageLines(const CompilerMessage& message);
+
+// What to know before compiling a plugin for a server of version server with a compiler that
+// says versionText, in the chosen language: a newer compiler may build calls of functions that
+// the server lacks, an older one lacks the include files of newer versions. Empty when the
+// compiler builds for that very version.
+std::string CompilerVersionNote(std::string_view versionText, AmxModXVersion server);
+
 } // namespace brastel

@@ -6,18 +6,13 @@
 // relative to the source tree), and small stand-ins written by a test (a compiler that hangs,
 // one that writes a cut plugin).
 
-#include "core/FieldInfo.h"
-#include "core/FieldPath.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTest>
 
-#include <map>
 #include <optional>
-#include <string>
 
 namespace brastel_test {
 
@@ -51,49 +46,6 @@ inline QString StandInCompiler(const QString& folder, const QByteArray& script)
     if (!library.open(QIODevice::WriteOnly))
         qFatal("cannot write the stand-in library");
     return program;
-}
-
-// The settings of a kind with everything on that the plugin can hold: every flag ticked, every
-// row shown, and in each text field a value of its kind (Russian, "%" and an escaped quote in
-// texts; flags joined; numbers), so that the longest plugin of the kind is compiled.
-template <brastel::DescribedKind Kind>
-typename Kind::Settings MaximalSettings()
-{
-    using brastel::FieldRole;
-    std::map<std::string, FieldRole> roles;
-    for (const brastel::FieldInfo& field : brastel::KindFields<Kind>())
-        roles[field.path] = field.look.role;
-    typename Kind::Settings settings;
-    brastel::ForEachFieldWithRow(settings, [&](const std::string& path, int row, auto& field, auto... range) {
-        using Field = std::remove_cvref_t<decltype(field)>;
-        if constexpr (std::is_same_v<Field, bool>) {
-            field = true;
-        } else if constexpr (std::is_same_v<Field, int>) {
-            field = std::clamp(row < 0 ? 1 : row, range.minimum..., range.maximum...);
-        } else {
-            switch (roles[path]) {
-            case FieldRole::AccessFlag:
-                field = "ADMIN_LEVEL_H|ADMIN_KICK";
-                break;
-            case FieldRole::WholeNumber:
-                field = "250";
-                break;
-            case FieldRole::Health:
-                field = "255";
-                break;
-            case FieldRole::ColourCode:
-                field = "\\y";
-                break;
-            case FieldRole::ChatCommand:
-                field = "say /сервер";
-                break;
-            default:
-                field = "Добро пожаловать: скидка 100% для ^\"VIP^\"";
-                break;
-            }
-        }
-    });
-    return settings;
 }
 
 } // namespace brastel_test

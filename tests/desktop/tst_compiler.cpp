@@ -4,6 +4,8 @@
 // fail: each with a message in Russian, and nothing replaced.
 
 #include "core/compile/AmxxFile.h"
+#include "core/FieldInfo.h"
+#include "core/FieldPath.h"
 #include "core/Messages.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
@@ -20,7 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 
 using namespace brastel;
 using namespace brastel_test;
@@ -28,6 +33,49 @@ using namespace brastel_test;
 Q_DECLARE_METATYPE(brastel::AmxModXVersion)
 
 namespace {
+
+// The settings of a kind with everything on that the plugin can hold: every flag ticked, every
+// row shown, and in each text field a value of its kind (Russian, "%" and an escaped quote in
+// texts; flags joined; numbers), so that the longest plugin of the kind is compiled.
+template <DescribedKind Kind>
+typename Kind::Settings MaximalSettings()
+{
+    using brastel::FieldRole;
+    std::map<std::string, FieldRole> roles;
+    for (const FieldInfo& field : KindFields<Kind>())
+        roles[field.path] = field.look.role;
+    typename Kind::Settings settings;
+    ForEachFieldWithRow(settings, [&](const std::string& path, int row, auto& field, auto... range) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, bool>) {
+            field = true;
+        } else if constexpr (std::is_same_v<Field, int>) {
+            field = std::clamp(row < 0 ? 1 : row, range.minimum..., range.maximum...);
+        } else {
+            switch (roles[path]) {
+            case FieldRole::AccessFlag:
+                field = "ADMIN_LEVEL_H|ADMIN_KICK";
+                break;
+            case FieldRole::WholeNumber:
+                field = "250";
+                break;
+            case FieldRole::Health:
+                field = "255";
+                break;
+            case FieldRole::ColourCode:
+                field = "\\y";
+                break;
+            case FieldRole::ChatCommand:
+                field = "say /сервер";
+                break;
+            default:
+                field = "Добро пожаловать: скидка 100% для ^\"VIP^\"";
+                break;
+            }
+        }
+    });
+    return settings;
+}
 
 QByteArray ReadAll(const QString& path)
 {

@@ -498,3 +498,23 @@ TEST_CASE("messagesPinnedToTheFieldsThatWroteTheirLines")
     CHECK(emptyLines.FieldsOf(at(healthLine, "invalid expression, assumed zero")) ==
           std::vector<std::string>{"counterTerrorists.health"});
 }
+
+TEST_CASE("compilerVersionAgainstTheServers")
+{
+    CHECK(CompilerVersionNote("1.10.0", AmxModXVersion::V1_10).empty());
+    CHECK(CompilerVersionNote("1.8.1-300", AmxModXVersion::V1_8_2).empty());
+    CHECK(
+        CompilerVersionNote("1.10.0", AmxModXVersion::V1_8_2)
+            .starts_with(
+                "The compiler is of AMX Mod X 1.10 and the server runs 1.8.2: a plugin built by a newer compiler"));
+    CHECK(CompilerVersionNote("1.8.1-300", AmxModXVersion::V1_9)
+              .starts_with(
+                  "The compiler is of AMX Mod X 1.8.2 and the server runs 1.9: an older compiler lacks"));
+    CHECK(CompilerVersionNote("1.76d", AmxModXVersion::V1_10)
+              .starts_with("The compiler says it is of version 1.76d"));
+    const Language russian(MessageLanguage::Russian);
+    CHECK(CompilerVersionNote("1.9.0.5294", AmxModXVersion::V1_10)
+              .starts_with("Компилятор из AMX Mod X 1.9, а на сервере 1.10"));
+    CHECK(CompilerMessageLines({"p.sma", 4, 4, Kind::Error, 17, "", ""}) == "строка 4");
+    CHECK(CompilerMessageLines({"p.sma", 4, 6, Kind::Error, 17, "", ""}) == "строки 4–6");
+}
