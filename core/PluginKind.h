@@ -64,19 +64,19 @@ concept EmitsPlugin = PluginKind<Kind> &&
                       requires(const typename Kind::Settings& settings, AmxModXVersion server,
                                CodeBuffer& buffer) { Kind::Emit(settings, server, buffer); };
 
-// Runs emit(buffer) on a fresh buffer and returns its text. It runs twice: first on a measuring
+// Calls run(buffer) on a fresh buffer and returns its text. It runs twice: first on a measuring
 // buffer, then on one that already has room for exactly that many bytes, so that the text is
 // allocated once, each fragment is written once where it lands, and the text is handed over
 // without a copy. (A text of megabytes grown by doubling and then copied made the system hand
 // out and take back fresh pages on every run.)
-template <std::invocable<CodeBuffer&> Emit>
-std::string GeneratedText(Emit&& emit)
+template <std::invocable<CodeBuffer&> Run>
+std::string GeneratedText(Run&& run)
 {
     CodeBuffer measure = CodeBuffer::Measuring();
-    emit(measure);
+    run(measure);
     CodeBuffer buffer;
     buffer.Reserve(measure.Size());
-    emit(buffer);
+    run(buffer);
     return buffer.TakeText();
 }
 

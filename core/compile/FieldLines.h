@@ -55,9 +55,9 @@ private:
     std::vector<Placement> placements_;
 };
 
-// Runs emit(buffer) on a watched buffer and tells where each text field of settings landed.
-template <typename Settings, typename Emit>
-FieldLines MapFieldLines(const Settings& settings, Emit&& emit);
+// Calls run(buffer) on a watched buffer and tells where each text field of settings landed.
+template <typename Settings, typename Run>
+FieldLines MapFieldLines(const Settings& settings, Run&& run);
 
 // The same for a kind's plugin for a server of that version (EmitsPlugin, core/PluginKind.h).
 template <EmitsPlugin Kind>
@@ -90,8 +90,8 @@ private:
 
 } // namespace field_lines
 
-template <typename Settings, typename Emit>
-FieldLines MapFieldLines(const Settings& settings, Emit&& emit)
+template <typename Settings, typename Run>
+FieldLines MapFieldLines(const Settings& settings, Run&& run)
 {
     std::vector<field_lines::Field> fields;
     ForEachField(settings, [&](const std::string& path, const auto& field, auto...) {
@@ -101,7 +101,7 @@ FieldLines MapFieldLines(const Settings& settings, Emit&& emit)
     field_lines::Watch watch(std::move(fields));
     CodeBuffer buffer;
     buffer.SetObserver(&watch);
-    emit(buffer);
+    run(buffer);
     buffer.SetObserver(nullptr);
     return FieldLines(buffer.TakeText(), watch.watched);
 }
