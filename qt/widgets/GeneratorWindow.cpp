@@ -123,6 +123,8 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
     AddFeatures();
     saveNote_ = new SaveNote(this);
     summaryRow_->addWidget(saveNote_, 1);
+    // Laid out at once, so that every control of the strip has its size before the window shows.
+    findChild<QWidget*>(QStringLiteral("FeatureStrip"))->layout()->activate();
     if (frame.placement == Placement::ScreenTopLeft)
         PlaceAtScreenTopLeft();
     if (frame.helpButton) {
@@ -144,8 +146,11 @@ void GeneratorWindow::AddFeatureStrip()
     summaryRow_ = new QHBoxLayout;
     featureStrip_ = new QHBoxLayout;
     featureStrip_->setSpacing(8);
+    compileRow_ = new QHBoxLayout;
+    compileRow_->setSpacing(8);
     rows->addLayout(summaryRow_);
     rows->addLayout(featureStrip_);
+    rows->addLayout(compileRow_);
     setFixedSize(formSize.width(), formSize.height() + FeatureStripHeight);
 }
 
@@ -176,6 +181,15 @@ void GeneratorWindow::SetCodePage(const QString& codePage)
         return;
     codePage_ = codePage;
     emit CodePageChanged(codePage_);
+}
+
+void GeneratorWindow::SetServerVersion(AmxModXVersion version)
+{
+    if (version == serverVersion_)
+        return;
+    serverVersion_ = version;
+    emit ServerVersionChanged(version);
+    emit ControlsChanged();
 }
 
 void GeneratorWindow::PlaceAtScreenTopLeft()
@@ -246,6 +260,7 @@ bool GeneratorWindow::SavePlugin()
     if (!saved)
         return false;
     savedCode_ = text;
+    savedPluginFile_ = saved->fileName;
     ShowSavedFile(*saved);
     return true;
 }

@@ -5,6 +5,7 @@
 // the base (qt/widgets/GeneratorWindow.h), so that no header includes itself back.
 
 #include "qt/widgets/CheckSummary.h"
+#include "qt/widgets/CompilePanel.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/MenuPreview.h"
 #include "qt/widgets/SettingsFile.h"
@@ -24,7 +25,10 @@ public:
     // Reads every bound control once into the kind's settings record (Read…Settings).
     Settings ReadSettings() const { return ReadControls<Settings>(Controls()); }
 
-    std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
+    std::string GeneratePluginText() const override
+    {
+        return GeneratePluginFor<Kind>(ReadSettings(), ServerVersion());
+    }
 
     // The kind's help file as compiled in (":/help/MenuHelp.md"); empty for a kind without help.
     static QString HelpResource()
@@ -45,6 +49,7 @@ protected:
         AddCheckSummary(*this, SummaryRow(),
                         [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddMenuFeatures<Kind>(*this, FeatureStrip());
+        AddCompileFeatures(*this, CompileRow());
         AddFileFeatures(*this, FeatureStrip());
     }
 };
