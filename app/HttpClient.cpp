@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HttpClient.h"
 
-#include "core/Messages.h"
 #include "qt/files/PluginFile.h"
+#include "qt/files/QtMessageContext.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -20,10 +20,7 @@ namespace brastel {
 namespace {
 
 // Messages are written in English, with their Russian in the message catalogue.
-QString Tr(const char* text)
-{
-    return QString::fromStdString(TranslatedMessage("HttpClient", text));
-}
+constexpr QtMessageContext Tr("HttpClient");
 
 QByteArray CharsetOf(const QByteArray& contentType)
 {

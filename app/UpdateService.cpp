@@ -3,7 +3,7 @@
 
 #include "app/UpdateSettings.h"
 #include "app/VersionHistory.h"
-#include "core/Messages.h"
+#include "qt/files/QtMessageContext.h"
 
 #include <optional>
 
@@ -12,10 +12,7 @@ namespace brastel {
 namespace {
 
 // Messages are written in English, with their Russian in the message catalogue.
-QString Tr(const char* text)
-{
-    return QString::fromStdString(TranslatedMessage("UpdateService", text));
-}
+constexpr QtMessageContext Tr("UpdateService");
 
 constexpr qint64 TextBodyLimit = 1024 * 1024;
 

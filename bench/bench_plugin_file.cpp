@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding a 10 MiB text to windows-1251 as plugin files hold it ("?" for characters the code
-// page lacks), against a plain byte copy of the same size: from a window's QString through Qt,
-// and from the emitters' UTF-8 through the portable core (brastel-gen, saving a plugin).
+// page lacks), against a plain byte copy of the same size, always by the portable core's encoder:
+// from a window's QString (made UTF-8 by Qt first), and from the emitters' UTF-8 as it stands
+// (brastel-gen).
 
 #include "bench/BenchSupport.h"
 #include "core/CharacterEncoding.h"
@@ -36,11 +37,11 @@ void BM_EncodeWindows1251(benchmark::State& state)
     qsizetype outputBytes = 0;
     qsizetype replaced = 0;
     // The first conversion to a code page sets up its tables; that is start-up, not encoding.
-    brastel::EncodePluginText(QStringLiteral("Привет"), codePage);
+    brastel::EncodeInCodePage(QStringLiteral("Привет"), codePage);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(text, codePage);
+        const brastel::EncodedPluginText encoded = brastel::EncodeInCodePage(text, codePage);
         outputBytes = encoded.bytes.size();
         replaced = encoded.replacedCharacters;
         benchmark::DoNotOptimize(encoded.bytes.constData());
@@ -73,17 +74,18 @@ void BM_EncodePluginBytesWindows1251(benchmark::State& state)
 }
 BENCHMARK(BM_EncodePluginBytesWindows1251)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same UTF-8 text through Qt (QString::fromUtf8, then Qt's converter), for comparison.
+// The same UTF-8 text made a QString first (QString::fromUtf8), for comparison: what the trip
+// through UTF-16 adds.
 void BM_EncodeUtf8ThroughQtWindows1251(benchmark::State& state)
 {
     const std::string text = TenMebibyteText().toStdString();
     const QString codePage = QStringLiteral("windows-1251");
     qsizetype outputBytes = 0;
-    brastel::EncodePluginText(QStringLiteral("Привет"), codePage);
+    brastel::EncodeInCodePage(QStringLiteral("Привет"), codePage);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const brastel::EncodedPluginText encoded = brastel::EncodePluginText(QString::fromStdString(text),
+        const brastel::EncodedPluginText encoded = brastel::EncodeInCodePage(QString::fromStdString(text),
                                                                              codePage);
         outputBytes = encoded.bytes.size();
         benchmark::DoNotOptimize(encoded.bytes.constData());

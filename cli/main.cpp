@@ -6,6 +6,7 @@
 //     brastel-gen KIND [SETTINGS] --check [--codepage NAME]
 //     brastel-gen KIND --print-defaults
 //     brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]
+//     brastel-gen KIND [SETTINGS] --package FILE.zip [--compile [--compiler PATH]] [--codepage NAME]
 //     brastel-gen --help | --version
 //
 // Exit status: 0 success, 1 the output could not be written, 2 bad input, 3 the check found an
@@ -16,12 +17,14 @@
 #include "core/compile/CompilerMessageText.h"
 #include "core/compile/FieldLines.h"
 #include "core/Messages.h"
+#include "core/server/ServerPlugin.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
 #include "qt/compile/CompileJob.h"
 #include "qt/files/CodePageEncoding.h"
 #include "qt/files/FileError.h"
 #include "qt/files/PluginFile.h"
+#include "qt/server/ServerPackageFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -56,6 +59,7 @@ constexpr int ExitNoCompiler = 5;
 // A settings JSON of one kind, read: the server version it names, and what is made of it.
 struct KindSettingsRead {
     std::optional<AmxModXVersion> server;
+    std::string name; // the plugin's file name on a server (ServerPluginName)
     std::function<std::string(AmxModXVersion)> generate;
     // The fields of a message about a line of the plugin, named in the chosen language: by path
     // in English, by the window's label in Russian. None for a kind whose emitter cannot be watched.
@@ -77,6 +81,7 @@ KindSettingsRead ReadKind(std::string_view json)
     auto content = ReadKindSettingsContent<Kind>(json);
     auto settings = std::make_shared<const typename Kind::Settings>(std::move(content.settings));
     KindSettingsRead read{content.server,
+                          ServerPluginName<Kind>(*settings),
                           [settings](AmxModXVersion server) {
                               return GeneratePluginFor<Kind>(*settings, server);
                           },
@@ -129,6 +134,7 @@ struct Options {
     std::optional<QString> codePage;
     std::optional<AmxModXVersion> server; // --amxmodx
     std::optional<QString> compiler;      // --compiler
+    std::optional<QString> packagePath;
     bool printDefaults = false;
     bool check = false;
     bool compile = false;
@@ -186,6 +192,7 @@ QString UsageText()
                "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
                "       brastel-gen KIND --print-defaults\n"
                "       brastel-gen %1 [SETTINGS] --preview [--codepage NAME]\n"
+               "       brastel-gen KIND [SETTINGS] --package FILE.zip [--codepage NAME]\n"
                "       brastel-gen --help | --version\n"
                "\n"
                "Writes the AMX Mod X plugin source of KIND (%2) from the\n"
@@ -203,7 +210,8 @@ QString UsageText()
                "windows-1251)\n"
                "  --amxmodx VERSION   the server's AMX Mod X: %5 (default: the settings' \"amxmodx\",\n"
                "                      else with --compile the compiler's version, else %6)\n"
-               "  --compile           compile the plugin with the AMX Mod X compiler into FILE.amxx (-o);\n"
+               "  --compile           compile the plugin with the AMX Mod X compiler into FILE.amxx (-o), or\n"
+               "                      with --package into the package beside the .sma;\n"
                "                      its messages go to standard error, the modules that the server must\n"
                "                      load (for modules.ini) to standard output, one a line\n"
                "  --compiler PATH     the compiler, amxxpc or amxxpc.exe (default: BRASTEL_AMXXPC, the\n"
@@ -215,6 +223,10 @@ QString UsageText()
                "  --preview           print the in-game menu's pages instead of the plugin (%3):\n"
                "                      colour codes kept, pages separated by a form-feed line; in colour\n"
                "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
+               "  --package FILE.zip  write the server package instead of the plugin: the .sma, the line\n"
+               "                      that loads it in addons/amxmodx/configs/plugins-brastel.ini and a\n"
+               "                      README.txt, laid out to unpack into the game folder (cstrike); with\n"
+               "                      --compile the .amxx too\n"
                "  -h, --help          show this help\n"
                "  --version           show the version of Brastel\n"
                "\n"
@@ -286,10 +298,11 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption compile(QStringLiteral("compile"));
     const QCommandLineOption compiler(QStringLiteral("compiler"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption server(QStringLiteral("amxmodx"), QString(), QStringLiteral("VERSION"));
+    const QCommandLineOption package(QStringLiteral("package"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions(
-        {output, codePage, printDefaults, check, preview, compile, compiler, server, help, version});
+        {output, codePage, printDefaults, check, preview, compile, compiler, server, package, help, version});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
@@ -335,11 +348,20 @@ Options ParseArguments(const QStringList& arguments)
         options.outputPath = parser.value(output);
     if (parser.isSet(codePage))
         options.codePage = parser.value(codePage);
+    if (parser.isSet(package))
+        options.packagePath = parser.value(package);
 
     if (options.compile && (options.printDefaults || options.check || options.preview))
         throw UsageError(QStringLiteral("--compile takes no --check, --preview or --print-defaults"));
     if (options.printDefaults && (positional.size() > 1 || options.outputPath || options.codePage))
         throw UsageError(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
+    if (options.packagePath &&
+        (options.printDefaults || options.outputPath || options.check || options.preview))
+        throw UsageError(QStringLiteral(
+            "--package writes the package instead of the plugin: it takes no -o, --check, --preview or "
+            "--print-defaults"));
+    if (options.packagePath && options.packagePath->isEmpty())
+        throw UsageError(QStringLiteral("--package needs a file name"));
     if (options.check && (options.printDefaults || options.outputPath))
         throw UsageError(QStringLiteral("--check writes no plugin: it takes no -o or --print-defaults"));
     if (options.preview && (options.printDefaults || options.outputPath || options.check))
@@ -347,8 +369,9 @@ Options ParseArguments(const QStringList& arguments)
             "--preview prints to standard output and takes no -o, --check or --print-defaults"));
     if (options.outputPath && options.outputPath->isEmpty())
         throw UsageError(QStringLiteral("-o needs a file name"));
-    if (options.compile && !options.outputPath)
-        throw UsageError(QStringLiteral("--compile needs -o FILE.amxx: the compiled plugin is no text"));
+    if (options.compile && !options.outputPath && !options.packagePath)
+        throw UsageError(QStringLiteral(
+            "--compile needs -o FILE.amxx (the compiled plugin is no text) or --package FILE.zip"));
     if (options.compiler && !options.compile)
         throw UsageError(QStringLiteral("--compiler goes with --compile"));
     if (options.server && (options.printDefaults || options.preview || options.check))
@@ -441,7 +464,7 @@ int GeneratePlugin(const Options& options)
         return read.generate(options.server.value_or(read.server.value_or(DefaultAmxModXVersion)));
     });
 
-    const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
+    const EncodedPluginText encoded = EncodeUtf8InCodePage(text, codePage);
     if (options.outputPath)
         SavePluginBytes(*options.outputPath, encoded.bytes);
     else
@@ -484,8 +507,50 @@ void PrintCompilerMessages(const CompileResult& result, const KindSettingsRead& 
     }
 }
 
-// Compiles the plugin with the admin's compiler into the -o file; the modules it needs go to
-// standard output, one a line, everything else to standard error.
+// The server version of a run: --amxmodx, else the settings' "amxmodx", else the compiler's
+// (when one is used), else today's AMX Mod X.
+AmxModXVersion ServerVersionOf(const Options& options, const KindSettingsRead& read,
+                               const std::optional<AmxxCompiler>& compiler)
+{
+    return options.server.value_or(
+        read.server.value_or(compiler && compiler->version ? *compiler->version : DefaultAmxModXVersion));
+}
+
+void WarnOfReplacedCharacters(const EncodedPluginText& encoded, const QString& codePage)
+{
+    if (encoded.replacedCharacters > 0) {
+        PrintError(QStringLiteral("%1 character(s) have no form in %2 and were written as \"?\"")
+                       .arg(encoded.replacedCharacters)
+                       .arg(codePage));
+    }
+}
+
+// Compiles the plugin's bytes with the compiler to target (empty: to memory only) and says the
+// compiler's messages; nothing when the plugin did not compile, with the exit status in status.
+std::optional<CompiledPlugin> CompileSource(const AmxxCompiler& compiler, const EncodedPluginText& encoded,
+                                            const QString& codePage, const QString& name,
+                                            const QString& target, const KindSettingsRead& read,
+                                            AmxModXVersion server, int& status)
+{
+    CompileRequest request;
+    request.program = compiler.program;
+    request.source = encoded.bytes;
+    request.codePage = codePage;
+    request.sourceName = name + QStringLiteral(".sma");
+    request.target = target;
+    const CompileResult result = CompileAndWait(request);
+    PrintCompilerMessages(result, read, server);
+    if (!result.report.Compiled()) {
+        PrintError(ErrorMessage(*result.report.failure));
+        status = result.report.failure->Kind() == ErrorKind::File ? ExitWriteFailed : ExitNotCompiled;
+        return std::nullopt;
+    }
+    return result.report.plugin;
+}
+
+// Compiles the plugin with the admin's compiler into the -o file, or into the server package
+// with --package; the modules it needs go to standard output, one a line, everything else to
+// standard error.
 int CompilePlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
@@ -493,30 +558,44 @@ int CompilePlugin(const Options& options)
         return options.commands.read(json);
     });
     const AmxxCompiler compiler = options.compiler ? ProbeCompiler(*options.compiler) : FindCompiler();
-    const AmxModXVersion server = options.server.value_or(
-        read.server.value_or(compiler.version.value_or(DefaultAmxModXVersion)));
+    const AmxModXVersion server = ServerVersionOf(options, read, compiler);
     if (const std::string note = CompilerVersionNote(compiler.versionText.toStdString(), server);
         !note.empty())
         PrintError(FromUtf8(note));
 
-    const std::string text = read.generate(server);
-    const EncodedPluginText encoded = EncodePluginUtf8(text, codePage);
-    CompileRequest request;
-    request.program = compiler.program;
-    request.source = encoded.bytes;
-    request.codePage = codePage;
-    request.sourceName = QFileInfo(*options.outputPath).completeBaseName() + QStringLiteral(".sma");
-    request.target = *options.outputPath;
-    const CompileResult result = CompileAndWait(request);
-    PrintCompilerMessages(result, read, server);
-    if (!result.report.Compiled()) {
-        PrintError(ErrorMessage(*result.report.failure));
-        return result.report.failure->Kind() == ErrorKind::File ? ExitWriteFailed : ExitNotCompiled;
-    }
+    const EncodedPluginText encoded = EncodeUtf8InCodePage(read.generate(server), codePage);
+    WarnOfReplacedCharacters(encoded, codePage);
+    int status = ExitSuccess;
+    const QString name = options.packagePath ? QString::fromStdString(read.name)
+                                             : QFileInfo(*options.outputPath).completeBaseName();
+    const std::optional<CompiledPlugin> compiled = CompileSource(compiler, encoded, codePage, name,
+                                                                 options.packagePath ? QString()
+                                                                                     : *options.outputPath,
+                                                                 read, server, status);
+    if (!compiled)
+        return status;
+    if (options.packagePath)
+        WriteServerPackage(*options.packagePath,
+                           {read.name, encoded.bytes.toStdString(), compiled->amxx, compiled->modules});
     QByteArray modules;
-    for (const std::string& module : result.report.plugin->modules)
+    for (const std::string& module : compiled->modules)
         modules += QByteArray::fromStdString(module) + '\n';
     WriteStandardOutput(modules);
+    return ExitSuccess;
+}
+
+// The server package: the plugin in its code page under its name on the server (ServerPackage).
+int WritePackage(const Options& options)
+{
+    const QString codePage = KnownCodePage(options);
+    const KindSettingsRead read = FromSettingsSource(options, [&](std::string_view json) {
+        return options.commands.read(json);
+    });
+    const EncodedPluginText encoded = EncodeUtf8InCodePage(read.generate(ServerVersionOf(options, read, {})),
+                                                           codePage);
+    WriteServerPackage(*options.packagePath,
+                       {read.name, encoded.bytes.toStdString(), std::nullopt, std::nullopt});
+    WarnOfReplacedCharacters(encoded, codePage);
     return ExitSuccess;
 }
 
@@ -557,6 +636,8 @@ int Run(const QStringList& arguments)
             return PrintPreview(options);
         if (options.compile)
             return CompilePlugin(options);
+        if (options.packagePath)
+            return WritePackage(options);
         return GeneratePlugin(options);
     } catch (const Error& error) {
         PrintError(ErrorMessage(error));

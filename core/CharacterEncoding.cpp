@@ -12,14 +12,17 @@ namespace brastel {
 
 namespace {
 
+// U+D800 to U+DFFF stand only in pairs in UTF-16: no UTF-8 text holds one.
+bool IsSurrogate(char32_t character)
+{
+    return character >= 0xD800 && character <= 0xDFFF;
+}
+
 class Utf8 : public CharacterEncoding {
 public:
     std::string_view Name() const override { return "UTF-8"; }
     // A lone surrogate cannot be written as UTF-8 and becomes "?".
-    bool Holds(char32_t character) const override
-    {
-        return character <= 0x10FFFF && !(character >= 0xD800 && character <= 0xDFFF);
-    }
+    bool Holds(char32_t character) const override { return character <= 0x10FFFF && !IsSurrogate(character); }
     std::size_t Bytes(char32_t character) const override
     {
         if (!Holds(character))
@@ -189,6 +192,20 @@ void EncodeWindows1251(std::string_view utf8, PluginBytes& out)
 }
 
 } // namespace
+
+std::size_t FindInvalidUtf8(std::string_view text)
+{
+    std::size_t offset = 0;
+    while (true) {
+        offset += AsciiRun(text, offset);
+        if (offset == text.size())
+            return std::string_view::npos;
+        const auto [character, length] = character_encoding::DecodeOne(text, offset);
+        if ((character == 0xFFFD && length == 1) || IsSurrogate(character))
+            return offset;
+        offset += length;
+    }
+}
 
 PluginBytes EncodePluginBytes(std::string_view utf8, const CharacterEncoding& encoding)
 {

@@ -34,6 +34,11 @@ const CharacterEncoding* FindCharacterEncoding(std::string_view name);
 template <typename Visitor>
 void ForEachCharacter(std::string_view utf8, Visitor&& visit);
 
+// Where text stops being well-formed UTF-8: the offset of the first byte that starts no
+// character (a byte out of place, a sequence cut short, an overlong form, an encoded surrogate,
+// a value past U+10FFFF); npos when the whole text is UTF-8.
+std::size_t FindInvalidUtf8(std::string_view text);
+
 struct EncodedSize {
     std::size_t bytes = 0;  // in the code page
     std::size_t unheld = 0; // characters saved as "?"

@@ -12,10 +12,7 @@ namespace brastel {
 
 namespace {
 
-std::string Tr(std::string_view text)
-{
-    return TranslatedMessage("MenuSession", text);
-}
+constexpr MessageContext Tr("MenuSession");
 
 std::optional<std::string> ShownIfAny(const std::optional<std::string>& text,
                                       const CharacterEncoding& encoding)

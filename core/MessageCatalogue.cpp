@@ -120,6 +120,33 @@ constexpr std::array Catalogue = std::to_array<CatalogueMessage>({
     {"FileError", "Cannot use file", "Не удаётся использовать файл"},
     {"FileError", "Read-only file system", "Запись запрещена: файловая система только для чтения"},
 
+    // Installing a plugin into a server folder on this computer (qt/server/ServerInstall.cpp).
+    {"ServerInstall", "There is no folder \"%1\".", "Папки «%1» нет."},
+    {"ServerInstall",
+     "There is no AMX Mod X in \"%1\". Choose the server's game folder (cstrike, which holds addons/amxmodx) "
+     "or its addons/amxmodx folder.",
+     "В папке «%1» нет AMX Mod X. Выберите папку игры на сервере (cstrike, в ней лежит addons/amxmodx) "
+     "или саму папку addons/amxmodx."},
+    {"ServerInstall", "The plugin is not compiled yet: only a compiled plugin (.amxx) can be installed.",
+     "Плагин ещё не скомпилирован: установить можно только готовый плагин (.amxx)."},
+    {"ServerInstall", "Nothing was changed on the server. %1", "Файлы сервера не изменены. %1"},
+    {"ServerInstall",
+     "The install stopped: %1\nInstalled before that (the old files kept as .bak): %2.\nLeft as they were: %3.",
+     "Установка прервалась: %1\nДо этого установлены (прежние файлы сохранены как .bak): %2.\nОстались как "
+     "были: %3."},
+    {"ServerInstall", "none", "ничего"},
+    {"ServerInstall", "Plugin %1 installed into \"%2\":", "Плагин %1 установлен в «%2»:"},
+    {"ServerInstall", "%1: added", "%1 — новый файл"},
+    {"ServerInstall", "%1: replaced, the old file kept as %2", "%1 — заменён, прежний сохранён как %2"},
+    {"ServerInstall", "%1: unchanged, it already was this file", "%1 — не изменился: он уже такой"},
+    {"ServerInstall", "%1: created with the line %2", "%1 — создан со строкой %2"},
+    {"ServerInstall", "%1: the line %2 added, the old list kept as %3",
+     "%1 — добавлена строка %2, прежний список сохранён как %3"},
+    {"ServerInstall", "%1: already loads %2, unchanged", "%1 — строка %2 уже есть, список не изменился"},
+    {"ServerInstall",
+     "plugins.ini was not touched. The plugin starts after the next map change (or a restart of the server).",
+     "plugins.ini не тронут. Плагин заработает после следующей смены карты (или перезапуска сервера)."},
+
     // The plugin check's rules for one field (core/check/FieldRules.cpp). They follow the
     // field's name; %1 is mostly the field's text, quoted as the first entry quotes it.
     {"FieldRules", "\"%1\"", "«%1»"},

@@ -156,6 +156,22 @@ std::string CountedMessage(std::span<const CatalogueMessage> part, std::string_v
     return CountedIn(RussianIn(part, context, forms), context, forms, count);
 }
 
+std::string MessageContext::operator()(std::string_view text) const
+{
+    return TranslatedMessage(context_, text);
+}
+
+std::string MessageContext::operator()(std::string_view text,
+                                       std::initializer_list<std::string_view> arguments) const
+{
+    return FormatMessage(TranslatedMessage(context_, text), arguments);
+}
+
+std::string MessageContext::Counted(std::string_view forms, std::size_t count) const
+{
+    return CountedMessage(context_, forms, count);
+}
+
 std::vector<std::string> MessagesWithoutRussian()
 {
     const std::lock_guard lock(missingMutex);

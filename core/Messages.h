@@ -54,6 +54,23 @@ std::string CountedMessage(std::string_view context, std::string_view forms, std
 std::string CountedMessage(std::span<const CatalogueMessage> part, std::string_view context,
                            std::string_view forms, std::size_t count);
 
+// The messages of one context, for a part that says several: with
+//     constexpr MessageContext Tr("SettingsJson");
+// Tr("a string") is TranslatedMessage("SettingsJson", "a string"), Tr("unknown key %1", {key})
+// formats it with its arguments as well, and Tr.Counted("%1 byte|%1 bytes", n) counts in it.
+// The Qt layers' form, which gives a QString for arg(), is QtMessageContext (qt/files).
+class MessageContext {
+public:
+    constexpr explicit MessageContext(std::string_view context) : context_(context) {}
+
+    std::string operator()(std::string_view text) const;
+    std::string operator()(std::string_view text, std::initializer_list<std::string_view> arguments) const;
+    std::string Counted(std::string_view forms, std::size_t count) const;
+
+private:
+    std::string_view context_;
+};
+
 // The catalogue's Russian for a message; empty when it has none.
 std::string_view RussianMessage(std::string_view context, std::string_view text);
 

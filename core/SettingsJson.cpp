@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SettingsJson.h"
 
+#include "core/CharacterEncoding.h"
 #include "core/Messages.h"
 
 #include <nlohmann/json.hpp>
@@ -14,10 +15,7 @@ namespace brastel::settings_json {
 namespace {
 
 // Messages are written in English (brastel-gen's language); their Russian is in the catalogue.
-std::string Tr(std::string_view text)
-{
-    return TranslatedMessage("SettingsJson", text);
-}
+constexpr MessageContext Tr("SettingsJson");
 
 std::string JsonTypeName(const Json& value)
 {
@@ -98,32 +96,6 @@ bool IsBlank(std::string_view json)
     });
 }
 
-// The length of the well-formed UTF-8 sequence at the start of text, 0 when it is none: no
-// overlong forms, no surrogates, nothing past U+10FFFF.
-std::size_t Utf8SequenceLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
-    const auto follows = [&](std::size_t index, unsigned char low = 0x80, unsigned char high = 0xBF) {
-        return index < text.size() && byte(index) >= low && byte(index) <= high;
-    };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return follows(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return follows(1, low, high) && follows(2) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return follows(1, low, high) && follows(2) && follows(3) ? 4 : 0;
-    }
-    return 0;
-}
-
 // Settings are UTF-8 text: a UTF-16 file (with its byte-order mark, or with the zero bytes of
 // its ASCII) and any ill-formed byte are refused with where they are.
 void RequireUtf8(std::string_view json)
@@ -132,17 +104,14 @@ void RequireUtf8(std::string_view json)
     const bool utf16Zeros = json.size() >= 2 && (json[0] == '\0' || json[1] == '\0');
     if (utf16Mark || utf16Zeros)
         throw SettingsError(Tr("the settings are UTF-16 text; save the file as UTF-8"));
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    for (std::size_t index = 0; index < json.size();) {
-        const std::size_t length = Utf8SequenceLength(json.substr(index));
-        if (length == 0) {
-            const auto bad = static_cast<unsigned char>(json[index]);
-            const std::string hex{Hex[bad >> 4], Hex[bad & 0xF]};
-            throw SettingsError(
-                FormatMessage(Tr("the settings are not UTF-8 text: byte 0x%2 at %1; save the file as UTF-8"),
-                              {LineAndColumn(json, index), hex}));
-        }
-        index += length;
+    const std::size_t invalid = FindInvalidUtf8(json);
+    if (invalid != std::string_view::npos) {
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        const auto bad = static_cast<unsigned char>(json[invalid]);
+        const std::string hex{Hex[bad >> 4], Hex[bad & 0xF]};
+        throw SettingsError(
+            FormatMessage(Tr("the settings are not UTF-8 text: byte 0x%2 at %1; save the file as UTF-8"),
+                          {LineAndColumn(json, invalid), hex}));
     }
 }
 
@@ -367,28 +336,23 @@ std::string PathName(std::string_view path)
 Error SettingsFileTooLarge()
 {
     return Error(ErrorKind::Settings,
-                 FormatMessage(TranslatedMessage("SettingsJson",
-                                                 "the file is larger than %1 MiB, the limit for "
-                                                 "settings files (real settings files are dozens "
-                                                 "of times smaller)"),
-                               {std::to_string(SettingsFileLimit / (1024 * 1024))}));
+                 settings_json::Tr("the file is larger than %1 MiB, the limit for settings files "
+                                   "(real settings files are dozens of times smaller)",
+                                   {std::to_string(SettingsFileLimit / (1024 * 1024))}));
 }
 
 Error FieldNotShowable(std::string_view fieldName)
 {
     return Error(ErrorKind::Settings,
-                 FormatMessage(TranslatedMessage("SettingsJson",
-                                                 "the value of %1 cannot be shown in the window "
-                                                 "together with the other fields"),
-                               {fieldName}));
+                 settings_json::Tr("the value of %1 cannot be shown in the window together with the "
+                                   "other fields",
+                                   {fieldName}));
 }
 
 Error SettingsFileNotOpened(std::string_view fileName, const Error& error)
 {
-    return Error(error.Kind(),
-                 FormatMessage(TranslatedMessage("SettingsJson",
-                                                 "The settings from \"%1\" were not opened: %2"),
-                               {fileName, error.Message()}));
+    return Error(error.Kind(), settings_json::Tr("The settings from \"%1\" were not opened: %2",
+                                                 {fileName, error.Message()}));
 }
 
 } // namespace brastel

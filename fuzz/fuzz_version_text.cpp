@@ -64,7 +64,7 @@ void CheckVersionHistory(FuzzedDataProvider& in)
     // (With a byte-order mark the history was read without the code page, which may be unknown.)
     if (codePage == QLatin1String("no-such-code-page"))
         return;
-    const EncodedPluginText written = EncodePluginText(JoinVersionHistory(lines), codePage);
+    const EncodedPluginText written = EncodeInCodePage(JoinVersionHistory(lines), codePage);
     if (written.replacedCharacters == 0 && !StartsWithByteOrderMark(written.bytes))
         Require(SplitLines(DecodeVersionHistory(written.bytes, codePage)) == lines,
                 "a history written back reads as the same lines");

@@ -7,7 +7,7 @@
 #
 #   build   configure, build, run and package the desktop program and brastel-gen
 #   test    build, and what the C++ tests, the package test and the page's tests need
-#           (doctest, cpp-httplib, lintian, desktop-file-validate, a font, Chromium)
+#           (doctest, cpp-httplib, lintian, desktop-file-validate, a font, Chromium, unzip)
 #   web     build and serve the page: emscripten, Node.js and npm
 #   fuzz    build, and clang with libFuzzer and the sanitizers' runtimes
 #   bench   build, and Google Benchmark, GNU time, Python and Chromium
@@ -19,10 +19,10 @@ build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
-    nlohmann-json3-dev zlib1g-dev
+    nlohmann-json3-dev zlib1g-dev libzip-dev
     dpkg-dev file
 )
-test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium)
+test=(doctest-dev libcpp-httplib-dev lintian desktop-file-utils fonts-dejavu-core chromium unzip)
 web=(cmake ninja-build nlohmann-json3-dev emscripten nodejs)
 fuzz=(clang libclang-rt-dev)
 bench=(libbenchmark-dev time python3 chromium)

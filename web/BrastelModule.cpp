@@ -4,6 +4,7 @@
 // message as it stands.
 
 #include "core/SettingsJson.h"
+#include "web/PageServerPackage.h"
 #include "web/PageSettings.h"
 
 #include <emscripten/bind.h>
@@ -45,6 +46,28 @@ val EncodedForPage(const std::string& text, const std::string& codePage)
     result.set("bytes",
                val::global("Uint8Array").new_(emscripten::typed_memory_view(encoded.bytes.size(), bytes)));
     result.set("replaced", encoded.replaced);
+    return result;
+}
+
+// The server package's name and files ({path, bytes}, each bytes a copy) for the page to zip.
+val ServerPackageForPage(const std::string& kind, const std::string& settingsJson, const std::string& code,
+                         const std::string& codePage)
+{
+    const ServerPackageEntry package = PassedToPage(
+        [&] { return ServerPackageOf(kind, settingsJson, code, codePage); });
+    val files = val::array();
+    for (const ServerFile& file : package.files) {
+        val entry = val::object();
+        entry.set("path", file.path);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(file.bytes.data());
+        entry.set("bytes",
+                  val::global("Uint8Array").new_(emscripten::typed_memory_view(file.bytes.size(), bytes)));
+        files.call<void>("push", entry);
+    }
+    val result = val::object();
+    result.set("name", package.name);
+    result.set("files", files);
+    result.set("replaced", static_cast<int>(package.replaced));
     return result;
 }
 
@@ -302,6 +325,7 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("fields", &PassedFree<&Fields>::Call);
     function("menuColours", &MenuColours);
     function("encodePluginText", &EncodedForPage);
+    function("serverPackage", &ServerPackageForPage);
     function("codePages", &CodePages);
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);

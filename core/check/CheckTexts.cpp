@@ -7,10 +7,7 @@ namespace brastel {
 
 namespace {
 
-std::string Tr(std::string_view text)
-{
-    return TranslatedMessage("CheckTexts", text);
-}
+constexpr MessageContext Tr("CheckTexts");
 
 } // namespace
 

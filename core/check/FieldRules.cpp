@@ -11,15 +11,7 @@ namespace brastel::plugin_check {
 namespace {
 
 // The messages are English in the code; their Russian is in the catalogue.
-std::string Tr(std::string_view text)
-{
-    return TranslatedMessage("FieldRules", text);
-}
-
-std::string Tr(std::string_view text, std::initializer_list<std::string_view> arguments)
-{
-    return FormatMessage(Tr(text), arguments);
-}
+constexpr MessageContext Tr("FieldRules");
 
 using pawn::ExpressionProblem;
 using pawn::ExpressionReading;
@@ -282,7 +274,7 @@ std::string Shown(std::string_view text)
 
 std::string Bytes(std::size_t count)
 {
-    return CountedMessage("FieldRules", "%1 byte|%1 bytes", count);
+    return Tr.Counted("%1 byte|%1 bytes", count);
 }
 
 std::string_view Trimmed(std::string_view text)

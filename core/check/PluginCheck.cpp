@@ -26,10 +26,7 @@ using plugin_check::Trimmed;
 namespace {
 
 // The messages are English in the code; their Russian is in the catalogue.
-std::string Tr(std::string_view text, std::initializer_list<std::string_view> arguments = {})
-{
-    return FormatMessage(TranslatedMessage("PluginCheck", text), arguments);
-}
+constexpr MessageContext Tr("PluginCheck");
 
 // ---- text ----------------------------------------------------------------------------------
 
@@ -283,7 +280,7 @@ void CheckCharacters(Findings& findings, std::size_t field, const TextSize& size
     const std::string_view pageName = meter.Name();
     const std::size_t unheld = size.unheld + use.literal.unheld;
     if (unheld > 0) {
-        const std::string count = CountedMessage("PluginCheck", "%1 character|%1 characters", unheld);
+        const std::string count = Tr.Counted("%1 character|%1 characters", unheld);
         findings.Add(
             field, Severity::Warning, "unheld-characters",
             use.literal.unheld > 0
@@ -494,8 +491,7 @@ void CheckMenu(Findings& findings, const std::vector<MenuCall>& calls,
             items[MenuItemsPerPage].name.field, Severity::Warning, "two-pages",
             Tr("the menu has %1: the game shows them on two pages of %2, and from this item on the player "
                "must turn the page. Keep at most %2 items for one page.",
-               {CountedMessage("PluginCheck", "%1 item|%1 items", items.size()),
-                std::to_string(MenuItemsPerPage)}));
+               {Tr.Counted("%1 item|%1 items", items.size()), std::to_string(MenuItemsPerPage)}));
 
     using Kind = MenuPagePiece::Kind;
     for (int page = 0; page < pages; ++page) {

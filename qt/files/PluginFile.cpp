@@ -150,9 +150,7 @@ void SavePluginBytes(const QString& path, const QByteArray& bytes)
 
 PluginFileWriteResult WritePluginFile(const QString& path, const QString& text, const QString& codePage)
 {
-    // Text that is not valid UTF-16 (a lone surrogate) keeps Qt's per-character replacement.
-    const EncodedPluginText encoded = text.isValidUtf16() ? EncodePluginUtf8(text.toStdString(), codePage)
-                                                          : EncodePluginText(text, codePage);
+    const EncodedPluginText encoded = EncodeInCodePage(text, codePage);
     SavePluginBytes(path, encoded.bytes);
     return {encoded.replacedCharacters, codePage, qint64(encoded.bytes.size())};
 }

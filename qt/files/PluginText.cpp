@@ -73,11 +73,12 @@ struct SingleByteTable {
     char16_t runOffset = 0;
 };
 
-enum class ConversionKind { Utf8, SingleByte, General };
+enum class ConversionKind { Utf8, PortableCore, SingleByte, General };
 
 struct CodePageConverter {
     QByteArray name;
     ConversionKind kind = ConversionKind::General;
+    const CharacterEncoding* coreEncoding = nullptr; // for PortableCore
     std::shared_ptr<const SingleByteTable> table;
     QByteArray questionMark;
 };
@@ -174,6 +175,14 @@ CodePageConverter MakeConverter(const QString& codePage)
     converter.name = requested;
     if (qstrcmp(QStringEncoder(requested.constData()).name(), "UTF-8") == 0) {
         converter.kind = ConversionKind::Utf8;
+        converter.questionMark = "?";
+        return converter;
+    }
+    // windows-1251 by any of its names is the portable core's; its other users (brastel-gen, the
+    // page) write exactly the same bytes.
+    if (FindCharacterEncoding(requested.toStdString()) == &Windows1251Encoding()) {
+        converter.kind = ConversionKind::PortableCore;
+        converter.coreEncoding = &Windows1251Encoding();
         converter.questionMark = "?";
         return converter;
     }
@@ -407,6 +416,19 @@ EncodedPluginText EncodeUtf8(const QString& text)
     return {text.toUtf8(), CountLoneSurrogates(text)};
 }
 
+// Through the portable core's encoder (EncodePluginBytes), from the text's UTF-8. Qt's encoder
+// writes a lone surrogate, which is no character, as U+FFFD: the code page saves it as "?" and
+// counts it like any other character it lacks.
+EncodedPluginText EncodeThroughCore(const QString& text, const CharacterEncoding& encoding)
+{
+    QStringEncoder toUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QByteArray utf8 = toUtf8.encode(text);
+    const PluginBytes encoded = EncodePluginBytes(std::string_view(utf8.constData(),
+                                                                   std::size_t(utf8.size())),
+                                                  encoding);
+    return {QByteArray::fromStdString(encoded.bytes), qsizetype(encoded.unheld)};
+}
+
 // Any other code page (multi-byte or stateful): one character at a time through one encoder,
 // so that a character the encoder reports as unconvertible is written as "?".
 EncodedPluginText EncodeGeneral(const QString& text, const CodePageConverter& converter)
@@ -442,12 +464,14 @@ EncodedPluginText EncodeGeneral(const QString& text, const CodePageConverter& co
 
 } // namespace
 
-EncodedPluginText EncodePluginText(const QString& text, const QString& codePage)
+EncodedPluginText EncodeInCodePage(const QString& text, const QString& codePage)
 {
     const CodePageConverter& converter = ConverterFor(codePage);
     switch (converter.kind) {
     case ConversionKind::Utf8:
         return EncodeUtf8(text);
+    case ConversionKind::PortableCore:
+        return EncodeThroughCore(text, *converter.coreEncoding);
     case ConversionKind::SingleByte:
         return EncodeSingleByte(text, *converter.table);
     case ConversionKind::General:
@@ -463,13 +487,13 @@ QString DecodePluginText(const QByteArray& bytes, const QString& codePage)
     return decoder.decode(bytes);
 }
 
-EncodedPluginText EncodePluginUtf8(std::string_view utf8, const QString& codePage)
+EncodedPluginText EncodeUtf8InCodePage(std::string_view utf8, const QString& codePage)
 {
     if (const CharacterEncoding* encoding = FindCharacterEncoding(codePage.toStdString())) {
         PluginBytes encoded = EncodePluginBytes(utf8, *encoding);
         return {QByteArray::fromStdString(encoded.bytes), qsizetype(encoded.unheld)};
     }
-    return EncodePluginText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), codePage);
+    return EncodeInCodePage(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), codePage);
 }
 
 } // namespace brastel

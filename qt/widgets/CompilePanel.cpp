@@ -325,7 +325,7 @@ void CompilePanel::CompileTo()
 void CompilePanel::Start(const QString& target)
 {
     const QString code = window_.Memo()->BufferText();
-    const EncodedPluginText encoded = EncodePluginText(code, window_.CodePage());
+    const EncodedPluginText encoded = EncodeInCodePage(code, window_.CodePage());
     // Messages name fields only while the code is what the fields generate.
     fieldLines_.reset();
     if (hooks_.fieldLines && QString::fromStdString(window_.GeneratePluginText()) == code)
@@ -335,6 +335,7 @@ void CompilePanel::Start(const QString& target)
 
     CompileRequest request;
     request.source = encoded.bytes;
+    compiledSource_ = encoded.bytes;
     request.codePage = window_.CodePage();
     request.sourceName = QFileInfo(target).completeBaseName() + QStringLiteral(".sma");
     request.target = target;
@@ -362,6 +363,8 @@ void CompilePanel::Finished(const CompileResult& result)
     cancelButton_->hide();
     if (result.compiler)
         CompilerWatch::Instance().Ran(*result.compiler);
+    if (result.report.Compiled())
+        window_.SetLastCompiled(compiledSource_, *result.report.plugin);
 
     entries_.clear();
     for (const CompilerMessage& message : result.report.output.messages) {

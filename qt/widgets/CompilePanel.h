@@ -133,7 +133,8 @@ private:
     QLabel* versionNote_;
     QComboBox* serverList_;
     CompileMessageList* messages_;
-    QString target_; // where the admin asked the .amxx to go, if anywhere
+    QByteArray compiledSource_; // the plugin file's bytes of the compile running or last run
+    QString target_;            // where the admin asked the .amxx to go, if anywhere
     std::optional<FieldLines>
         fieldLines_; // of the compile running or last run, when its code was as generated
     std::vector<CompileListEntry> entries_;

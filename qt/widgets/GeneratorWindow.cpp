@@ -192,6 +192,16 @@ void GeneratorWindow::SetServerVersion(AmxModXVersion version)
     emit ControlsChanged();
 }
 
+void GeneratorWindow::SetLastCompiled(QByteArray source, CompiledPlugin compiled)
+{
+    lastCompiled_.emplace(std::move(source), std::move(compiled));
+}
+
+const CompiledPlugin* GeneratorWindow::CompiledFrom(const QByteArray& source) const
+{
+    return lastCompiled_ && lastCompiled_->first == source ? &lastCompiled_->second : nullptr;
+}
+
 void GeneratorWindow::PlaceAtScreenTopLeft()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -263,6 +273,15 @@ bool GeneratorWindow::SavePlugin()
     savedPluginFile_ = saved->fileName;
     ShowSavedFile(*saved);
     return true;
+}
+
+std::optional<QString> GeneratorWindow::CodeToDeliver()
+{
+    if (!createdCode_ && !memo_->HasHandEdits())
+        CreatePlugin();
+    if (!MaySaveStaleCode())
+        return std::nullopt;
+    return memo_->BufferText();
 }
 
 void GeneratorWindow::ShowSavedFile(const SavedFile& file)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/compile/CompileReport.h"
 #include "core/PluginKind.h"
 #include "core/ServerVersion.h"
 #include "qt/widgets/SaveAsSma.h"
@@ -72,6 +73,11 @@ public:
     // The plugin file that the save button last wrote; empty before the first save.
     QString SavedPluginFile() const { return savedPluginFile_; }
 
+    // The last plugin that compiled in this window (CompilePanel), with the plugin file's bytes
+    // it was compiled from; the .amxx goes to a server only with exactly those bytes.
+    void SetLastCompiled(QByteArray source, CompiledPlugin compiled);
+    const CompiledPlugin* CompiledFrom(const QByteArray& source) const;
+
     // True when the code area holds a plugin that was created or edited since it was last
     // saved (or since the window opened): closing the program would lose it.
     bool HasUnsavedPlugin() const;
@@ -79,6 +85,13 @@ public:
     // The save handler: SaveAsSma on Memo1's text as it stands, hand edits included. True when
     // the file was written; false when the user cancelled. Throws Error when writing failed.
     bool SavePlugin();
+
+    // The code that goes to a server (ServerActions): Memo1's text as saving takes it, hand edits
+    // included, once the user agreed to code older than the fields; created from the fields
+    // first while the window has only its initial code. Nothing when the user declined.
+    std::optional<QString> CodeToDeliver();
+    // The plugin's file name on a server, from the window's fields (ServerPluginName).
+    virtual std::string ServerName() const = 0;
 
     // Says in the strip what a save has just written (SavedFileNote), until the next save.
     void ShowSavedFile(const SavedFile& file);
@@ -167,6 +180,7 @@ private:
     AmxModXVersion serverVersion_ = DefaultAmxModXVersion;
     QHBoxLayout* compileRow_ = nullptr;
     QString savedPluginFile_;
+    std::optional<std::pair<QByteArray, CompiledPlugin>> lastCompiled_;
 };
 
 // A kind's generator window, just created: as its own class (for the main window's buttons) and

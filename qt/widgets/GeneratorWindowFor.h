@@ -8,6 +8,7 @@
 #include "qt/widgets/CompilePanel.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/MenuPreview.h"
+#include "qt/widgets/ServerActions.h"
 #include "qt/widgets/SettingsFile.h"
 
 #include <string>
@@ -29,6 +30,7 @@ public:
     {
         return GeneratePluginFor<Kind>(ReadSettings(), ServerVersion());
     }
+    std::string ServerName() const override { return ServerPluginName<Kind>(ReadSettings()); }
 
     // The kind's help file as compiled in (":/help/MenuHelp.md"); empty for a kind without help.
     static QString HelpResource()
@@ -51,6 +53,7 @@ protected:
         AddMenuFeatures<Kind>(*this, FeatureStrip());
         AddCompileFeatures(*this, CompileRow());
         AddFileFeatures(*this, FeatureStrip());
+        AddServerActions(*this, FeatureStrip());
     }
 };
 

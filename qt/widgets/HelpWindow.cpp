@@ -2,21 +2,21 @@
 #include "qt/widgets/HelpWindow.h"
 
 #include "qt/files/FileError.h"
-#include "qt/widgets/MenuPreview.h"
+#include "qt/widgets/PreviewPlacement.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace brastel {
 
 namespace {
 
 const QString SharedHelp = QStringLiteral(":/help/PluginFileHelp.md");
-constexpr int Gap = 6;
 
 QString ResourceText(const QString& resource)
 {
@@ -62,15 +62,12 @@ QString HelpWindow::Text() const
 
 void HelpWindow::PlaceBesideOwner()
 {
-    const QScreen* screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const std::optional<PlacementArea> area = PlacementAreaOf(*owner_);
+    if (!area)
         return;
-    const QRect available = screen->availableGeometry();
     // A short screen gets a shorter help window; the text scrolls.
-    resize(width(), std::min(height(), available.height() - 40));
-    const QSize decoration = owner_->frameGeometry().size() - owner_->size();
-    const QSize size = isVisible() ? frameGeometry().size() : this->size() + decoration;
-    move(PlaceBeside(owner_->frameGeometry(), size, available, Gap));
+    resize(width(), std::min(height(), area->available.height() - 40));
+    MoveBesideOwner(*this, *owner_, *area, size());
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)

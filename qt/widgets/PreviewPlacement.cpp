@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/PreviewPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtMath>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -18,20 +21,51 @@ int Inside(int at, int length, int start, int end)
 
 } // namespace
 
+int TopInside(int top, int height, const QRect& available)
+{
+    return Inside(top, height, available.top(), available.top() + available.height());
+}
+
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& available, int gap)
+{
+    const int top = TopInside(owner.top(), size.height(), available);
+    const int rightX = owner.right() + 1 + gap;
+    if (rightX >= available.left() && rightX + size.width() <= available.right() + 1)
+        return {rightX, top};
+    const int leftX = owner.left() - gap - size.width();
+    if (leftX >= available.left() && leftX + size.width() <= available.right() + 1)
+        return {leftX, top};
+    const int roomRight = available.right() - owner.right();
+    const int roomLeft = owner.left() - available.left();
+    const int againstEdge = roomRight >= roomLeft ? available.right() + 1 - size.width() : available.left();
+    return {std::max(againstEdge, available.left()), top};
+}
+
+std::optional<PlacementArea> PlacementAreaOf(const QWidget& owner)
+{
+    const QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return PlacementArea{screen->availableGeometry(), owner.frameGeometry().size() - owner.size()};
+}
+
+void MoveBesideOwner(QWidget& window, const QWidget& owner, const PlacementArea& area, const QSize& contents)
+{
+    const QSize frame = window.isVisible() ? window.frameGeometry().size() : contents + area.decoration;
+    window.move(PlaceBeside(owner.frameGeometry(), frame, area.available, ToolWindowGap));
+}
+
 PreviewPlacement PlacePreview(const QRect& available, const QRect& window, const QSize& preview,
                               const QSize& screen, int gap)
 {
     const int areaRight = available.left() + available.width(); // just past the area
-    const int areaBottom = available.top() + available.height();
     const QPoint windowAt(Inside(window.left(), window.width(), available.left(), areaRight),
-                          Inside(window.top(), window.height(), available.top(), areaBottom));
+                          TopInside(window.top(), window.height(), available));
     const QSize fixed = preview - screen;
     const auto scaledSize = [&](qreal scale) {
         return fixed + QSize(qRound(screen.width() * scale), qRound(screen.height() * scale));
     };
-    const auto previewTop = [&](int height) {
-        return Inside(windowAt.y(), height, available.top(), areaBottom);
-    };
+    const auto previewTop = [&](int height) { return TopInside(windowAt.y(), height, available); };
 
     // The whole width beside the window, and the whole height, in whole pixels of the screen.
     const int screenWidth = std::min(screen.width(),

@@ -1,11 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Where a generator window's tool windows (the preview, the help) go on the screen.
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
+class QWidget;
+
 namespace brastel {
+
+// Between a tool window and its generator window.
+inline constexpr int ToolWindowGap = 6;
+
+// Where a frame of a height whose top would be at top goes inside the available area: moved up
+// as far as it must, never above the area's top.
+int TopInside(int top, int height, const QRect& available);
+
+// Where a window of a size (frame included) goes beside its owner's frame: on the right where
+// it fits inside the available area, else on the left, else over the owner against the edge of
+// the screen on the owner's freer side. Always inside the available area, top-left first when
+// the window is larger than the area. The top is the owner's, moved up or down to fit.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& available, int gap);
+
+// What a tool window of an owner is placed in: the available area of the owner's screen, and the
+// frame that the window system draws around the owner. Before its first show a tool window is
+// not framed yet: its frame is taken to be as wide as the owner's.
+struct PlacementArea {
+    QRect available;
+    QSize decoration; // the frame's size less the contents'
+};
+
+// The area of the owner's screen, else of the primary one; none without a screen.
+std::optional<PlacementArea> PlacementAreaOf(const QWidget& owner);
+
+// Moves a tool window beside its owner (PlaceBeside, ToolWindowGap). Until the window has been
+// shown its frame is taken to be contents plus the area's decoration.
+void MoveBesideOwner(QWidget& window, const QWidget& owner, const PlacementArea& area, const QSize& contents);
 
 // The smallest scale the preview's game screen is drawn at. Its menu text, 15 pixels high at
 // full size, is then some 11 pixels high: the size of the windows' own text, still readable.

@@ -29,12 +29,19 @@ std::optional<QString> AskForFileName(const SaveDialogRequest& request)
 
     // The overwrite question is asked by MayReplaceFile about the name with its suffix, which
     // is the file that is really written.
-    const QString path = request.mode == FileDialogMode::Open
-                             ? QFileDialog::getOpenFileName(request.parent, QString(), request.startPath,
-                                                            request.filter)
-                             : QFileDialog::getSaveFileName(request.parent, QString(), request.startPath,
-                                                            request.filter, nullptr,
-                                                            QFileDialog::DontConfirmOverwrite);
+    QString path;
+    switch (request.mode) {
+    case FileDialogMode::Open:
+        path = QFileDialog::getOpenFileName(request.parent, QString(), request.startPath, request.filter);
+        break;
+    case FileDialogMode::Save:
+        path = QFileDialog::getSaveFileName(request.parent, QString(), request.startPath, request.filter,
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+        break;
+    case FileDialogMode::Folder:
+        path = QFileDialog::getExistingDirectory(request.parent, QString(), request.startPath);
+        break;
+    }
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -52,8 +59,6 @@ bool MayReplaceFile(QWidget* window, const QString& fileName)
     return ShowMessageBox(window, request, QMessageBox::No) == QMessageBox::Yes;
 }
 
-namespace {
-
 void WarnAboutReplacedCharacters(QWidget* window, const PluginFileWriteResult& result)
 {
     const QString text = QStringLiteral("Символов, которых нет в кодовой странице %1, в файле "
@@ -62,8 +67,6 @@ void WarnAboutReplacedCharacters(QWidget* window, const PluginFileWriteResult& r
                              .arg(result.replacedCharacters);
     ShowMessageBox(window, {QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok});
 }
-
-} // namespace
 
 SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler)
 {

@@ -20,8 +20,9 @@ struct SaveDialog {
     QString lastPath;
 };
 
-// The file dialogs of the windows: saving a plugin or a settings file, opening a settings file.
-enum class FileDialogMode { Save, Open };
+// The file dialogs of the windows: saving a plugin or a settings file, opening a settings file,
+// choosing a folder (a server's).
+enum class FileDialogMode { Save, Open, Folder };
 
 struct SaveDialogRequest {
     QWidget* parent = nullptr;
@@ -58,6 +59,9 @@ struct SavedFile {
 // "Сохранено: menu.sma — UTF-8, 3 412 байт": the name without its folder, the code page and the
 // size, its digits grouped by threes with no-break spaces as Russian typography groups them.
 QString SavedFileNote(const SavedFile& file);
+
+// Warns that characters the code page lacks were written as "?", and how many.
+void WarnAboutReplacedCharacters(QWidget* window, const PluginFileWriteResult& result);
 
 // The save action of a generator window: asks for a name, asks before replacing an existing
 // file, writes text as a plugin file in the code page and warns when characters had to become "?".

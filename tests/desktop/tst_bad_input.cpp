@@ -177,13 +177,16 @@ QJsonValue Filled(const QJsonValue& value, const QString& text, int rowIndex = -
     return value;
 }
 
+// Longer than the 32767 characters a line edit takes by default: the windows' edits lift that
+// limit, and the whole text reaches the plugin.
 QString NastyLongText()
 {
+    constexpr qsizetype Length = 40 * 1024;
     const QString piece = QStringLiteral("Длинный текст ^\"плагина\" 😀 ");
     QString text;
-    while (text.size() < (1 << 20))
+    while (text.size() < Length)
         text += piece;
-    text.truncate(1 << 20);
+    text.truncate(Length);
     return text;
 }
 
@@ -268,7 +271,7 @@ void TestBadInput::init()
 void TestBadInput::addNastyTexts()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("1 MiB of text") << NastyLongText();
+    QTest::newRow("40 KiB of text") << NastyLongText();
     QTest::newRow("double quotes") << QStringLiteral("say \"hi\" \"\"");
     QTest::newRow("backslashes") << QStringLiteral("C:\\amxx\\ \\r\\w\\");
     QTest::newRow("Pawn escaped quote") << QStringLiteral("^\"bind^\" ^^\"");
@@ -353,6 +356,12 @@ void TestBadInput::windowsTakeTheTextIntoTheSavedPlugin()
         window->show();
         TickEveryVisibleBox(*window);
         PasteIntoEveryVisibleEdit(*window, text);
+        // Every text edit holds the whole text (a number field's validator refuses it).
+        for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && !edit->validator())
+                QVERIFY2(edit->text() == text, qPrintable(edit->parent()->objectName() + "/" +
+                                                          edit->objectName() + " cut the text"));
+        }
         window->CreateButton()->click();
 
         QCOMPARE(FromUtf8(windowCase.firstTextField(*window)).size(), text.size());

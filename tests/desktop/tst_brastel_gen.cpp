@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,6 +156,9 @@ private slots:
     void compileWritesThePluginAndNamesItsModules();
     void compileFailuresSayWhyAndReplaceNothing_data();
     void compileFailuresSayWhyAndReplaceNothing();
+    void packageHoldsThePluginItWrites_data();
+    void packageHoldsThePluginItWrites();
+    void compiledPackageHoldsThePlugin();
 };
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
@@ -222,6 +226,13 @@ void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
     row("defaults with settings",
         {QStringLiteral("menu"), QStringLiteral("-"), QStringLiteral("--print-defaults")}, "{}",
         {"--print-defaults"});
+    row("package beside a plugin",
+        {QStringLiteral("menu"), QStringLiteral("--package"), QStringLiteral("m.zip")}, "{}",
+        {"--package", "-o"});
+    row("package with the check",
+        {QStringLiteral("vip"), QStringLiteral("--check"), QStringLiteral("--package"),
+         QStringLiteral("m.zip")},
+        "{}", {"--package", "--check"});
 }
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput()
@@ -1078,6 +1089,101 @@ void TestBrastelGen::compileFailuresSayWhyAndReplaceNothing()
     QCOMPARE(ReadAll(output), QByteArray("yesterday's plugin"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("deathrun.amxx")});
+}
+
+void TestBrastelGen::packageHoldsThePluginItWrites_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("menu, named in Russian")
+        << "menu" << QByteArray("{\"pluginName\": \"Меню сервера\"}") << "Menyu_servera";
+    QTest::newRow("VIP menu, named by its kind") << "vip" << QByteArray("{}") << "vip";
+    QTest::newRow("DeathRun, a name that is a path")
+        << "deathrun" << QByteArray("{\"pluginName\": \"../DR\"}") << "DR";
+}
+
+void TestBrastelGen::packageHoldsThePluginItWrites()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString zip = folder.filePath(QStringLiteral("package.zip"));
+    const QString sma = folder.filePath(QStringLiteral("plugin.sma"));
+    const Run package = RunGen({kind, QStringLiteral("--package"), zip, QStringLiteral("--codepage"),
+                                QStringLiteral("windows-1251")},
+                               settings);
+    QCOMPARE(package.exitCode, 0);
+    QCOMPARE(package.err, QString());
+    QVERIFY(package.out.isEmpty());
+    QCOMPARE(RunGen({kind, QStringLiteral("-o"), sma, QStringLiteral("--codepage"),
+                     QStringLiteral("windows-1251")},
+                    settings)
+                 .exitCode,
+             0);
+
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    QVERIFY2(!unzip.isEmpty(), "unzip is not installed (scripts/setup.sh test installs it)");
+    const QString unpacked = folder.filePath(QStringLiteral("cstrike"));
+    QCOMPARE(QProcess::execute(unzip, {QStringLiteral("-q"), zip, QStringLiteral("-d"), unpacked}), 0);
+    QStringList files;
+    QDirIterator it(unpacked, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(unpacked).relativeFilePath(it.next()));
+    files.sort();
+    QCOMPARE(files, (QStringList{QStringLiteral("README.txt"),
+                                 QStringLiteral("addons/amxmodx/configs/plugins-brastel.ini"),
+                                 QStringLiteral("addons/amxmodx/scripting/%1.sma").arg(name)}));
+    QCOMPARE(ReadAll(unpacked + QStringLiteral("/addons/amxmodx/scripting/%1.sma").arg(name)), ReadAll(sma));
+    QVERIFY(ReadAll(unpacked + QStringLiteral("/addons/amxmodx/configs/plugins-brastel.ini"))
+                .endsWith("\n" + name.toUtf8() + ".amxx\n"));
+
+    // A package that cannot be written: exit 1, the file's failure, nothing left.
+    const QString missing = folder.filePath(QStringLiteral("missing/package.zip"));
+    const Run failed = RunGen({kind, QStringLiteral("--package"), missing}, settings);
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(missing)),
+             qPrintable(failed.err));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
+}
+
+// --compile with --package: the package holds the .amxx, and its note the modules read from it;
+// a plugin that does not compile leaves no package.
+void TestBrastelGen::compiledPackageHoldsThePlugin()
+{
+    const std::optional<QString> program = brastel_test::RealCompiler("BRASTEL_AMXXPC_1_8_2");
+    if (!program)
+        QSKIP(brastel_test::RealCompilersSkipped);
+    QTemporaryDir folder;
+    const QString zip = folder.filePath(QStringLiteral("package.zip"));
+    const Run package = RunGen({QStringLiteral("deathrun"),
+                                QStringLiteral(BRASTEL_FIXTURES_DIR "/deathrun_example.json"),
+                                QStringLiteral("--compile"), QStringLiteral("--compiler"), *program,
+                                QStringLiteral("--package"), zip});
+    QCOMPARE(package.exitCode, 0);
+    QVERIFY2(package.err.isEmpty(), qPrintable(package.err));
+    QCOMPARE(package.out, QByteArray("cstrike\nfun\nhamsandwich\n"));
+
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    QVERIFY2(!unzip.isEmpty(), "unzip is not installed (scripts/setup.sh test installs it)");
+    const QString unpacked = folder.filePath(QStringLiteral("cstrike"));
+    QCOMPARE(QProcess::execute(unzip, {QStringLiteral("-q"), zip, QStringLiteral("-d"), unpacked}), 0);
+    const QByteArray amxx = ReadAll(unpacked + QStringLiteral("/addons/amxmodx/plugins/DR_Free.amxx"));
+    QVERIFY(amxx.startsWith("XXMA"));
+    // The plugin for the compiler's server, 1.8.2: its director HUD sent by itself.
+    QVERIFY(ReadAll(unpacked + QStringLiteral("/addons/amxmodx/scripting/DR_Free.sma"))
+                .contains("show_director_hud"));
+    const QByteArray readme = ReadAll(unpacked + QStringLiteral("/README.txt"));
+    QVERIFY2(readme.contains("hamsandwich"), readme.constData());
+
+    const QString failedZip = folder.filePath(QStringLiteral("failed.zip"));
+    const Run failed = RunGen({QStringLiteral("deathrun"),
+                               QStringLiteral(BRASTEL_FIXTURES_DIR "/compiler/deathrun-undefined.json"),
+                               QStringLiteral("--compile"), QStringLiteral("--compiler"), *program,
+                               QStringLiteral("--package"), failedZip});
+    QCOMPARE(failed.exitCode, 4);
+    QVERIFY(!QFileInfo::exists(failedZip));
 }
 
 QTEST_GUILESS_MAIN(TestBrastelGen)

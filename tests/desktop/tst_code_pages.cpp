@@ -60,7 +60,7 @@ void TestCodePages::agreesWithThePluginFileWriterOnEveryCharacter()
     characters << 0x1F600 << 0x10FFFF;
     for (char32_t c : characters) {
         const QString text = QString::fromUcs4(&c, 1);
-        const EncodedPluginText written = EncodePluginText(text, codePage);
+        const EncodedPluginText written = EncodeInCodePage(text, codePage);
         const EncodedSize measured = MeasureText(Utf8(text), *encoding);
         if (std::size_t(written.bytes.size()) != measured.bytes ||
             std::size_t(written.replacedCharacters) != measured.unheld) {

@@ -15,6 +15,7 @@
 #include "qt/widgets/CompilePanel.h"
 #include "qt/widgets/CompilerDialog.h"
 #include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/ServerActions.h"
 #include "qt/widgets/SettingsControls.h"
 
 #include "CompilerTestSupport.h"
@@ -184,6 +185,19 @@ void TestCompileWindow::compilesInTheBackground()
                                 "hamsandwich")),
              qPrintable(panel->MessageList()->Outcome()->text()));
     QVERIFY(panel->Entries().empty());
+
+    // The plugin goes to a server with its .amxx and modules while the code is what compiled
+    // (the code older than the author typed meanwhile, which the admin agrees to use).
+    MessageBoxRecorder staleCode(QMessageBox::Yes);
+    std::optional<ServerPlugin> plugin = PluginToDeliver(window);
+    QVERIFY(plugin && plugin->compiled);
+    amxx.seek(0);
+    QCOMPARE(QByteArray::fromStdString(*plugin->compiled), amxx.readAll());
+    QCOMPARE(plugin->modules, std::optional(std::vector<std::string>{"cstrike", "fun", "hamsandwich"}));
+    window.Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.Memo(), QStringLiteral("// edit"));
+    plugin = PluginToDeliver(window);
+    QVERIFY(plugin && !plugin->compiled && !plugin->modules);
 }
 
 // The real compiler's message about a field's text: listed in Russian with the compiler's own

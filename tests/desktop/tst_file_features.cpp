@@ -255,7 +255,7 @@ void TestFileFeatures::pluginIsSavedInTheChosenCodePage()
             QCOMPARE(bytes, QByteArray::fromStdString(generated));
             QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
         } else {
-            QCOMPARE(bytes, EncodePluginText(QString::fromStdString(generated), codePage).bytes);
+            QCOMPARE(bytes, EncodeInCodePage(QString::fromStdString(generated), codePage).bytes);
             QVERIFY(bytes.contains("\xCF\xF3\xED\xEA\xF2 \xAB\xEC\xE5\xED\xFE\xBB"));
         }
     });

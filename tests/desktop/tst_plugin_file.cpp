@@ -11,7 +11,7 @@
 #include <QTest>
 
 using brastel::DecodePluginText;
-using brastel::EncodePluginText;
+using brastel::EncodeInCodePage;
 using brastel::Error;
 using brastel::ErrorKind;
 using brastel::ErrorMessage;
@@ -106,6 +106,18 @@ QString MixedText()
     return text;
 }
 
+// Every character of the Basic Multilingual Plane but the surrogates, and two beyond it.
+QString EveryCharacter()
+{
+    QString text;
+    for (char32_t code = 1; code < 0x10000; ++code) {
+        if (!QChar::isSurrogate(code))
+            text += QChar(char16_t(code));
+    }
+    return text + FromUtf8("😀") + QChar(QChar::highSurrogate(0x10FFFF)) +
+           QChar(QChar::lowSurrogate(0x10FFFF));
+}
+
 } // namespace
 
 class TestPluginFile : public QObject {
@@ -187,7 +199,7 @@ void TestPluginFile::encoding()
     QFETCH(QByteArray, expected);
     QFETCH(int, replaced);
 
-    const auto encoded = EncodePluginText(text, codePage);
+    const auto encoded = EncodeInCodePage(text, codePage);
     QCOMPARE(encoded.bytes.toHex(' '), expected.toHex(' '));
     QCOMPARE(encoded.replacedCharacters, replaced);
 }
@@ -195,19 +207,22 @@ void TestPluginFile::encoding()
 void TestPluginFile::fastPathsMatchReference_data()
 {
     QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("text");
     for (const char* codePage :
          {"windows-1251", "koi8-r", "windows-1252", "ibm866", "ISO-8859-1", "utf-8", "shift_jis", "gbk"})
-        QTest::newRow(codePage) << QString::fromLatin1(codePage);
+        QTest::newRow(codePage) << QString::fromLatin1(codePage) << MixedText();
+    // The portable core's own table of windows-1251 is the code page as Qt's converter has it.
+    QTest::newRow("windows-1251, every character") << QStringLiteral("windows-1251") << EveryCharacter();
 }
 
 void TestPluginFile::fastPathsMatchReference()
 {
     QFETCH(QString, codePage);
-    const QString text = MixedText();
+    QFETCH(QString, text);
     int replaced = 0;
     const QByteArray expected = ReferenceEncoding(text, codePage.toLatin1(), replaced);
 
-    const auto encoded = EncodePluginText(text, codePage);
+    const auto encoded = EncodeInCodePage(text, codePage);
     QCOMPARE(encoded.bytes.toHex(' '), expected.toHex(' '));
     QCOMPARE(encoded.replacedCharacters, replaced);
 }
@@ -229,7 +244,7 @@ void TestPluginFile::everyCharacterInsideABlock()
 {
     QFETCH(QString, codePage);
     QFETCH(QString, filler);
-    const auto fillerEncoded = EncodePluginText(filler, codePage);
+    const auto fillerEncoded = EncodeInCodePage(filler, codePage);
     QCOMPARE(fillerEncoded.replacedCharacters, 0);
     const QByteArray fillerBytes = fillerEncoded.bytes;
     QCOMPARE(fillerBytes.size(), 2);
@@ -241,7 +256,7 @@ void TestPluginFile::everyCharacterInsideABlock()
         const QChar character{char16_t(code)};
         if (character.isSurrogate())
             continue;
-        const auto alone = EncodePluginText(QString(character), codePage);
+        const auto alone = EncodeInCodePage(QString(character), codePage);
         const int place = int(code % 16);
         for (int index = 0; index < 16; ++index) {
             if (index == place) {
@@ -255,7 +270,7 @@ void TestPluginFile::everyCharacterInsideABlock()
         expectedReplaced += alone.replacedCharacters;
     }
 
-    const auto encoded = EncodePluginText(text, codePage);
+    const auto encoded = EncodeInCodePage(text, codePage);
     QCOMPARE(encoded.bytes.size(), expected.size());
     for (qsizetype index = 0; index < expected.size(); ++index) {
         if (encoded.bytes[index] != expected[index])
@@ -424,7 +439,7 @@ void TestPluginFile::unknownCodePageIsNamedAndNothingIsWritten()
     }
     QCOMPARE(ReadAll(existing), QByteArray("old"));
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("old.sma")});
-    QVERIFY_THROWS_EXCEPTION(Error, EncodePluginText(QStringLiteral("x"), QString()));
+    QVERIFY_THROWS_EXCEPTION(Error, EncodeInCodePage(QStringLiteral("x"), QString()));
 }
 
 void TestPluginFile::codePageSetting()

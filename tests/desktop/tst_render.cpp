@@ -13,9 +13,11 @@
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/MenuPreview.h"
 #include "qt/widgets/PreviewPlacement.h"
+#include "qt/widgets/ServerInstallDialog.h"
 #include "vip/Unit4.h"
 
 #include "CompilerTestSupport.h"
+#include "ServerFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,6 +60,8 @@ private slots:
     void renderCompileMessages();
     void previewWithTheLongestStatusFits_data();
     void previewWithTheLongestStatusFits();
+    void renderServerActions_data();
+    void renderServerActions();
 
 private:
     QList<QWidget*> windows() const;
@@ -410,6 +415,59 @@ void TestRender::previewWithTheLongestStatusFits()
     QVERIFY(window->screen()->availableGeometry().contains(preview->frameGeometry()));
     Save(folder, windowName + QStringLiteral("-preview-long-status"), preview);
     preview->hide();
+}
+
+void TestRender::renderServerActions_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::newRow("menu window") << QStringLiteral("Form3");
+    QTest::newRow("JailBreak window, the narrowest") << QStringLiteral("Form6");
+}
+
+// The «На сервер» menu opened, and the install dialog over its window on the screen: every
+// caption whole, the dialog inside the screen; once with a folder that is no server's and once
+// with a server's game folder.
+void TestRender::renderServerActions()
+{
+    QFETCH(QString, windowName);
+    const QDir folder = RenderFolder();
+    auto* window = static_cast<GeneratorWindow*>(windowNamed(windowName));
+    OpenWindow(window);
+    auto* button = Child<QPushButton>(window, "ServerButton");
+    auto* menu = Child<QMenu>(window, "ServerMenu");
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QVERIFY(window->screen()->availableGeometry().contains(menu->geometry()));
+    Save(folder, windowName + QStringLiteral("-server-menu"), menu);
+    menu->hide();
+
+    QTemporaryDir server;
+    const QString game = server.filePath(QStringLiteral("hlds/cstrike"));
+    brastel::testing::MakeGameFolder(game);
+    Child<QAction>(menu, "InstallAction")->trigger();
+    auto* dialog = window->findChild<ServerInstallDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    for (const QString& chosen : {server.filePath(QStringLiteral("hlds/cstrike/addons")), game}) {
+        Child<QLineEdit>(dialog, "FolderEdit")->setText(chosen);
+        QCoreApplication::processEvents();
+        const QStringList cutOff = CutOffCaptions(dialog);
+        QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(u"; ")));
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(available.contains(dialog->frameGeometry()));
+        const auto* note = Child<QLabel>(dialog, "FolderNote");
+        QVERIFY(note->heightForWidth(note->width()) <= note->height()); // its wrapped lines all shown
+
+        QPixmap desktop(window->screen()->geometry().size());
+        desktop.fill(QColor(40, 70, 100));
+        QPainter painter(&desktop);
+        painter.drawPixmap(window->geometry().topLeft(), window->grab());
+        painter.drawPixmap(dialog->geometry().topLeft(), dialog->grab());
+        painter.end();
+        const QString name = windowName + (chosen == game ? QStringLiteral("-install")
+                                                          : QStringLiteral("-install-no-server"));
+        if (folder.path() != QStringLiteral("."))
+            QVERIFY(desktop.save(folder.filePath(name + QStringLiteral("-on-1366x768.png"))));
+    }
+    dialog->reject();
 }
 
 QTEST_MAIN(TestRender)

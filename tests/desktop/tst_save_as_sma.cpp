@@ -276,7 +276,7 @@ void TestSaveAsSma::saveButtonWritesTheTextBeforeAnyCreate()
 
     Child<QPushButton>(form.get(), SaveButtonOf(window))->click();
     QVERIFY(boxes.boxes.isEmpty());
-    QCOMPARE(fileBytes("plugin.sma"), EncodePluginText(initialLine + "\r\n", "windows-1251").bytes);
+    QCOMPARE(fileBytes("plugin.sma"), EncodeInCodePage(initialLine + "\r\n", "windows-1251").bytes);
     QCOMPARE(answer.requests.size(), 1);
     QCOMPARE(answer.requests[0].parent, form.get());
 }
@@ -336,7 +336,7 @@ void TestSaveAsSma::failedSaveShowsTheBoxAndTheWindowGoesOn()
     Child<QPushButton>(&form, "Button2")->click();
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(fileBytes("vip.sma"),
-             EncodePluginText(Child<CodeMemo>(&form, "Memo1")->BufferText(), "windows-1251").bytes);
+             EncodeInCodePage(Child<CodeMemo>(&form, "Memo1")->BufferText(), "windows-1251").bytes);
 }
 
 void TestSaveAsSma::fullDiskKeepsTheOldFileAndSaysWhy()

@@ -69,3 +69,33 @@ TEST_CASE("findsEncodingsByTheirNames")
     CHECK(FindCharacterEncoding("windows-1251") == &Windows1251Encoding());
     CHECK(FindCharacterEncoding("ISO-8859-5") == nullptr);
 }
+
+TEST_CASE("findsWhereUtf8Breaks")
+{
+    constexpr std::size_t Whole = std::string_view::npos;
+    struct Case {
+        const char* name;
+        std::string_view text;
+        std::size_t invalidAt;
+    };
+    const Case cases[] = {
+        {"empty", "", Whole},
+        {"every length", "say Меню € 😀", Whole},
+        {"U+FFFD itself", "a\xEF\xBF\xBD", Whole},
+        {"the last character", "\xF4\x8F\xBF\xBF", Whole},
+        {"windows-1251 after a block of ASCII", "say /menu \xCC\xE5\xED\xFE", 10},
+        {"last byte of a block", "abcdefg\xFF", 7},
+        {"continuation byte alone", "Я\x80", 2},
+        {"overlong two bytes", "\xC0\xAF", 0},
+        {"overlong three bytes", "ab\xE0\x80\x80", 2},
+        {"encoded surrogate", "a\xED\xA0\x80", 1},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
+        {"lead byte of no length", "\xF8\x88\x80\x80\x80", 0},
+        {"cut short by the end", "Я\xD0", 2},
+        {"cut short by ASCII", "\xE2\x82!", 0},
+    };
+    for (const Case& test : cases) {
+        INFO(test.name);
+        CHECK(FindInvalidUtf8(test.text) == test.invalidAt);
+    }
+}

@@ -307,6 +307,10 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
         FileError<MenuPluginKind>(cp1251) ==
             "the settings are not UTF-8 text: byte 0xCC at line 1, column 29; save the file as UTF-8",
         "English names the byte:" << " " << FileError<MenuPluginKind>(cp1251));
+    CHECK_MESSAGE(
+        FileError<MenuPluginKind>("{\n\"menuTitle\":\"\xED\xA0\x80\"}") ==
+            "the settings are not UTF-8 text: byte 0xED at line 2, column 14; save the file as UTF-8",
+        "an encoded surrogate is no UTF-8");
     CHECK_MESSAGE(FileError<MenuPluginKind>(utf16) == "the settings are UTF-16 text; save the file as UTF-8",
                   "UTF-16");
     CHECK_MESSAGE(FileError<MenuPluginKind>("\xef\xbb\xbf{\"menuTitle\": \"Меню\"}").empty(),

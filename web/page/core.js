@@ -101,6 +101,12 @@ export class KindSettings {
     encode(text, codePage) {
         return this.core.module.encodePluginText(text, codePage);
     }
+
+    // The server package for the plugin text in the code page, as brastel-gen --package writes
+    // it: { name, files: [{ path, bytes }], replaced }, the name being the plugin's on a server.
+    serverPackage(text, codePage) {
+        return this.core.module.serverPackage(this.kind, this.toJson(), text, codePage);
+    }
 }
 
 export class Core {

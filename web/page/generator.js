@@ -11,6 +11,7 @@ import { FormStorage, codePageStore } from './storage.js';
 import { helpTextOf, markdownNodes } from './help.js';
 import { FindingsView } from './findings.js';
 import { readSettingsFile, savePluginFile, saveSettingsFile } from './files.js';
+import { saveServerPackage } from './serverPackage.js';
 import {
     defaultValues,
     followingValues,
@@ -246,6 +247,9 @@ export class GeneratorView {
             this.refresh();
         });
 
+        const serverPackage = element('button', { type: 'button', textContent: 'Скачать для сервера' });
+        serverPackage.addEventListener('click', () => this.saveServerPackage());
+
         const saveSettings = element('button', { type: 'button', textContent: 'Сохранить настройки' });
         saveSettings.addEventListener('click', () => this.saveSettingsFile());
         const fileInput = element('input', {
@@ -294,7 +298,15 @@ export class GeneratorView {
                 ),
                 previewToggle,
             ),
-            element('div', { className: 'action-group' }, saveSettings, openSettings, fileInput, defaults),
+            element(
+                'div',
+                { className: 'action-group' },
+                serverPackage,
+                saveSettings,
+                openSettings,
+                fileInput,
+                defaults,
+            ),
         );
     }
 
@@ -613,19 +625,28 @@ export class GeneratorView {
         return this.values.pluginName;
     }
 
-    // The save command: an empty code area is created first (no empty plugin is saved), and
-    // code older than the fields is saved once the user has said so.
-    savePlugin() {
+    // The code as a file gets it: an empty code area is created first (no empty plugin is
+    // saved), and code older than the fields is given once the user has said so. Returns whether
+    // the code was created just now; null when the user declined.
+    readyCode() {
         let created = false;
         if (this.code.value === '') {
-            if (!this.createPlugin()) return;
+            if (!this.createPlugin()) return null;
             created = true;
         }
         if (this.staleCheck !== undefined) this.checkStale();
         if (this.stale && !this.staleSaveAllowed) {
-            if (!window.confirm(this.core.texts.staleSaveQuestion)) return;
+            if (!window.confirm(this.core.texts.staleSaveQuestion)) return null;
             this.staleSaveAllowed = true;
         }
+        return { created };
+    }
+
+    // The save command (readyCode).
+    savePlugin() {
+        const ready = this.readyCode();
+        if (ready === null) return;
+        const { created } = ready;
         const codePage = this.codePage.value;
         try {
             const text = this.code.value;
@@ -637,6 +658,23 @@ export class GeneratorView {
             this.say(said, saved.replaced > 0 ? 'warning' : '');
         } catch (error) {
             this.say(`Файл не сохранён: ${error.message}`, 'error');
+        }
+    }
+
+    // The server package of the code (readyCode): the .sma in the code page, the plugin list and
+    // the note on what to do, as brastel-gen --package writes them.
+    saveServerPackage() {
+        const ready = this.readyCode();
+        if (ready === null) return;
+        const codePage = this.codePage.value;
+        try {
+            const saved = saveServerPackage(this.settings, this.code.value, codePage);
+            let said = `${ready.created ? 'Код создан из полей. ' : ''}Сохранено: ${saved.name} — пакет для сервера, ${byteCount(saved.size)} байт. Распакуйте его в папку игры на сервере (cstrike), скомпилировав плагин; как — в README.txt внутри.`;
+            if (saved.replaced > 0)
+                said += ` Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`;
+            this.say(said, saved.replaced > 0 ? 'warning' : '');
+        } catch (error) {
+            this.say(`Пакет не сохранён: ${error.message}`, 'error');
         }
     }
 
