@@ -327,6 +327,13 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("encodePluginText", &EncodedForPage);
     function("serverPackage", &ServerPackageForPage);
     function("codePages", &CodePages);
+    function(
+        "amxModXVersions", +[] {
+            std::vector<std::string> names;
+            for (const brastel::AmxModXVersion version : brastel::AmxModXVersions)
+                names.emplace_back(brastel::AmxModXVersionName(version));
+            return names;
+        });
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);
     function("useRussian", &UseRussian);
@@ -341,6 +348,8 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("fromJson", &Passed<&PageSettings::FromJson>::Call)
         .function("openFile", &Passed<&PageSettings::OpenFile>::Call)
         .function("generate", &Passed<&PageSettings::Generate>::Call)
+        .function("serverVersion", &Passed<&PageSettings::ServerVersion>::Call)
+        .function("setServerVersion", &Passed<&PageSettings::SetServerVersion>::Call)
         .function("check", &Passed<&PageSettings::Check>::Call)
         .function("menu", &Passed<&PageSettings::Menu>::Call)
         .function("preview", &Passed<&PageSettings::Preview>::Call)

@@ -90,7 +90,8 @@ void FieldsSetOneByOneMakeTheKindsPlugin()
     expected.rows[1].enabled = true;
     expected.rows[1].itemText = "Два \"";
     Expect(page.Generate() == MenuPluginKind::Generate(expected), "the menu plugin");
-    Expect(page.ToJson() == KindSettingsToJson<MenuPluginKind>(expected), "the settings file");
+    Expect(page.ToJson() == KindSettingsToJson<MenuPluginKind>(expected, DefaultAmxModXVersion),
+           "the settings file");
     bool quoteFound = false;
     for (const FindingEntry& finding : page.Check("UTF-8"))
         quoteFound = quoteFound || (finding.path == "rows[1].itemText" && finding.severity == "error");
@@ -99,6 +100,28 @@ void FieldsSetOneByOneMakeTheKindsPlugin()
     PageSettings copy("menu");
     copy.FromJson(page.ToJson());
     Expect(copy.Generate() == page.Generate(), "a settings file goes round");
+}
+
+// The server's version as the desktop keeps it: in the settings file beside "kind", read back
+// from one, and the plugin made for it (DeathRun for 1.8.2 sends its director HUD itself).
+void TheServerVersionGoesWithTheSettingsFile()
+{
+    PageSettings page("deathrun");
+    Expect(page.ServerVersion() == AmxModXVersionName(DefaultAmxModXVersion), "today's AMX Mod X first");
+    const std::string forToday = page.Generate();
+    page.SetServerVersion("1.8.2");
+    Expect(page.Generate() != forToday && page.Generate().find("show_director_hud") != std::string::npos,
+           "the DeathRun plugin for 1.8.2");
+    Expect(page.ToJson().starts_with("{\n  \"kind\": \"deathrun\",\n  \"amxmodx\": \"1.8.2\",\n"),
+           "the file keeps it", page.ToJson());
+
+    PageSettings copy("deathrun");
+    copy.FromJson(page.ToJson());
+    Expect(copy.ServerVersion() == "1.8.2" && copy.Generate() == page.Generate(), "a file sets it");
+    copy.FromJson(R"({"kind": "deathrun"})");
+    Expect(copy.ServerVersion() == "1.8.2", "a file without it leaves it as it was");
+    Expect(ThrownKind([&] { copy.SetServerVersion("1.8.3"); }) == ErrorKind::Usage,
+           "an unknown version is refused");
 }
 
 std::map<std::string, std::vector<FindingEntry>> FindingsByPath(const std::vector<FindingEntry>& findings)
@@ -219,6 +242,7 @@ int main()
     EveryKindIsDescribedForThePage();
     WhatThePageShouldNeverAskIsRefused();
     FieldsSetOneByOneMakeTheKindsPlugin();
+    TheServerVersionGoesWithTheSettingsFile();
     ABadSettingsFileChangesNothing();
     AFileTheFormCannotShowIsRefused();
     ThePreviewTurnsPagesWithKeys();

@@ -38,6 +38,14 @@ function sameValues(some, others) {
 }
 
 // "3 412": a byte count as Russian text writes it.
+// How the admin compiles a saved plugin, in one line: the page runs no compiler.
+export function compileHint(fileName, serverVersion) {
+    return (
+        `Скомпилируйте его компилятором AMX Mod X ${serverVersion} из addons/amxmodx/scripting: ` +
+        `amxxpc ${fileName} (Linux) или compile.exe (Windows).`
+    );
+}
+
 function byteCount(count) {
     return count.toLocaleString('ru-RU');
 }
@@ -247,6 +255,20 @@ export class GeneratorView {
             this.refresh();
         });
 
+        // The server's AMX Mod X: the plugin is made for it, and settings files keep it.
+        const serverVersionId = uniqueId('amxmodx');
+        this.serverVersion = element(
+            'select',
+            { id: serverVersionId },
+            ...this.core
+                .amxModXVersions()
+                .map((name) => element('option', { value: name, textContent: name })),
+        );
+        this.serverVersion.value = this.settings.serverVersion();
+        this.serverVersion.addEventListener('change', () =>
+            this.chooseServerVersion(this.serverVersion.value),
+        );
+
         const serverPackage = element('button', { type: 'button', textContent: 'Скачать для сервера' });
         serverPackage.addEventListener('click', () => this.saveServerPackage());
 
@@ -295,6 +317,12 @@ export class GeneratorView {
                     { className: 'codepage' },
                     element('label', { htmlFor: codePageId, textContent: 'Кодировка' }),
                     this.codePage,
+                ),
+                element(
+                    'span',
+                    { className: 'codepage' },
+                    element('label', { htmlFor: serverVersionId, textContent: 'AMX Mod X на сервере' }),
+                    this.serverVersion,
                 ),
                 previewToggle,
             ),
@@ -655,6 +683,7 @@ export class GeneratorView {
             let said = `${created ? 'Код создан из полей. ' : ''}Сохранено: ${saved.name} — ${codePage}, ${byteCount(saved.size)} байт.`;
             if (saved.replaced > 0)
                 said += ` Символов, которых нет в кодовой странице ${codePage}, в файле заменено на "?": ${saved.replaced}.`;
+            said += ` ${compileHint(saved.name, this.serverVersion.value)}`;
             this.say(said, saved.replaced > 0 ? 'warning' : '');
         } catch (error) {
             this.say(`Файл не сохранён: ${error.message}`, 'error');
@@ -694,6 +723,7 @@ export class GeneratorView {
             probe = this.core.settings(this.kind.name);
             probe.openFile(file.name, bytes);
             this.applyValues(probe.values());
+            this.chooseServerVersion(probe.serverVersion());
             this.storage.saveValues(this.values);
             this.say(`Настройки из «${file.name}» открыты.`);
         } catch (error) {
@@ -701,6 +731,15 @@ export class GeneratorView {
         } finally {
             probe?.dispose();
         }
+    }
+
+    // The server's version changes the plugin as a field does: the code made before is older.
+    chooseServerVersion(name) {
+        this.serverVersion.value = name;
+        if (this.settings.serverVersion() === name) return;
+        this.settings.setServerVersion(name);
+        this.createdValues = null;
+        this.refresh();
     }
 
     resetToDefaults() {
