@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brastel {
 
 namespace {
@@ -322,6 +324,15 @@ void CompilePanel::CompileTo()
     Start(target);
 }
 
+bool CompilePanel::CompileThen(std::function<void(bool compiled)> done)
+{
+    if (IsCompiling())
+        return false;
+    then_ = std::move(done);
+    Start(QString());
+    return true;
+}
+
 void CompilePanel::Start(const QString& target)
 {
     const QString code = window_.Memo()->BufferText();
@@ -337,7 +348,9 @@ void CompilePanel::Start(const QString& target)
     request.source = encoded.bytes;
     compiledSource_ = encoded.bytes;
     request.codePage = window_.CodePage();
-    request.sourceName = QFileInfo(target).completeBaseName() + QStringLiteral(".sma");
+    request.sourceName = (target.isEmpty() ? QString::fromStdString(window_.ServerName())
+                                           : QFileInfo(target).completeBaseName()) +
+                         QStringLiteral(".sma");
     request.target = target;
     request.timeLimitMs = timeLimitMs_;
     const std::optional<QString> program = FindCompilerProgram();
@@ -396,6 +409,8 @@ void CompilePanel::Finished(const CompileResult& result)
     MarkFields();
     ShowResult(result);
     emit Compiled(result);
+    if (std::function<void(bool)> then = std::exchange(then_, {}))
+        RunHandler(&window_, [&] { then(result.report.Compiled()); });
 }
 
 // The fields that messages are pinned to, marked as the check marks them.
@@ -426,7 +441,9 @@ void CompilePanel::ShowResult(const CompileResult& result)
     QString outcome;
     bool error = false;
     if (result.report.Compiled()) {
-        summary = QStringLiteral("Скомпилировано: %1").arg(QFileInfo(result.writtenFile).fileName());
+        summary = result.writtenFile.isEmpty()
+                      ? QStringLiteral("Скомпилировано")
+                      : QStringLiteral("Скомпилировано: %1").arg(QFileInfo(result.writtenFile).fileName());
         if (!counts.isEmpty())
             summary += QStringLiteral(" · ") + counts;
         QStringList modules;

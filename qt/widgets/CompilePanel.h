@@ -100,6 +100,9 @@ public:
     void Compile();
     // Asks where the .amxx goes, then compiles.
     void CompileTo();
+    // Compiles Memo1's code into memory only (the window keeps the .amxx for a server), then
+    // calls done with whether it compiled. False when no compile could start: one is running.
+    bool CompileThen(std::function<void(bool compiled)> done);
     // Opens the list of the last compile's messages.
     void ShowMessages();
     // Puts the cursor where the entry points: its field, or its line of Memo1.
@@ -133,8 +136,9 @@ private:
     QLabel* versionNote_;
     QComboBox* serverList_;
     CompileMessageList* messages_;
-    QByteArray compiledSource_; // the plugin file's bytes of the compile running or last run
-    QString target_;            // where the admin asked the .amxx to go, if anywhere
+    std::function<void(bool)> then_; // what waits for the compile running
+    QByteArray compiledSource_;      // the plugin file's bytes of the compile running or last run
+    QString target_;                 // where the admin asked the .amxx to go, if anywhere
     std::optional<FieldLines>
         fieldLines_; // of the compile running or last run, when its code was as generated
     std::vector<CompileListEntry> entries_;

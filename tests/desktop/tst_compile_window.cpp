@@ -16,9 +16,11 @@
 #include "qt/widgets/CompilerDialog.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/ServerActions.h"
+#include "qt/widgets/ServerInstallDialog.h"
 #include "qt/widgets/SettingsControls.h"
 
 #include "CompilerTestSupport.h"
+#include "ServerFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -121,6 +124,7 @@ private slots:
     void messageLeadsToTheFieldThatWroteItsLine();
     void afterHandEditsMessagesLeadToTheLine();
     void serverVersionIsKeptPerWindow();
+    void installCompilesFirst();
     void failuresSayWhyAndWriteNothing_data();
     void failuresSayWhyAndWriteNothing();
     void compilerDialogSaysWhatTheCompilerIs();
@@ -334,6 +338,38 @@ void TestCompileWindow::serverVersionIsKeptPerWindow()
     QVERIFY2(note->toolTip().startsWith(QStringLiteral("Компилятор из AMX Mod X 1.8.2, а на сервере 1.9")),
              qPrintable(note->toolTip()));
     QVERIFY(jailBreak.findChild<QLabel*>(QStringLiteral("CompilerVersionNote"))->isHidden());
+}
+
+// «Установить в папку сервера» without a compile: the plugin is compiled first, then installed.
+void TestCompileWindow::installCompilesFirst()
+{
+    if (!compiler10_)
+        QSKIP(RealCompilersSkipped);
+    const Environment compiler("BRASTEL_AMXXPC", *compiler10_);
+    const QString game = OwnFolder(folder_) + QStringLiteral("/cstrike");
+    brastel::testing::MakeGameFolder(game);
+    TForm5 window;
+    window.show();
+    WriteControls(ReadKindSettingsJson<DeathRunPluginKind>(
+                      Fixture(QStringLiteral("deathrun_example.json")).toStdString()),
+                  window.Controls());
+    window.findChild<QAction*>(QStringLiteral("InstallAction"))->trigger();
+    auto* dialog = window.findChild<ServerInstallDialog*>();
+    QVERIFY(dialog);
+    Child<QLineEdit>(dialog, "FolderEdit")->setText(game);
+    CompilePanel* panel = Panel(window);
+    QSignalSpy compiled(panel, &CompilePanel::Compiled);
+    MessageBoxRecorder boxes;
+    Child<QPushButton>(dialog, "InstallButton")->click();
+    QCOMPARE(Child<QPlainTextEdit>(dialog, "ReportText")->toPlainText(),
+             QStringLiteral("Плагин компилируется…"));
+    QVERIFY(compiled.wait(60000));
+    QVERIFY2(boxes.boxes.isEmpty(), boxes.boxes.isEmpty() ? "" : qPrintable(boxes.boxes[0].text));
+    QFile amxx(game + QStringLiteral("/addons/amxmodx/plugins/DR_Free.amxx"));
+    QVERIFY(amxx.open(QIODevice::ReadOnly));
+    QCOMPARE(QByteArray::fromStdString(*PluginToDeliver(window)->compiled), amxx.readAll());
+    QVERIFY(Child<QPlainTextEdit>(dialog, "ReportText")->toPlainText() !=
+            QStringLiteral("Плагин компилируется…"));
 }
 
 void TestCompileWindow::failuresSayWhyAndWriteNothing_data()
