@@ -95,7 +95,7 @@ CompileRequest Request(const QString& program, const std::string& text, const QS
 {
     CompileRequest request;
     request.program = program;
-    request.source = EncodePluginUtf8(text, QStringLiteral("UTF-8")).bytes;
+    request.source = EncodeUtf8InCodePage(text, QStringLiteral("UTF-8")).bytes;
     request.codePage = QStringLiteral("UTF-8");
     request.sourceName = name;
     request.target = target;
