@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brastel-gen: writes a plugin from a settings JSON without any window.
 //
-//     brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]
+//     brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME] [--amxmodx VERSION]
+//     brastel-gen KIND [SETTINGS] --compile -o FILE.amxx [--compiler PATH] [--codepage NAME] [--amxmodx VERSION]
 //     brastel-gen KIND [SETTINGS] --check [--codepage NAME]
 //     brastel-gen KIND --print-defaults
 //     brastel-gen menu|vip [SETTINGS] --preview [--codepage NAME]
-//     brastel-gen KIND [SETTINGS] --package FILE.zip [--codepage NAME]
+//     brastel-gen KIND [SETTINGS] --package FILE.zip [--compile [--compiler PATH]] [--codepage NAME]
 //     brastel-gen --help | --version
 //
 // Exit status: 0 success, 1 the output could not be written, 2 bad input, 3 the check found an
-// error.
+// error, 4 the plugin did not compile, 5 no AMX Mod X compiler that can be used.
 
 #include "cli/PreviewText.h"
+#include "core/check/KindCheck.h"
+#include "core/compile/CompilerMessageText.h"
+#include "core/compile/FieldLines.h"
 #include "core/Messages.h"
 #include "core/server/ServerPlugin.h"
 #include "core/SettingsJson.h"
 #include "kinds/PluginKinds.h"
+#include "qt/compile/CompileJob.h"
 #include "qt/files/CodePageEncoding.h"
 #include "qt/files/FileError.h"
 #include "qt/files/PluginFile.h"
@@ -24,9 +29,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -46,32 +53,62 @@ constexpr int ExitSuccess = 0;
 constexpr int ExitWriteFailed = 1;
 constexpr int ExitBadInput = 2;
 constexpr int ExitCheckFoundError = 3;
+constexpr int ExitNotCompiled = 4;
+constexpr int ExitNoCompiler = 5;
+
+// A settings JSON of one kind, read: the server version it names, and what is made of it.
+struct KindSettingsRead {
+    std::optional<AmxModXVersion> server;
+    std::string name; // the plugin's file name on a server (ServerPluginName)
+    std::function<std::string(AmxModXVersion)> generate;
+    // The fields of a message about a line of the plugin, named in the chosen language: by path
+    // in English, by the window's label in Russian. None for a kind whose emitter cannot be watched.
+    std::function<std::vector<std::string>(AmxModXVersion, const CompilerMessage&)> fieldsOf;
+};
 
 // What brastel-gen does with one kind of the table, for settings JSON.
 struct KindCommands {
-    std::string (*generate)(std::string_view json);
+    KindSettingsRead (*read)(std::string_view json);
     std::string (*defaults)();
     std::vector<Finding> (*check)(std::string_view json, const CharacterEncoding& encoding);
     // The pages of the in-game menu, both byte cuts applied; null for a kind without a menu.
     std::vector<MenuPageText> (*pages)(std::string_view json, const CharacterEncoding& encoding);
-    // The plugin text and its file name on a server (ServerPluginName).
-    std::pair<std::string, std::string> (*named)(std::string_view json);
 };
 
-template <PluginKind Kind>
+template <DescribedKind Kind>
+KindSettingsRead ReadKind(std::string_view json)
+{
+    auto content = ReadKindSettingsContent<Kind>(json);
+    auto settings = std::make_shared<const typename Kind::Settings>(std::move(content.settings));
+    KindSettingsRead read{content.server,
+                          ServerPluginName<Kind>(*settings),
+                          [settings](AmxModXVersion server) {
+                              return GeneratePluginFor<Kind>(*settings, server);
+                          },
+                          {}};
+    if constexpr (EmitsPlugin<Kind>) {
+        read.fieldsOf = [settings](AmxModXVersion server, const CompilerMessage& message) {
+            std::vector<std::string> names = MapKindFieldLines<Kind>(*settings, server).FieldsOf(message);
+            if (CurrentMessageLanguage() == MessageLanguage::Russian) {
+                for (std::string& name : names)
+                    name = CheckDescription<Kind>(name).label;
+            }
+            return names;
+        };
+    }
+    return read;
+}
+
+template <DescribedKind Kind>
 KindCommands CommandsOf()
 {
     KindCommands commands{
-        [](std::string_view json) { return Kind::Generate(ReadKindSettingsJson<Kind>(json)); },
+        &ReadKind<Kind>,
         [] { return SettingsToJson(typename Kind::Settings{}); },
         [](std::string_view json, const CharacterEncoding& encoding) {
             return Kind::Check(ReadKindSettingsJson<Kind>(json), encoding);
         },
         nullptr,
-        [](std::string_view json) {
-            const typename Kind::Settings settings = ReadKindSettingsJson<Kind>(json);
-            return std::pair{Kind::Generate(settings), ServerPluginName<Kind>(settings)};
-        },
     };
     if constexpr (HasMenu<Kind>) {
         commands.pages = [](std::string_view json, const CharacterEncoding& encoding) {
@@ -95,9 +132,12 @@ struct Options {
     QString settingsSource; // a file name; empty or "-" for standard input
     std::optional<QString> outputPath;
     std::optional<QString> codePage;
+    std::optional<AmxModXVersion> server; // --amxmodx
+    std::optional<QString> compiler;      // --compiler
     std::optional<QString> packagePath;
     bool printDefaults = false;
     bool check = false;
+    bool compile = false;
     bool preview = false;
     bool showHelp = false;
     bool showVersion = false;
@@ -132,10 +172,23 @@ QString KindSummaries()
     return lines;
 }
 
+// "1.8.2, 1.9, 1.10"
+QString VersionNames()
+{
+    QStringList names;
+    for (const AmxModXVersion version : AmxModXVersions) {
+        const std::string_view name = AmxModXVersionName(version);
+        names.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 QString UsageText()
 {
     return QStringLiteral(
-               "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME]\n"
+               "Usage: brastel-gen KIND [SETTINGS] [-o FILE] [--codepage NAME] [--amxmodx VERSION]\n"
+               "       brastel-gen KIND [SETTINGS] --compile -o FILE.amxx [--compiler PATH] [--codepage NAME]\n"
+               "                   [--amxmodx VERSION]\n"
                "       brastel-gen KIND [SETTINGS] --check [--codepage NAME]\n"
                "       brastel-gen KIND --print-defaults\n"
                "       brastel-gen %1 [SETTINGS] --preview [--codepage NAME]\n"
@@ -145,7 +198,8 @@ QString UsageText()
                "Writes the AMX Mod X plugin source of KIND (%2) from the\n"
                "settings in SETTINGS, a JSON object whose keys are the settings' field names (standard\n"
                "input when SETTINGS is absent or -). Left-out keys keep their defaults. A settings file\n"
-               "saved by the desktop program also holds \"kind\", which must be KIND.\n"
+               "saved by the desktop program also holds \"kind\", which must be KIND, and \"amxmodx\", the\n"
+               "AMX Mod X version of the server.\n"
                "\n"
                "Kinds:\n"
                "%4"
@@ -154,6 +208,15 @@ QString UsageText()
                "  -o, --output FILE   write the plugin to FILE exactly (default: standard output)\n"
                "  --codepage NAME     code page of the plugin (default: BRASTEL_CODEPAGE, else "
                "windows-1251)\n"
+               "  --amxmodx VERSION   the server's AMX Mod X: %5 (default: the settings' \"amxmodx\",\n"
+               "                      else with --compile the compiler's version, else %6)\n"
+               "  --compile           compile the plugin with the AMX Mod X compiler into FILE.amxx (-o), or\n"
+               "                      with --package into the package beside the .sma;\n"
+               "                      its messages go to standard error, the modules that the server must\n"
+               "                      load (for modules.ini) to standard output, one a line\n"
+               "  --compiler PATH     the compiler, amxxpc or amxxpc.exe (default: BRASTEL_AMXXPC, the\n"
+               "                      desktop program's choice, PATH, addons/amxmodx/scripting of the\n"
+               "                      usual Steam and server installs)\n"
                "  --check             write no plugin; print what the compiler will reject (error) or the\n"
                "                      game show wrong (warning), one line each: SEVERITY CODE PATH: MESSAGE\n"
                "  --print-defaults    print the default settings of KIND as JSON\n"
@@ -162,14 +225,18 @@ QString UsageText()
                "                      on a terminal; byte limits as in --codepage (UTF-8 or windows-1251)\n"
                "  --package FILE.zip  write the server package instead of the plugin: the .sma, the line\n"
                "                      that loads it in addons/amxmodx/configs/plugins-brastel.ini and a\n"
-               "                      README.txt, laid out to unpack into the game folder (cstrike)\n"
+               "                      README.txt, laid out to unpack into the game folder (cstrike); with\n"
+               "                      --compile the .amxx too\n"
                "  -h, --help          show this help\n"
                "  --version           show the version of Brastel\n"
                "\n"
                "Exit status: 0 success, 1 the output could not be written, 2 bad input,\n"
-               "3 the check found an error (warnings alone give 0).\n")
+               "3 the check found an error (warnings alone give 0), 4 the plugin did not compile,\n"
+               "5 no AMX Mod X compiler that can be used.\n")
         .arg(KindNames(QStringLiteral("|"), true), KindNames(), KindNames(QStringLiteral(", "), true),
-             KindSummaries());
+             KindSummaries(), VersionNames(),
+             QString::fromUtf8(AmxModXVersionName(DefaultAmxModXVersion).data(),
+                               qsizetype(AmxModXVersionName(DefaultAmxModXVersion).size())));
 }
 
 void PrintError(const QString& message)
@@ -228,10 +295,14 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption printDefaults(QStringLiteral("print-defaults"));
     const QCommandLineOption check(QStringLiteral("check"));
     const QCommandLineOption preview(QStringLiteral("preview"));
+    const QCommandLineOption compile(QStringLiteral("compile"));
+    const QCommandLineOption compiler(QStringLiteral("compiler"), QString(), QStringLiteral("PATH"));
+    const QCommandLineOption server(QStringLiteral("amxmodx"), QString(), QStringLiteral("VERSION"));
     const QCommandLineOption package(QStringLiteral("package"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, codePage, printDefaults, check, preview, package, help, version});
+    parser.addOptions(
+        {output, codePage, printDefaults, check, preview, compile, compiler, server, package, help, version});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     parser.addPositionalArgument(QStringLiteral("SETTINGS"), QString());
 
@@ -264,6 +335,15 @@ Options ParseArguments(const QStringList& arguments)
     options.printDefaults = parser.isSet(printDefaults);
     options.check = parser.isSet(check);
     options.preview = parser.isSet(preview);
+    options.compile = parser.isSet(compile);
+    if (parser.isSet(compiler))
+        options.compiler = parser.value(compiler);
+    if (parser.isSet(server)) {
+        options.server = AmxModXVersionNamed(parser.value(server).toStdString());
+        if (!options.server)
+            throw UsageError(QStringLiteral("unknown AMX Mod X version \"%1\": expected one of %2")
+                                 .arg(parser.value(server), VersionNames()));
+    }
     if (parser.isSet(output))
         options.outputPath = parser.value(output);
     if (parser.isSet(codePage))
@@ -271,6 +351,8 @@ Options ParseArguments(const QStringList& arguments)
     if (parser.isSet(package))
         options.packagePath = parser.value(package);
 
+    if (options.compile && (options.printDefaults || options.check || options.preview))
+        throw UsageError(QStringLiteral("--compile takes no --check, --preview or --print-defaults"));
     if (options.printDefaults && (positional.size() > 1 || options.outputPath || options.codePage))
         throw UsageError(QStringLiteral("--print-defaults takes no SETTINGS, -o or --codepage"));
     if (options.packagePath &&
@@ -287,6 +369,13 @@ Options ParseArguments(const QStringList& arguments)
             "--preview prints to standard output and takes no -o, --check or --print-defaults"));
     if (options.outputPath && options.outputPath->isEmpty())
         throw UsageError(QStringLiteral("-o needs a file name"));
+    if (options.compile && !options.outputPath && !options.packagePath)
+        throw UsageError(QStringLiteral(
+            "--compile needs -o FILE.amxx (the compiled plugin is no text) or --package FILE.zip"));
+    if (options.compiler && !options.compile)
+        throw UsageError(QStringLiteral("--compiler goes with --compile"));
+    if (options.server && (options.printDefaults || options.preview || options.check))
+        throw UsageError(QStringLiteral("--amxmodx goes with writing or compiling a plugin"));
     return options;
 }
 
@@ -371,7 +460,8 @@ int GeneratePlugin(const Options& options)
 {
     const QString codePage = KnownCodePage(options);
     const std::string text = FromSettingsSource(options, [&](std::string_view json) {
-        return options.commands.generate(json);
+        const KindSettingsRead read = options.commands.read(json);
+        return read.generate(options.server.value_or(read.server.value_or(DefaultAmxModXVersion)));
     });
 
     const EncodedPluginText encoded = EncodeUtf8InCodePage(text, codePage);
@@ -388,18 +478,124 @@ int GeneratePlugin(const Options& options)
     return ExitSuccess;
 }
 
-// The server package: the plugin in its code page under its name on the server (ServerPackage).
-int WritePackage(const Options& options)
+QString FromUtf8(std::string_view text)
 {
-    const QString codePage = KnownCodePage(options);
-    const auto [text, name] = FromSettingsSource(options, options.commands.named);
-    const EncodedPluginText encoded = EncodeUtf8InCodePage(text, codePage);
-    WriteServerPackage(*options.packagePath, {name, encoded.bytes.toStdString(), std::nullopt, std::nullopt});
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// One line for each message of the compiler: where (the line, with the fields that wrote it
+// while the code is as generated), how grave, and the text in the locale's language, with the
+// plain words for the common ones on the next line.
+void PrintCompilerMessages(const CompileResult& result, const KindSettingsRead& read, AmxModXVersion server)
+{
+    for (const CompilerMessage& message : result.report.output.messages) {
+        QString place = ShownCompilerLine(message, result.compiledFile).section(QStringLiteral(" : "), 0, 0);
+        if (IsAboutCompiledFile(message, result.compiledFile)) {
+            place = FromUtf8(CompilerMessageLines(message));
+            if (read.fieldsOf) {
+                QStringList fields;
+                for (const std::string& field : read.fieldsOf(server, message))
+                    fields.append(FromUtf8(field));
+                if (!fields.isEmpty())
+                    place += QStringLiteral(" (%1)").arg(fields.join(QStringLiteral(", ")));
+            }
+        }
+        PrintError(place + QStringLiteral(": ") + FromUtf8(CompilerMessageHeading(message)) +
+                   QStringLiteral(": ") + FromUtf8(CompilerMessageText(message)));
+        if (const std::string explanation = CompilerMessageExplanation(message); !explanation.empty())
+            std::fputs(("  " + FromUtf8(explanation) + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    }
+}
+
+// The server version of a run: --amxmodx, else the settings' "amxmodx", else the compiler's
+// (when one is used), else today's AMX Mod X.
+AmxModXVersion ServerVersionOf(const Options& options, const KindSettingsRead& read,
+                               const std::optional<AmxxCompiler>& compiler)
+{
+    return options.server.value_or(
+        read.server.value_or(compiler && compiler->version ? *compiler->version : DefaultAmxModXVersion));
+}
+
+void WarnOfReplacedCharacters(const EncodedPluginText& encoded, const QString& codePage)
+{
     if (encoded.replacedCharacters > 0) {
         PrintError(QStringLiteral("%1 character(s) have no form in %2 and were written as \"?\"")
                        .arg(encoded.replacedCharacters)
                        .arg(codePage));
     }
+}
+
+// Compiles the plugin's bytes with the compiler to target (empty: to memory only) and says the
+// compiler's messages; nothing when the plugin did not compile, with the exit status in status.
+std::optional<CompiledPlugin> CompileSource(const AmxxCompiler& compiler, const EncodedPluginText& encoded,
+                                            const QString& codePage, const QString& name,
+                                            const QString& target, const KindSettingsRead& read,
+                                            AmxModXVersion server, int& status)
+{
+    CompileRequest request;
+    request.program = compiler.program;
+    request.source = encoded.bytes;
+    request.codePage = codePage;
+    request.sourceName = name + QStringLiteral(".sma");
+    request.target = target;
+    const CompileResult result = CompileAndWait(request);
+    PrintCompilerMessages(result, read, server);
+    if (!result.report.Compiled()) {
+        PrintError(ErrorMessage(*result.report.failure));
+        status = result.report.failure->Kind() == ErrorKind::File ? ExitWriteFailed : ExitNotCompiled;
+        return std::nullopt;
+    }
+    return result.report.plugin;
+}
+
+// Compiles the plugin with the admin's compiler into the -o file, or into the server package
+// with --package; the modules it needs go to standard output, one a line, everything else to
+// standard error.
+int CompilePlugin(const Options& options)
+{
+    const QString codePage = KnownCodePage(options);
+    const KindSettingsRead read = FromSettingsSource(options, [&](std::string_view json) {
+        return options.commands.read(json);
+    });
+    const AmxxCompiler compiler = options.compiler ? ProbeCompiler(*options.compiler) : FindCompiler();
+    const AmxModXVersion server = ServerVersionOf(options, read, compiler);
+    if (const std::string note = CompilerVersionNote(compiler.versionText.toStdString(), server);
+        !note.empty())
+        PrintError(FromUtf8(note));
+
+    const EncodedPluginText encoded = EncodeUtf8InCodePage(read.generate(server), codePage);
+    WarnOfReplacedCharacters(encoded, codePage);
+    int status = ExitSuccess;
+    const QString name = options.packagePath ? QString::fromStdString(read.name)
+                                             : QFileInfo(*options.outputPath).completeBaseName();
+    const std::optional<CompiledPlugin> compiled = CompileSource(compiler, encoded, codePage, name,
+                                                                 options.packagePath ? QString()
+                                                                                     : *options.outputPath,
+                                                                 read, server, status);
+    if (!compiled)
+        return status;
+    if (options.packagePath)
+        WriteServerPackage(*options.packagePath,
+                           {read.name, encoded.bytes.toStdString(), compiled->amxx, compiled->modules});
+    QByteArray modules;
+    for (const std::string& module : compiled->modules)
+        modules += QByteArray::fromStdString(module) + '\n';
+    WriteStandardOutput(modules);
+    return ExitSuccess;
+}
+
+// The server package: the plugin in its code page under its name on the server (ServerPackage).
+int WritePackage(const Options& options)
+{
+    const QString codePage = KnownCodePage(options);
+    const KindSettingsRead read = FromSettingsSource(options, [&](std::string_view json) {
+        return options.commands.read(json);
+    });
+    const EncodedPluginText encoded = EncodeUtf8InCodePage(read.generate(ServerVersionOf(options, read, {})),
+                                                           codePage);
+    WriteServerPackage(*options.packagePath,
+                       {read.name, encoded.bytes.toStdString(), std::nullopt, std::nullopt});
+    WarnOfReplacedCharacters(encoded, codePage);
     return ExitSuccess;
 }
 
@@ -409,6 +605,8 @@ int ExitStatusOf(const Error& error)
     case ErrorKind::Settings:
     case ErrorKind::Usage:
         return ExitBadInput;
+    case ErrorKind::Compiler:
+        return ExitNoCompiler;
     case ErrorKind::File:
     case ErrorKind::Network:
         break;
@@ -436,6 +634,8 @@ int Run(const QStringList& arguments)
             return CheckPlugin(options);
         if (options.preview)
             return PrintPreview(options);
+        if (options.compile)
+            return CompilePlugin(options);
         if (options.packagePath)
             return WritePackage(options);
         return GeneratePlugin(options);

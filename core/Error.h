@@ -15,6 +15,7 @@ enum class ErrorKind {
               // an unknown code page
     Network,  // a request to a server failed (the update server, an upload), or the keyring
     Usage,    // a command line that cannot be used (brastel-gen)
+    Compiler, // the AMX Mod X compiler is missing or broken, or gave no valid plugin
 };
 
 // The one failure type of the program. Synchronous code throws it; asynchronous code passes

@@ -86,6 +86,24 @@ std::size_t RussianForm(std::size_t count)
     return 2;
 }
 
+std::string CountedIn(std::string_view russian, std::string_view context, std::string_view forms,
+                      std::size_t count, DigitGrouping grouping = DigitGrouping::None)
+{
+    const bool inRussian = CurrentMessageLanguage() == MessageLanguage::Russian;
+    std::string number = std::to_string(count);
+    if (grouping == DigitGrouping::Thousands) {
+        const std::string_view separator = inRussian ? "\u00a0" : ",";
+        for (std::size_t at = number.size() > 3 ? number.size() - 3 : 0; at > 0; at = at > 3 ? at - 3 : 0)
+            number.insert(at, separator);
+    }
+    if (inRussian) {
+        if (!russian.empty())
+            return FormatMessage(Form(russian, RussianForm(count)), {number});
+        NoteMissing(context, forms);
+    }
+    return FormatMessage(Form(forms, count == 1 ? 0 : 1), {number});
+}
+
 } // namespace
 
 void SetMessageLanguage(MessageLanguage language)
@@ -136,19 +154,13 @@ std::string TranslatedMessage(std::span<const CatalogueMessage> part, std::strin
 std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count,
                            DigitGrouping grouping)
 {
-    const bool russian = CurrentMessageLanguage() == MessageLanguage::Russian;
-    std::string number = std::to_string(count);
-    if (grouping == DigitGrouping::Thousands) {
-        const std::string_view separator = russian ? "\u00a0" : ",";
-        for (std::size_t at = number.size() > 3 ? number.size() - 3 : 0; at > 0; at = at > 3 ? at - 3 : 0)
-            number.insert(at, separator);
-    }
-    if (russian) {
-        if (const std::string_view forms3 = RussianMessage(context, forms); !forms3.empty())
-            return FormatMessage(Form(forms3, RussianForm(count)), {number});
-        NoteMissing(context, forms);
-    }
-    return FormatMessage(Form(forms, count == 1 ? 0 : 1), {number});
+    return CountedIn(RussianMessage(context, forms), context, forms, count, grouping);
+}
+
+std::string CountedMessage(std::span<const CatalogueMessage> part, std::string_view context,
+                           std::string_view forms, std::size_t count)
+{
+    return CountedIn(RussianIn(part, context, forms), context, forms, count);
 }
 
 std::string MessageContext::operator()(std::string_view text) const

@@ -54,6 +54,10 @@ enum class DigitGrouping { None, Thousands };
 std::string CountedMessage(std::string_view context, std::string_view forms, std::size_t count,
                            DigitGrouping grouping = DigitGrouping::None);
 
+// The same for a count of a part of the catalogue other than the core's.
+std::string CountedMessage(std::span<const CatalogueMessage> part, std::string_view context,
+                           std::string_view forms, std::size_t count);
+
 // The messages of one context, for a part that says several: with
 //     constexpr MessageContext Tr("SettingsJson");
 // Tr("a string") is TranslatedMessage("SettingsJson", "a string"), Tr("unknown key %1", {key})

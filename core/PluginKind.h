@@ -56,20 +56,50 @@ concept HasMenu = PluginKind<Kind> && requires(const typename Kind::Settings& se
     { Kind::Pages(settings, encoding, state) } -> std::same_as<std::vector<std::string>>;
 };
 
-// Runs an emitter on a fresh buffer and returns its text. The emitter runs twice: first on a
-// measuring buffer, then on one that already has room for exactly that many bytes, so that the
-// text is allocated once, each fragment is written once where it lands, and the text is handed
-// over without a copy. (A text of megabytes grown by doubling and then copied made the system
-// hand out and take back fresh pages on every run.)
+// A kind whose emitter can be run on a buffer of the caller's, for a server of a given AMX Mod X
+// version (core/ServerVersion.h):
+//
+//     static void Emit(const Settings&, AmxModXVersion server, CodeBuffer&);
+//
+// Generate(settings) is then Emit for DefaultAmxModXVersion. The compile runs Emit on a watched
+// buffer to tell which field wrote which line of the plugin.
+template <typename Kind>
+concept EmitsPlugin = PluginKind<Kind> &&
+                      requires(const typename Kind::Settings& settings, AmxModXVersion server,
+                               CodeBuffer& buffer) { Kind::Emit(settings, server, buffer); };
+
+// Calls run(buffer) on a fresh buffer and returns its text. It runs twice: first on a measuring
+// buffer, then on one that already has room for exactly that many bytes, so that the text is
+// allocated once, each fragment is written once where it lands, and the text is handed over
+// without a copy. (A text of megabytes grown by doubling and then copied made the system hand
+// out and take back fresh pages on every run.)
+template <std::invocable<CodeBuffer&> Run>
+std::string GeneratedText(Run&& run)
+{
+    CodeBuffer measure = CodeBuffer::Measuring();
+    run(measure);
+    CodeBuffer buffer;
+    buffer.Reserve(measure.Size());
+    run(buffer);
+    return buffer.TakeText();
+}
+
+// The same for an emitter of settings.
 template <typename Settings>
 std::string GeneratedText(void (*emitter)(const Settings&, CodeBuffer&), const Settings& settings)
 {
-    CodeBuffer measure = CodeBuffer::Measuring();
-    emitter(settings, measure);
-    CodeBuffer buffer;
-    buffer.Reserve(measure.Size());
-    emitter(settings, buffer);
-    return buffer.TakeText();
+    return GeneratedText([&](CodeBuffer& buffer) { emitter(settings, buffer); });
+}
+
+// The plugin of a kind for a server of that AMX Mod X version: Emit where the kind has it, else
+// Generate, the same for every version.
+template <PluginKind Kind>
+std::string GeneratePluginFor(const typename Kind::Settings& settings, AmxModXVersion server)
+{
+    if constexpr (EmitsPlugin<Kind>)
+        return GeneratedText([&](CodeBuffer& buffer) { Kind::Emit(settings, server, buffer); });
+    else
+        return Kind::Generate(settings);
 }
 
 } // namespace brastel

@@ -31,6 +31,10 @@ std::string SettingsFileFieldName(std::string_view path);
 template <DescribedKind Kind>
 typename Kind::Settings ReadKindSettingsFile(std::string_view bytes);
 
+// The same with the server's AMX Mod X version where the file names one (ReadKindSettingsContent).
+template <DescribedKind Kind>
+SettingsFileContent<typename Kind::Settings> ReadKindSettingsFileContent(std::string_view bytes);
+
 // ---- implementation ------------------------------------------------------------------------
 
 template <DescribedKind Kind>
@@ -61,13 +65,19 @@ std::string SettingsFileFieldName(std::string_view path)
 }
 
 template <DescribedKind Kind>
-typename Kind::Settings ReadKindSettingsFile(std::string_view bytes)
+SettingsFileContent<typename Kind::Settings> ReadKindSettingsFileContent(std::string_view bytes)
 {
     if (bytes.size() > SettingsFileLimit)
         throw SettingsFileTooLarge();
-    return ReadKindSettingsJson<Kind>(bytes, [](std::string_view path) {
+    return ReadKindSettingsContent<Kind>(bytes, [](std::string_view path) {
         return SettingsFileFieldName<Kind>(path);
     });
+}
+
+template <DescribedKind Kind>
+typename Kind::Settings ReadKindSettingsFile(std::string_view bytes)
+{
+    return ReadKindSettingsFileContent<Kind>(bytes).settings;
 }
 
 } // namespace brastel

@@ -167,6 +167,27 @@ void Document::TakeKind(std::string_view kindName, std::string_view title)
     root_->erase(found);
 }
 
+std::optional<AmxModXVersion> Document::TakeServerVersion()
+{
+    const auto found = root_->find(ServerVersionKey);
+    if (found == root_->end())
+        return std::nullopt;
+    const std::string key = Tr(ServerVersionKey);
+    if (!found->is_string())
+        throw WrongType(key, Tr("a string"), *found);
+    const std::string& name = found->get_ref<const std::string&>();
+    const std::optional<AmxModXVersion> version = AmxModXVersionNamed(name);
+    if (!version) {
+        std::string names;
+        for (const AmxModXVersion known : AmxModXVersions)
+            names.append(names.empty() ? "" : ", ").append(AmxModXVersionName(known));
+        throw SettingsError(FormatMessage(Tr("unknown AMX Mod X version: %1 is \"%2\", expected one of %3"),
+                                          {key, name, names}));
+    }
+    root_->erase(found);
+    return version;
+}
+
 void RequireObject(const Json& value, const std::string& path, const FieldNamer& name)
 {
     if (!value.is_object())

@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/FieldPath.h"
 #include "core/PluginKind.h"
+#include "core/ServerVersion.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +45,27 @@ std::string SettingsToJson(const Settings& settings);
 // when it is there it must name the kind being read.
 inline constexpr std::string_view KindKey = "kind";
 
+// The key that names the AMX Mod X version of the admin's server in a settings file
+// ("amxmodx": "1.8.2"), beside "kind". It may be left out (files saved before it was kept,
+// brastel-gen --print-defaults); when it is there it must name a version that plugins are
+// written for (AmxModXVersionName).
+inline constexpr std::string_view ServerVersionKey = "amxmodx";
+
+// A settings file of a kind: its record, and the server's version where the file names one.
+template <typename Settings>
+struct SettingsFileContent {
+    Settings settings;
+    std::optional<AmxModXVersion> server;
+};
+
 // The settings of a kind as read from outside a window (brastel-gen, a settings file): like
-// ReadSettingsJson, but the root object may also hold "kind", which must be Kind::Name; then
-// the kind's Normalize where it has one.
+// ReadSettingsJson, but the root object may also hold "kind", which must be Kind::Name, and
+// "amxmodx"; then the kind's Normalize where it has one.
+template <typename Kind>
+SettingsFileContent<typename Kind::Settings> ReadKindSettingsContent(std::string_view json,
+                                                                     const FieldNamer& name = PathName);
+
+// The record alone of ReadKindSettingsContent.
 template <typename Kind>
 typename Kind::Settings ReadKindSettingsJson(std::string_view json, const FieldNamer& name = PathName);
 
@@ -63,9 +83,11 @@ Error FieldNotShowable(std::string_view fieldName);
 // The Error of a settings file that was not opened: its name and why.
 Error SettingsFileNotOpened(std::string_view fileName, const Error& error);
 
-// A settings file of a kind: "kind" first, then SettingsToJson of the record.
+// A settings file of a kind: "kind" first, then "amxmodx" when a server version is given, then
+// SettingsToJson of the record.
 template <typename Kind>
-std::string KindSettingsToJson(const typename Kind::Settings& settings);
+std::string KindSettingsToJson(const typename Kind::Settings& settings,
+                               std::optional<AmxModXVersion> server = std::nullopt);
 
 // ---- implementation ------------------------------------------------------------------------
 
@@ -84,6 +106,8 @@ public:
     // Throws unless the root's "kind", where it has one, is the string kindName; then drops it.
     // The Russian message names the kind by title (its window's title), never by its name.
     void TakeKind(std::string_view kindName, std::string_view title);
+    // The root's "amxmodx", dropped; nothing where it has none. Throws unless it names a version.
+    std::optional<AmxModXVersion> TakeServerVersion();
 
 private:
     std::unique_ptr<Json> root_;
@@ -247,22 +271,30 @@ Settings ReadSettingsJson(std::string_view json)
 }
 
 template <typename Kind>
-typename Kind::Settings ReadKindSettingsJson(std::string_view json, const FieldNamer& name)
+SettingsFileContent<typename Kind::Settings> ReadKindSettingsContent(std::string_view json,
+                                                                     const FieldNamer& name)
 {
     settings_json::Document document(json);
     if constexpr (requires { Kind::Captions.title; })
         document.TakeKind(Kind::Name, Kind::Captions.title);
     else
         document.TakeKind(Kind::Name, Kind::Name);
-    typename Kind::Settings settings;
-    settings_json::ReadObjectInto(document.Root(), std::string(), settings, name);
-    if constexpr (requires { Kind::Normalize(settings); })
-        Kind::Normalize(settings);
-    return settings;
+    SettingsFileContent<typename Kind::Settings> content;
+    content.server = document.TakeServerVersion();
+    settings_json::ReadObjectInto(document.Root(), std::string(), content.settings, name);
+    if constexpr (requires { Kind::Normalize(content.settings); })
+        Kind::Normalize(content.settings);
+    return content;
 }
 
 template <typename Kind>
-std::string KindSettingsToJson(const typename Kind::Settings& settings)
+typename Kind::Settings ReadKindSettingsJson(std::string_view json, const FieldNamer& name)
+{
+    return ReadKindSettingsContent<Kind>(json, name).settings;
+}
+
+template <typename Kind>
+std::string KindSettingsToJson(const typename Kind::Settings& settings, std::optional<AmxModXVersion> server)
 {
     std::string out = "{\n";
     settings_json::AppendIndent(out, 1);
@@ -270,6 +302,14 @@ std::string KindSettingsToJson(const typename Kind::Settings& settings)
     out += ": ";
     settings_json::AppendJsonString(out, Kind::Name);
     out += ',';
+    if (server) {
+        out += '\n';
+        settings_json::AppendIndent(out, 1);
+        settings_json::AppendJsonString(out, ServerVersionKey);
+        out += ": ";
+        settings_json::AppendJsonString(out, AmxModXVersionName(*server));
+        out += ',';
+    }
     out += std::string_view(SettingsToJson(settings)).substr(1); // the record's keys follow "{"
     return out;
 }

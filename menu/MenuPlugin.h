@@ -70,6 +70,11 @@ struct MenuPluginKind {
     {
         return GeneratedText(GenerateMenuPlugin, settings);
     }
+    // The same plugin for every AMX Mod X version.
+    static void Emit(const Settings& settings, AmxModXVersion, CodeBuffer& buffer)
+    {
+        GenerateMenuPlugin(settings, buffer);
+    }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
                                       AmxModXVersion version = DefaultAmxModXVersion);

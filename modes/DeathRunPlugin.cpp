@@ -5,17 +5,66 @@ namespace brastel {
 
 namespace {
 
-void AppendHeader(const DeathRunSettings& s, CodeBuffer& b)
+// The director HUD message as AMX Mod X 1.8.3 and later send it (set_dhudmessage only keeps the
+// look, show_dhudmessage sends one SVC_DIRECTOR message of the director's message command 6), for
+// servers of 1.8.2. Its functions have names of their own, so that a newer compiler, whose
+// amxmodx.inc declares the natives, builds the plugin for such a server too.
+void AppendDirectorHudFunctions(CodeBuffer& b)
+{
+    b.AppendFragment({CRLF,
+                      "new dhud_colour, dhud_effect, Float:dhud_x, Float:dhud_y, Float:dhud_effect_time, "
+                      "Float:dhud_hold_time, Float:dhud_fade_in, Float:dhud_fade_out"});
+    b.AppendFragment({CRLF, "stock set_director_hud(red = 200, green = 100, blue = 0, Float:x = -1.0, "
+                            "Float:y = 0.35, effects = 0, Float:fxtime = 6.0, Float:holdtime = 12.0, "
+                            "Float:fadeintime = 0.1, Float:fadeouttime = 0.2)"});
+    b.AppendFragment({CRLF, "{"});
+    b.AppendFragment({CRLF, "dhud_colour = blue + green * 256 + red * 65536"});
+    b.AppendFragment({CRLF, "dhud_x = x"});
+    b.AppendFragment({CRLF, "dhud_y = y"});
+    b.AppendFragment({CRLF, "dhud_effect = effects"});
+    b.AppendFragment({CRLF, "dhud_effect_time = fxtime"});
+    b.AppendFragment({CRLF, "dhud_hold_time = holdtime"});
+    b.AppendFragment({CRLF, "dhud_fade_in = fadeintime"});
+    b.AppendFragment({CRLF, "dhud_fade_out = fadeouttime"});
+    b.AppendFragment({CRLF, "}"});
+    b.AppendFragment({CRLF, "stock show_director_hud(index, const message[], any:...)"});
+    b.AppendFragment({CRLF, "{"});
+    // At most 128 characters, as the natives cut the text; "%" formats as in show_dhudmessage.
+    b.AppendFragment({CRLF, "new text[129]"});
+    b.AppendFragment({CRLF, "new length = vformat(text, charsmax(text), message, 3)"});
+    b.AppendFragment(
+        {CRLF, "message_begin(index ? MSG_ONE_UNRELIABLE : MSG_BROADCAST, SVC_DIRECTOR, _, index)"});
+    b.AppendFragment({CRLF, "write_byte(length + 31)"});
+    b.AppendFragment({CRLF, "write_byte(6)"});
+    b.AppendFragment({CRLF, "write_byte(dhud_effect)"});
+    b.AppendFragment({CRLF, "write_long(dhud_colour)"});
+    b.AppendFragment({CRLF, "write_long(_:dhud_x)"});
+    b.AppendFragment({CRLF, "write_long(_:dhud_y)"});
+    b.AppendFragment({CRLF, "write_long(_:dhud_fade_in)"});
+    b.AppendFragment({CRLF, "write_long(_:dhud_fade_out)"});
+    b.AppendFragment({CRLF, "write_long(_:dhud_hold_time)"});
+    b.AppendFragment({CRLF, "write_long(_:dhud_effect_time)"});
+    b.AppendFragment({CRLF, "write_string(text)"});
+    b.AppendFragment({CRLF, "message_end()"});
+    b.AppendFragment({CRLF, "return length"});
+    b.AppendFragment({CRLF, "}"});
+}
+
+void AppendHeader(const DeathRunSettings& s, AmxModXVersion server, CodeBuffer& b)
 {
     b.AppendFragment("#include amxmodx");
     b.AppendFragment({CRLF, "#include <cstrike>"});
     b.AppendFragment({CRLF, "#include <fun>"});
     b.AppendFragment({CRLF, "#include <hamsandwich>"});
-    // Since AMX Mod X 1.9 the director HUD natives are built in and no dhudmessage include
-    // ships; the guard keeps the plugin compiling on old and current servers alike.
-    b.AppendFragment({CRLF, "#if AMXX_VERSION_NUM < 183"});
-    b.AppendFragment({CRLF, "#include <dhudmessage>"});
-    b.AppendFragment({CRLF, "#endif"});
+    if (server == AmxModXVersion::V1_8_2) {
+        AppendDirectorHudFunctions(b);
+    } else {
+        // Since AMX Mod X 1.9 the director HUD natives are built in and no dhudmessage include
+        // ships; the guard keeps the plugin compiling with the compilers of 1.8.3 and later.
+        b.AppendFragment({CRLF, "#if AMXX_VERSION_NUM < 183"});
+        b.AppendFragment({CRLF, "#include <dhudmessage>"});
+        b.AppendFragment({CRLF, "#endif"});
+    }
     b.AppendFragment({CRLF, "#pragma tabsize 0"});
     b.AppendFragment({CRLF, "new bool:Activated;"});
     b.AppendFragment({CRLF, "new g_buttons"});
@@ -77,7 +126,7 @@ void AppendTerroristBlock(const DeathRunTeamOptions& t, CodeBuffer& b)
     b.AppendFragment({CRLF, "}"});
 }
 
-void AppendActivate(const DeathRunSettings& s, CodeBuffer& b)
+void AppendActivate(const DeathRunSettings& s, AmxModXVersion server, CodeBuffer& b)
 {
     b.AppendFragment({CRLF, "public Activate ( id )"});
     b.AppendFragment({CRLF, "{"});
@@ -94,9 +143,16 @@ void AppendActivate(const DeathRunSettings& s, CodeBuffer& b)
     AppendTerroristBlock(s.terrorists, b);
     b.AppendFragment({CRLF, "}"});
     b.AppendFragment({CRLF, "}"});
-    b.AppendFragment({CRLF, "set_dhudmessage(random_num(0, 255), random_num(0, 255), random_num(0, 255), "
-                            "0.01, 0.50, 0, 6.0, 8.0, 1.0, 1.5); "});
-    b.AppendFragment({CRLF, "show_dhudmessage( 0, \"", FormatText(s.dhudText), "\");"});
+    if (server == AmxModXVersion::V1_8_2) {
+        b.AppendFragment({CRLF,
+                          "set_director_hud(random_num(0, 255), random_num(0, 255), random_num(0, 255), "
+                          "0.01, 0.50, 0, 6.0, 8.0, 1.0, 1.5); "});
+        b.AppendFragment({CRLF, "show_director_hud( 0, \"", FormatText(s.dhudText), "\");"});
+    } else {
+        b.AppendFragment({CRLF, "set_dhudmessage(random_num(0, 255), random_num(0, 255), random_num(0, 255), "
+                                "0.01, 0.50, 0, 6.0, 8.0, 1.0, 1.5); "});
+        b.AppendFragment({CRLF, "show_dhudmessage( 0, \"", FormatText(s.dhudText), "\");"});
+    }
     b.AppendFragment({CRLF, "server_cmd(\"deathrun_mode PRIZ\");"});
     b.AppendFragment({CRLF, "}"});
 }
@@ -135,12 +191,17 @@ void AppendTouchAndButtonHooks(CodeBuffer& b)
 
 } // namespace
 
-void GenerateDeathRunPlugin(const DeathRunSettings& settings, CodeBuffer& buffer)
+void GenerateDeathRunPlugin(const DeathRunSettings& settings, AmxModXVersion server, CodeBuffer& buffer)
 {
-    AppendHeader(settings, buffer);
-    AppendActivate(settings, buffer);
+    AppendHeader(settings, server, buffer);
+    AppendActivate(settings, server, buffer);
     AppendNewRound(buffer);
     AppendTouchAndButtonHooks(buffer);
+}
+
+void GenerateDeathRunPlugin(const DeathRunSettings& settings, CodeBuffer& buffer)
+{
+    GenerateDeathRunPlugin(settings, DefaultAmxModXVersion, buffer);
 }
 
 } // namespace brastel

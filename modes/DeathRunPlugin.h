@@ -11,7 +11,11 @@ namespace brastel {
 
 class TForm5;
 
-// Appends the whole DeathRun plugin to a cleared buffer.
+// Appends the whole DeathRun plugin for a server of that AMX Mod X version to a cleared buffer.
+// Its director HUD message (DHUD) comes from AMX Mod X itself from 1.8.3 on; for 1.8.2, which
+// has neither those natives nor an include file for them, the plugin sends the message itself.
+void GenerateDeathRunPlugin(const DeathRunSettings& settings, AmxModXVersion server, CodeBuffer& buffer);
+// The same for today's AMX Mod X (DefaultAmxModXVersion).
 void GenerateDeathRunPlugin(const DeathRunSettings& settings, CodeBuffer& buffer);
 
 // The deathrun plugin kind (see core/PluginKind.h).
@@ -41,6 +45,10 @@ struct DeathRunPluginKind {
     static std::string Generate(const Settings& settings)
     {
         return GeneratedText(GenerateDeathRunPlugin, settings);
+    }
+    static void Emit(const Settings& settings, AmxModXVersion server, CodeBuffer& buffer)
+    {
+        GenerateDeathRunPlugin(settings, server, buffer);
     }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,

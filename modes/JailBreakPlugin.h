@@ -40,6 +40,11 @@ struct JailBreakPluginKind {
     {
         return GeneratedText(GenerateJailBreakPlugin, settings);
     }
+    // The same plugin for every AMX Mod X version.
+    static void Emit(const Settings& settings, AmxModXVersion, CodeBuffer& buffer)
+    {
+        GenerateJailBreakPlugin(settings, buffer);
+    }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
                                       AmxModXVersion version = DefaultAmxModXVersion);

@@ -22,7 +22,7 @@ build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
-    nlohmann-json3-dev libzip-dev libmd4c-dev libmd4c-html0-dev
+    nlohmann-json3-dev zlib1g-dev libzip-dev libmd4c-dev libmd4c-html0-dev
     libcurl4-openssl-dev libssl-dev qtkeychain-qt6-dev libsecret-1-0
     dpkg-dev file
 )

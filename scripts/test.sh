@@ -71,6 +71,11 @@ summary() {
 }
 trap summary EXIT
 
+# The real AMX Mod X compilers of 1.10 and 1.8.2 for the tests that compile (paths relative to the
+# source tree; without these variables those tests are skipped and say so).
+export BRASTEL_AMXXPC_1_10="${BRASTEL_AMXXPC_1_10-../shared/pawn-compiler/amxxpc-1.10/amxxpc}"
+export BRASTEL_AMXXPC_1_8_2="${BRASTEL_AMXXPC_1_8_2-../shared/pawn-compiler/amxxpc-1.8.2/amxxpc}"
+
 # ctest runs as many tests at once as there are processors, in the workflows too.
 export CTEST_PARALLEL_LEVEL
 CTEST_PARALLEL_LEVEL=$(nproc)

@@ -35,6 +35,11 @@ struct VipMenuPluginKind {
     {
         return GeneratedText(GenerateVipMenuPlugin, settings);
     }
+    // The same plugin for every AMX Mod X version.
+    static void Emit(const Settings& settings, AmxModXVersion, CodeBuffer& buffer)
+    {
+        GenerateVipMenuPlugin(settings, buffer);
+    }
     // What the compiler will reject or the game show wrong, field by field (core/check/PluginCheck.h).
     static std::vector<Finding> Check(const Settings& settings, const CharacterEncoding& encoding,
                                       AmxModXVersion version = DefaultAmxModXVersion);

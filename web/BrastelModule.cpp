@@ -339,6 +339,13 @@ EMSCRIPTEN_BINDINGS(brastel)
     function("pluginFileBytes", &EncodedForPage);
     function("serverPackage", &ServerPackageForPage);
     function("codePages", &CodePages);
+    function(
+        "amxModXVersions", +[] {
+            std::vector<std::string> names;
+            for (const brastel::AmxModXVersion version : brastel::AmxModXVersions)
+                names.emplace_back(brastel::AmxModXVersionName(version));
+            return names;
+        });
     function("checkSummary", &CheckSummary);
     function("checkTexts", &CheckTexts);
     function("staleCodeNote", &StaleCodeNoteFor);
@@ -394,6 +401,8 @@ EMSCRIPTEN_BINDINGS(brastel)
         .function("openFile", &Passed<&PageSettings::OpenFile>::Call)
         .function("generate", &Passed<&PageSettings::Generate>::Call)
         .function("fileName", &Passed<&PageSettings::FileName>::Call)
+        .function("serverVersion", &Passed<&PageSettings::ServerVersion>::Call)
+        .function("setServerVersion", &Passed<&PageSettings::SetServerVersion>::Call)
         .function("menu", &Passed<&PageSettings::Menu>::Call)
         .function("checkJson", &FindingsJson)
         .function("checkChangesJson", &CheckChangesJson)

@@ -98,10 +98,23 @@ std::vector<ValueEntry> PageSettings::Values() const
     return values;
 }
 
+std::string PageSettings::ServerVersion() const
+{
+    return std::string(AmxModXVersionName(server_));
+}
+
+void PageSettings::SetServerVersion(const std::string& name)
+{
+    const std::optional<AmxModXVersion> version = AmxModXVersionNamed(name);
+    if (!version)
+        Refuse("unknown AMX Mod X version \"" + name + "\"");
+    server_ = *version;
+}
+
 std::string PageSettings::ToJson() const
 {
-    return Visit([]<typename Kind>(const typename Kind::Settings& settings) {
-        return KindSettingsToJson<Kind>(settings);
+    return Visit([this]<typename Kind>(const typename Kind::Settings& settings) {
+        return KindSettingsToJson<Kind>(settings, server_);
     });
 }
 
@@ -112,9 +125,11 @@ void PageSettings::FromJson(const std::string& bytes)
             using Settings = std::decay_t<decltype(settings)>;
             ForEachPluginKind([&]<typename Kind>() {
                 if constexpr (std::is_same_v<typename Kind::Settings, Settings>) {
-                    auto read = ReadKindSettingsFile<Kind>(bytes);
-                    RequireShowable<Kind>(read);
-                    settings = std::move(read);
+                    auto read = ReadKindSettingsFileContent<Kind>(bytes);
+                    RequireShowable<Kind>(read.settings);
+                    settings = std::move(read.settings);
+                    if (read.server)
+                        server_ = *read.server;
                 }
             });
         },
@@ -132,8 +147,9 @@ void PageSettings::OpenFile(const std::string& fileName, const std::string& byte
 
 std::string PageSettings::Generate() const
 {
-    return Visit(
-        []<typename Kind>(const typename Kind::Settings& settings) { return Kind::Generate(settings); });
+    return Visit([this]<typename Kind>(const typename Kind::Settings& settings) {
+        return GeneratePluginFor<Kind>(settings, server_);
+    });
 }
 
 std::string PageSettings::FileName(const std::string& extension) const

@@ -35,11 +35,17 @@ public:
 
     std::vector<ValueEntry> Values() const;
 
-    // The settings file's text: "kind" first, then every field.
+    // The AMX Mod X version of the server the plugin is made for ("1.8.2", "1.9", "1.10"), kept
+    // in settings files beside "kind"; an unknown name is an Error.
+    std::string ServerVersion() const;
+    void SetServerVersion(const std::string& name);
+
+    // The settings file's text: "kind" and the server's version first, then every field.
     std::string ToJson() const;
     // Replaces every field from a settings file's bytes as the desktop windows read them
     // (ReadKindSettingsFile: UTF-8, the size limit, messages naming the field), and only when
-    // the form can show every value; a bad file changes nothing and fails with the message.
+    // the form can show every value, with the server's version when the file names one; a bad
+    // file changes nothing and fails with the message.
     void FromJson(const std::string& bytes);
     // The same for a file the user opened: its failure names the file as the windows do.
     void OpenFile(const std::string& fileName, const std::string& bytes);
@@ -70,6 +76,7 @@ private:
     MenuContent Content(const MenuState& state) const;
 
     AnySettings settings_;
+    AmxModXVersion server_ = DefaultAmxModXVersion;
     PagePreview preview_;
     CheckChangeTracker checked_;
 };

@@ -77,6 +77,14 @@ void CheckSummary::Refresh()
     FillMenu();
 }
 
+void CheckSummary::SetCompilerFindings(std::vector<Finding> findings)
+{
+    if (findings == compilerFindings_)
+        return;
+    compilerFindings_ = std::move(findings);
+    MarkFields();
+}
+
 QWidget* CheckSummary::FieldControl(const QString& path) const
 {
     QWidget* control = window_.Controls().value(path);
@@ -92,14 +100,17 @@ void CheckSummary::MarkFields()
         QStringList messages;
     };
     QHash<QWidget*, Wanted> wanted;
-    for (const Finding& finding : findings_) {
-        QWidget* control = FieldControl(FromUtf8(finding.path));
-        if (!control)
-            continue;
-        Wanted& mark = wanted[control];
-        mark.error = mark.error || finding.severity == Severity::Error;
-        mark.messages.append(SeverityWord(finding.severity) + QStringLiteral(": ") +
-                             FromUtf8(finding.message));
+    for (const std::vector<Finding>* list : {&findings_, &compilerFindings_}) {
+        for (const Finding& finding : *list) {
+            QWidget* control = FieldControl(FromUtf8(finding.path));
+            if (!control)
+                continue;
+            Wanted& mark = wanted[control];
+            mark.error = mark.error || finding.severity == Severity::Error;
+            mark.messages.append(list == &findings_ ? SeverityWord(finding.severity) + QStringLiteral(": ") +
+                                                          FromUtf8(finding.message)
+                                                    : FromUtf8(finding.message));
+        }
     }
 
     for (QWidget* control : marks_.keys()) {

@@ -41,6 +41,12 @@ public:
     CheckSummary(GeneratorWindow& window, PluginCheckRun check);
 
     const std::vector<Finding>& Findings() const { return findings_; }
+
+    // The compiler's messages about fields, from the last compile of the code as generated:
+    // their fields are marked as the check's are (the message in the tool tip), until they are
+    // replaced; they are not the check's findings and are neither counted nor listed here.
+    void SetCompilerFindings(std::vector<Finding> findings);
+    const std::vector<Finding>& CompilerFindings() const { return compilerFindings_; }
     // The whole summary; the button shows as much of it as fits.
     QString SummaryText() const { return summary_; }
 
@@ -70,6 +76,7 @@ private:
     QTimer pending_;
     QMenu* menu_;
     std::vector<Finding> findings_;
+    std::vector<Finding> compilerFindings_;
     std::optional<QString> failure_; // why the check could not run (an unknown code page)
     bool handEdited_ = false;
     bool stale_ = false; // Memo1's code is older than the fields

@@ -167,6 +167,8 @@ void GeneratorWindow::FinishFrame(const Frame& frame)
         if (saveNote_->Subject() == SaveNote::About::Settings)
             saveNote_->Clear();
     });
+    // Laid out at once, so that every control of the strip has its size before the window shows.
+    findChild<QWidget*>(QStringLiteral("FeatureStrip"))->layout()->activate();
     if (frame.placement == Placement::ScreenTopLeft)
         PlaceAtScreenTopLeft();
     if (frame.helpButton) {
@@ -188,8 +190,11 @@ void GeneratorWindow::AddFeatureStrip()
     summaryRow_ = new QHBoxLayout;
     featureStrip_ = new QHBoxLayout;
     featureStrip_->setSpacing(8);
+    compileRow_ = new QHBoxLayout;
+    compileRow_->setSpacing(8);
     rows->addLayout(summaryRow_);
     rows->addLayout(featureStrip_);
+    rows->addLayout(compileRow_);
     setFixedSize(formSize.width(), formSize.height() + FeatureStripHeight);
 }
 
@@ -220,6 +225,25 @@ void GeneratorWindow::SetCodePage(const QString& codePage)
         return;
     codePage_ = codePage;
     emit CodePageChanged(codePage_);
+}
+
+void GeneratorWindow::SetServerVersion(AmxModXVersion version)
+{
+    if (version == serverVersion_)
+        return;
+    serverVersion_ = version;
+    emit ServerVersionChanged(version);
+    emit ControlsChanged();
+}
+
+void GeneratorWindow::SetLastCompiled(QByteArray source, CompiledPlugin compiled)
+{
+    lastCompiled_.emplace(std::move(source), std::move(compiled));
+}
+
+const CompiledPlugin* GeneratorWindow::CompiledFrom(const QByteArray& source) const
+{
+    return lastCompiled_ && lastCompiled_->first == source ? &lastCompiled_->second : nullptr;
 }
 
 void GeneratorWindow::PlaceAtScreenTopLeft()
@@ -335,6 +359,7 @@ bool GeneratorWindow::SavePlugin()
     if (!saved)
         return false;
     code_.Saved(text.toStdString(), codePage_.toStdString());
+    savedPluginFile_ = saved->fileName;
     ShowSavedFile(*saved);
     return true;
 }

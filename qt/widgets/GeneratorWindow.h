@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/CodeState.h"
+#include "core/compile/CompileReport.h"
 #include "core/PluginKind.h"
+#include "core/ServerVersion.h"
 #include "qt/widgets/SaveAsSma.h"
 #include "qt/widgets/SettingsControls.h"
 
@@ -66,6 +68,21 @@ public:
     QString CodePage() const { return codePage_; }
     void SetCodePage(const QString& codePage);
 
+    // The AMX Mod X version of the admin's server, which the plugin is generated for (a change
+    // counts as a change of the controls); DefaultAmxModXVersion until it is set.
+    AmxModXVersion ServerVersion() const { return serverVersion_; }
+    void SetServerVersion(AmxModXVersion version);
+
+    // Whether the create button has put code into Memo1 yet.
+    bool HasCreatedCode() const { return code_.CreatedCode().has_value(); }
+    // The plugin file that the save button last wrote; empty before the first save.
+    QString SavedPluginFile() const { return savedPluginFile_; }
+
+    // The last plugin that compiled in this window (CompilePanel), with the plugin file's bytes
+    // it was compiled from; the .amxx goes to a server only with exactly those bytes.
+    void SetLastCompiled(QByteArray source, CompiledPlugin compiled);
+    const CompiledPlugin* CompiledFrom(const QByteArray& source) const;
+
     // True when the code area holds a plugin that was created or edited since it was last
     // saved (or since the window opened): closing the program would lose it.
     bool HasUnsavedPlugin() const;
@@ -96,14 +113,17 @@ public:
 
     // Height of the strip below the form's own area: a row for the check summary, which thus
     // has the window's whole width for its text in the narrowest window too (the note on the
-    // last save takes only the room it leaves), and a row for the other features.
-    static constexpr int FeatureStripHeight = 56;
+    // last save takes only the room it leaves), a row for the other features and a row for
+    // compiling.
+    static constexpr int FeatureStripHeight = 84;
 
 signals:
     // A bound control changed: typed, ticked or chosen.
     void ControlsChanged();
     // The code page plugin files are saved in changed.
     void CodePageChanged(const QString& codePage);
+    // The server's AMX Mod X version changed.
+    void ServerVersionChanged(AmxModXVersion version);
     // The create button put new code into Memo1.
     void CodeCreated();
 
@@ -133,6 +153,7 @@ protected:
     // below the form; the check summary goes into the row above it.
     QHBoxLayout* FeatureStrip() const { return featureStrip_; }
     QHBoxLayout* SummaryRow() const { return summaryRow_; }
+    QHBoxLayout* CompileRow() const { return compileRow_; }
     // Adds the shared features to the strip; called once by FinishFrame.
     virtual void AddFeatures() {}
 
@@ -174,6 +195,10 @@ private:
     mutable CodeState code_; // kept up to date with Memo1's hand edits by Code()
     QHBoxLayout* summaryRow_ = nullptr;
     SaveNote* saveNote_ = nullptr;
+    AmxModXVersion serverVersion_ = DefaultAmxModXVersion;
+    QHBoxLayout* compileRow_ = nullptr;
+    QString savedPluginFile_;
+    std::optional<std::pair<QByteArray, CompiledPlugin>> lastCompiled_;
 };
 
 // A kind's generator window, just created: as its own class (for the main window's buttons) and

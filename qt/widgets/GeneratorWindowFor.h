@@ -6,6 +6,7 @@
 
 #include "core/GeneratorTexts.h"
 #include "qt/widgets/CheckSummary.h"
+#include "qt/widgets/CompilePanel.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/MenuPreview.h"
 #include "qt/widgets/ServerActions.h"
@@ -27,7 +28,10 @@ public:
     // Reads every bound control once into the kind's settings record (Read…Settings).
     Settings ReadSettings() const { return ReadControls<Settings>(Controls()); }
 
-    std::string GeneratePluginText() const override { return Kind::Generate(ReadSettings()); }
+    std::string GeneratePluginText() const override
+    {
+        return GeneratePluginFor<Kind>(ReadSettings(), ServerVersion());
+    }
     std::string ServerName() const override { return ServerPluginName<Kind>(ReadSettings()); }
 
     QString PluginFileName() const override
@@ -54,6 +58,7 @@ protected:
         AddCheckSummary(*this, SummaryRow(),
                         [this](const CharacterEncoding& e) { return Kind::Check(ReadSettings(), e); });
         AddMenuFeatures<Kind>(*this, FeatureStrip());
+        AddCompileFeatures(*this, CompileRow());
         AddFileFeatures(*this, FeatureStrip());
         AddServerUpload(*this, AddServerActions(*this, FeatureStrip()));
     }

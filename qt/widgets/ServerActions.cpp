@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets/ServerActions.h"
 
+#include "qt/compile/AmxxCompiler.h"
 #include "qt/files/PluginText.h"
 #include "qt/server/ServerPackageFile.h"
+#include "qt/widgets/CompilePanel.h"
 #include "qt/widgets/FailureReport.h"
 #include "qt/widgets/GeneratorWindow.h"
 #include "qt/widgets/SaveAsSma.h"
@@ -28,6 +30,14 @@ public:
     {
         const std::optional<ServerPlugin> plugin = PluginToDeliver(window_);
         if (!plugin)
+            return;
+        // With a compiler at hand the package gets the .amxx: compiled first, then asked for
+        // again; a plugin that does not compile is packed as its source, as without a compiler.
+        if (!plugin->compiled && !compiledFirst_ && CompileFirst(window_, [this](bool) {
+                compiledFirst_ = true;
+                SavePackage();
+                compiledFirst_ = false;
+            }))
             return;
         const std::optional<QString> chosen = AskForFileName(
             {&window_, StartPath(QString::fromStdString(plugin->name)), ZipFilter});
@@ -62,6 +72,7 @@ private:
     }
 
     GeneratorWindow& window_;
+    bool compiledFirst_ = false; // the package waited for a compile already
     SaveDialog packageDialog_;
     ServerInstallDialog* installDialog_ = nullptr;
 };
@@ -75,6 +86,14 @@ QAction* AddCommand(QMenu* menu, const char* objectName, const QString& text)
 
 } // namespace
 
+bool CompileFirst(GeneratorWindow& window, std::function<void(bool compiled)> done)
+{
+    auto* panel = window.findChild<CompilePanel*>();
+    if (!panel || !FindCompilerProgram())
+        return false;
+    return panel->CompileThen(std::move(done));
+}
+
 std::optional<ServerPlugin> PluginToDeliver(GeneratorWindow& window)
 {
     const std::optional<QString> code = window.CodeToDeliver();
@@ -84,7 +103,13 @@ std::optional<ServerPlugin> PluginToDeliver(GeneratorWindow& window)
     if (encoded.replacedCharacters > 0)
         WarnAboutReplacedCharacters(&window,
                                     {encoded.replacedCharacters, window.CodePage(), encoded.bytes.size()});
-    return ServerPlugin{window.ServerName(), encoded.bytes.toStdString(), std::nullopt, std::nullopt};
+    ServerPlugin plugin{window.ServerName(), encoded.bytes.toStdString(), std::nullopt, std::nullopt};
+    // The .amxx of the last compile goes with the code it was compiled from, and only with it.
+    if (const CompiledPlugin* compiled = window.CompiledFrom(encoded.bytes)) {
+        plugin.compiled = compiled->amxx;
+        plugin.modules = compiled->modules;
+    }
+    return plugin;
 }
 
 QString ZipFileName(const QString& chosenPath)

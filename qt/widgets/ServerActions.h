@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -22,9 +23,15 @@ inline const QString ZipSuffix = QStringLiteral(".zip");
 inline const QString ZipFilter = QStringLiteral("Архив ZIP (*.zip)");
 
 // The window's plugin as it goes to a server: its code (GeneratorWindow::CodeToDeliver) in the
-// window's code page, under its name on the server. Warns, as saving does, when characters had
+// window's code page, under its name on the server, with the .amxx and its modules when the
+// window's last compile was of exactly that code. Warns, as saving does, when characters had
 // to become "?". Nothing when the user declined to use code older than the fields.
 std::optional<ServerPlugin> PluginToDeliver(GeneratorWindow& window);
+
+// Compiles the window's code into memory when a compiler is found and no compile is running,
+// then calls done with whether it compiled (PluginToDeliver then has the .amxx). False when no
+// compile started.
+bool CompileFirst(GeneratorWindow& window, std::function<void(bool compiled)> done);
 
 // The package's file for a path chosen in the save dialog: ".zip" added unless it ends in it.
 QString ZipFileName(const QString& chosenPath);

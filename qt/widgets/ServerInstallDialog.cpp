@@ -102,6 +102,18 @@ void ServerInstallDialog::Install()
     const std::optional<ServerPlugin> plugin = PluginToDeliver(window_);
     if (!plugin)
         return;
+    // Only a compiled plugin is installed: compiled first when a compiler is at hand.
+    if (!plugin->compiled && CompileFirst(window_, [this](bool compiled) {
+            if (compiled)
+                Install();
+            else
+                ui_->ReportText->setPlainText(
+                    QStringLiteral("Плагин не скомпилирован, ничего не установлено: "
+                                   "сообщения компилятора — под формой окна."));
+        })) {
+        ui_->ReportText->setPlainText(QStringLiteral("Плагин компилируется…"));
+        return;
+    }
     const QString chosen = ui_->FolderEdit->text();
     ui_->ReportText->clear();
     const InstallResult result = InstallPlugin(chosen, *plugin);

@@ -72,19 +72,27 @@ void AddFileFeatures(Window& window, QHBoxLayout* strip)
 {
     using Kind = typename Window::PluginKind;
     AddCodePageList(window, strip);
-    AddSettingsFileCommands(
-        window, strip,
-        {
-            [&window] { return QByteArray::fromStdString(KindSettingsToJson<Kind>(window.ReadSettings())); },
-            [&window](const QByteArray& json) -> std::function<void()> {
-                auto settings = ReadKindSettingsFile<Kind>(std::string_view(json.constData(), json.size()));
-                CheckSettingsShowable<Window>(settings);
-                return
-                    [&window, settings = std::move(settings)] { WriteControls(settings, window.Controls()); };
-            },
-            QByteArray::fromStdString(KindSettingsToJson<Kind>(typename Kind::Settings{})),
-            [&window](const SavedFile& file) { window.ShowSavedSettingsFile(file); },
-        });
+    AddSettingsFileCommands(window, strip,
+                            {
+                                [&window] {
+                                    return QByteArray::fromStdString(
+                                        KindSettingsToJson<Kind>(window.ReadSettings(),
+                                                                 window.ServerVersion()));
+                                },
+                                [&window](const QByteArray& json) -> std::function<void()> {
+                                    auto file = ReadKindSettingsFileContent<Kind>(
+                                        std::string_view(json.constData(), json.size()));
+                                    CheckSettingsShowable<Window>(file.settings);
+                                    return [&window, file = std::move(file)] {
+                                        WriteControls(file.settings, window.Controls());
+                                        if (file.server)
+                                            window.SetServerVersion(*file.server);
+                                    };
+                                },
+                                QByteArray::fromStdString(KindSettingsToJson<Kind>(typename Kind::Settings{},
+                                                                                   window.ServerVersion())),
+                                [&window](const SavedFile& file) { window.ShowSavedSettingsFile(file); },
+                            });
 }
 
 } // namespace brastel

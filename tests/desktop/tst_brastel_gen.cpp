@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CompilerTestSupport.h"
 #include "FileSizeLimit.h"
 
 #include <sys/stat.h>
@@ -149,8 +150,15 @@ private slots:
     void previewRejectsWhatItCannotShow_data();
     void previewRejectsWhatItCannotShow();
     void previewOnATerminalIsInColour();
+    void serverVersionChoosesTheDeathRunPlugin_data();
+    void serverVersionChoosesTheDeathRunPlugin();
+    void compileWritesThePluginAndNamesItsModules_data();
+    void compileWritesThePluginAndNamesItsModules();
+    void compileFailuresSayWhyAndReplaceNothing_data();
+    void compileFailuresSayWhyAndReplaceNothing();
     void packageHoldsThePluginItWrites_data();
     void packageHoldsThePluginItWrites();
+    void compiledPackageHoldsThePlugin();
 };
 
 void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
@@ -205,6 +213,16 @@ void TestBrastelGen::badInputIsRejectedWithoutOutput_data()
         {"code page", "no-such-page"});
     row("settings file missing", {QStringLiteral("menu"), QStringLiteral("missing.json")}, "",
         {"Cannot open file", "missing.json"});
+    row("unknown server version",
+        {QStringLiteral("deathrun"), QStringLiteral("--amxmodx"), QStringLiteral("1.7")}, "{}",
+        {"unknown AMX Mod X version \"1.7\"", "1.8.2, 1.9, 1.10"});
+    row("unknown server version in the settings", deathrun, "{\"amxmodx\": \"1.11\"}",
+        {"unknown AMX Mod X version", "amxmodx", "1.11"});
+    row("compile and check", {QStringLiteral("menu"), QStringLiteral("--compile"), QStringLiteral("--check")},
+        "{}", {"--compile takes no --check"});
+    row("a compiler without compiling",
+        {QStringLiteral("menu"), QStringLiteral("--compiler"), QStringLiteral("x")}, "{}",
+        {"--compiler goes with --compile"});
     row("defaults with settings",
         {QStringLiteral("menu"), QStringLiteral("-"), QStringLiteral("--print-defaults")}, "{}",
         {"--print-defaults"});
@@ -917,6 +935,162 @@ void TestBrastelGen::previewOnATerminalIsInColour()
     QVERIFY(out.endsWith(QStringLiteral("\x1b[0m")));
 }
 
+void TestBrastelGen::serverVersionChoosesTheDeathRunPlugin_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("settingsVersion"); // the settings' "amxmodx", or none
+    QTest::addColumn<bool>("forOldServers");
+    QTest::newRow("no version") << QStringList() << QByteArray() << false;
+    QTest::newRow("1.9") << QStringList{"--amxmodx", "1.9"} << QByteArray() << false;
+    QTest::newRow("1.10") << QStringList{"--amxmodx", "1.10"} << QByteArray() << false;
+    QTest::newRow("1.8.2") << QStringList{"--amxmodx", "1.8.2"} << QByteArray() << true;
+    QTest::newRow("1.8.2 in the settings") << QStringList() << QByteArray("1.8.2") << true;
+    QTest::newRow("the option over the settings")
+        << QStringList{"--amxmodx", "1.10"} << QByteArray("1.8.2") << false;
+}
+
+// 1.9 and on: the worked example byte for byte; 1.8.2: its director HUD sent by the plugin.
+void TestBrastelGen::serverVersionChoosesTheDeathRunPlugin()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settingsVersion);
+    QFETCH(bool, forOldServers);
+    QByteArray settings = ReadAll(QStringLiteral(BRASTEL_FIXTURES_DIR "/deathrun_example.json"));
+    if (!settingsVersion.isEmpty())
+        settings.replace(settings.indexOf('{'), 1, "{\"amxmodx\": \"" + settingsVersion + "\", ");
+    const Run run = RunGen(QStringList{QStringLiteral("deathrun")} + arguments, settings);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QByteArray example = ReadAll(QStringLiteral(BRASTEL_FIXTURES_DIR "/deathrun_example.sma"));
+    QCOMPARE(run.out == example, !forOldServers);
+    QCOMPARE(run.out.contains("show_director_hud( 0, \"Free mode!\");\r\n"), forOldServers);
+}
+
+void TestBrastelGen::compileWritesThePluginAndNamesItsModules_data()
+{
+    QTest::addColumn<QString>("compiler");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("1.10") << QStringLiteral("BRASTEL_AMXXPC_1_10") << QStringList() << QString();
+    QTest::newRow("1.8.2: the compiler's version is the first choice")
+        << QStringLiteral("BRASTEL_AMXXPC_1_8_2") << QStringList() << QString();
+    QTest::newRow("1.10 for a server of 1.8.2")
+        << QStringLiteral("BRASTEL_AMXXPC_1_10") << QStringList{"--amxmodx", "1.8.2"}
+        << QStringLiteral(
+               "brastel-gen: The compiler is of AMX Mod X 1.10 and the server runs 1.8.2: a plugin "
+               "built by a newer compiler may call functions that the server lacks.");
+}
+
+// The .amxx goes to -o, the modules for modules.ini to standard output, one a line.
+void TestBrastelGen::compileWritesThePluginAndNamesItsModules()
+{
+    QFETCH(QString, compiler);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, note);
+    const std::optional<QString> program = brastel_test::RealCompiler(qPrintable(compiler));
+    if (!program)
+        QSKIP(brastel_test::RealCompilersSkipped);
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("deathrun.amxx"));
+    const Run run = RunGen(QStringList{QStringLiteral("deathrun"),
+                                       QStringLiteral(BRASTEL_FIXTURES_DIR "/deathrun_example.json"),
+                                       QStringLiteral("--compile"), QStringLiteral("--compiler"), *program,
+                                       QStringLiteral("-o"), output} +
+                           arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("cstrike\nfun\nhamsandwich\n"));
+    QVERIFY2(note.isEmpty() ? run.err.isEmpty() : run.err.startsWith(note), qPrintable(run.err));
+    QVERIFY(ReadAll(output).startsWith("XXMA\x00\x03"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("deathrun.amxx")});
+}
+
+void TestBrastelGen::compileFailuresSayWhyAndReplaceNothing_data()
+{
+    QTest::addColumn<QString>("compiler"); // a real one's variable, or a path
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lines");
+    const QByteArray example = ReadAll(QStringLiteral(BRASTEL_FIXTURES_DIR "/deathrun_example.json"));
+    const QByteArray undefined = ReadAll(
+        QStringLiteral(BRASTEL_FIXTURES_DIR "/compiler/deathrun-undefined.json"));
+    QTest::newRow("1.8.2 compiler for a server of 1.10")
+        << QStringLiteral("BRASTEL_AMXXPC_1_8_2") << QStringList{"--amxmodx", "1.10"} << example << false << 4
+        << QStringList{
+               "brastel-gen: The compiler is of AMX Mod X 1.8.2 and the server runs 1.10: an older compiler",
+               "brastel-gen: line 6: fatal error 100: cannot read from file: \"dhudmessage\"",
+               "  The compiler has no such include file in its folder addons/amxmodx/scripting/include",
+               "brastel-gen: The plugin did not compile: 1 error."};
+    QTest::newRow("a field that the compiler rejects")
+        << QStringLiteral("BRASTEL_AMXXPC_1_10") << QStringList() << undefined << false << 4
+        << QStringList{
+               "brastel-gen: line 47 (terrorists.health): error 017: undefined symbol \"hp_max\"",
+               "brastel-gen: line 47 (terrorists.health): error 088: number of arguments does not match "
+               "definition",
+               "brastel-gen: The plugin did not compile: 2 errors."};
+    QTest::newRow("the field named by its label in Russian")
+        << QStringLiteral("BRASTEL_AMXXPC_1_10") << QStringList() << undefined << true << 4
+        << QStringList{
+               "brastel-gen: строка 47 («Здоровье равно» в «Что сделать с Т?»): ошибка 017: неизвестное "
+               "имя «hp_max»",
+               "  Компилятор не знает такого имени", "brastel-gen: Плагин не скомпилирован: 2 ошибки."};
+    QTest::newRow("no compiler there")
+        << QStringLiteral("/nowhere/amxxpc") << QStringList() << example << false << 5
+        << QStringList{"brastel-gen: The AMX Mod X compiler \"/nowhere/amxxpc\" does "
+                       "not exist. The AMX Mod X compiler comes with AMX Mod X"};
+    QTest::newRow("no compiler anywhere") << QString() << QStringList() << example << true << 5
+                                          << QStringList{"brastel-gen: Компилятор AMX Mod X не найден"};
+    QTest::newRow("no output file") << QString() << QStringList{"--no-output"} << example << false << 2
+                                    << QStringList{"brastel-gen: --compile needs -o FILE.amxx"};
+}
+
+// Each failure says why on standard error, exits with its status, and leaves the old .amxx.
+void TestBrastelGen::compileFailuresSayWhyAndReplaceNothing()
+{
+    QFETCH(QString, compiler);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, russian);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lines);
+    QTemporaryDir folder;
+    QProcessEnvironment environment = russian ? RussianEnvironment() : Environment();
+    environment.insert(QStringLiteral("BRASTEL_AMXXPC"), QString());
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/nowhere"));
+    QStringList call{QStringLiteral("deathrun"), QStringLiteral("--compile")};
+    if (compiler.startsWith(QStringLiteral("BRASTEL_AMXXPC"))) {
+        const std::optional<QString> program = brastel_test::RealCompiler(qPrintable(compiler));
+        if (!program)
+            QSKIP(brastel_test::RealCompilersSkipped);
+        call << QStringLiteral("--compiler") << *program;
+    } else if (!compiler.isEmpty()) {
+        call << QStringLiteral("--compiler") << compiler;
+    }
+    const QString output = folder.filePath(QStringLiteral("deathrun.amxx"));
+    QFile old(output);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("yesterday's plugin") > 0);
+    old.close();
+    if (!arguments.removeOne(QStringLiteral("--no-output")))
+        call << QStringLiteral("-o") << output;
+    const Run run = RunGen(call + arguments, settings, folder.path(), environment);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    const QStringList err = run.err.split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        while (at < err.size() && !err.at(at).startsWith(line))
+            ++at;
+        QVERIFY2(at < err.size(),
+                 qPrintable(QStringLiteral("\"%1\" not in order in:\n%2").arg(line, run.err)));
+    }
+    QCOMPARE(ReadAll(output), QByteArray("yesterday's plugin"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("deathrun.amxx")});
+}
+
 void TestBrastelGen::packageHoldsThePluginItWrites_data()
 {
     QTest::addColumn<QString>("kind");
@@ -972,6 +1146,44 @@ void TestBrastelGen::packageHoldsThePluginItWrites()
     QVERIFY2(failed.err.contains(QStringLiteral("Cannot create file \"%1\". ").arg(missing)),
              qPrintable(failed.err));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
+}
+
+// --compile with --package: the package holds the .amxx, and its note the modules read from it;
+// a plugin that does not compile leaves no package.
+void TestBrastelGen::compiledPackageHoldsThePlugin()
+{
+    const std::optional<QString> program = brastel_test::RealCompiler("BRASTEL_AMXXPC_1_8_2");
+    if (!program)
+        QSKIP(brastel_test::RealCompilersSkipped);
+    QTemporaryDir folder;
+    const QString zip = folder.filePath(QStringLiteral("package.zip"));
+    const Run package = RunGen({QStringLiteral("deathrun"),
+                                QStringLiteral(BRASTEL_FIXTURES_DIR "/deathrun_example.json"),
+                                QStringLiteral("--compile"), QStringLiteral("--compiler"), *program,
+                                QStringLiteral("--package"), zip});
+    QCOMPARE(package.exitCode, 0);
+    QVERIFY2(package.err.isEmpty(), qPrintable(package.err));
+    QCOMPARE(package.out, QByteArray("cstrike\nfun\nhamsandwich\n"));
+
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    QVERIFY2(!unzip.isEmpty(), "unzip is not installed (scripts/setup.sh test installs it)");
+    const QString unpacked = folder.filePath(QStringLiteral("cstrike"));
+    QCOMPARE(QProcess::execute(unzip, {QStringLiteral("-q"), zip, QStringLiteral("-d"), unpacked}), 0);
+    const QByteArray amxx = ReadAll(unpacked + QStringLiteral("/addons/amxmodx/plugins/DR_Free.amxx"));
+    QVERIFY(amxx.startsWith("XXMA"));
+    // The plugin for the compiler's server, 1.8.2: its director HUD sent by itself.
+    QVERIFY(ReadAll(unpacked + QStringLiteral("/addons/amxmodx/scripting/DR_Free.sma"))
+                .contains("show_director_hud"));
+    const QByteArray readme = ReadAll(unpacked + QStringLiteral("/README.txt"));
+    QVERIFY2(readme.contains("hamsandwich"), readme.constData());
+
+    const QString failedZip = folder.filePath(QStringLiteral("failed.zip"));
+    const Run failed = RunGen({QStringLiteral("deathrun"),
+                               QStringLiteral(BRASTEL_FIXTURES_DIR "/compiler/deathrun-undefined.json"),
+                               QStringLiteral("--compile"), QStringLiteral("--compiler"), *program,
+                               QStringLiteral("--package"), failedZip});
+    QCOMPARE(failed.exitCode, 4);
+    QVERIFY(!QFileInfo::exists(failedZip));
 }
 
 QTEST_GUILESS_MAIN(TestBrastelGen)

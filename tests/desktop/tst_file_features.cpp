@@ -101,7 +101,8 @@ template <typename Window>
 WindowState StateOf(const Window& window)
 {
     WindowState state{QByteArray::fromStdString(
-                          KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings())),
+                          KindSettingsToJson<typename Window::PluginKind>(window.ReadSettings(),
+                                                                          window.ServerVersion())),
                       {},
                       window.Memo()->BufferText()};
     for (const QWidget* child : window.template findChildren<QWidget*>()) {
@@ -446,7 +447,8 @@ void TestFileFeatures::settingsFileRoundTripsThroughWindowAndCli()
             QCOMPARE(answer.requests[0].filter, SettingsFileFilter);
         }
         const QByteArray file = FileBytes(settingsPath + ".json");
-        QCOMPARE(file, QByteArray::fromStdString(KindSettingsToJson<Kind>(source.ReadSettings())));
+        QCOMPARE(file, QByteArray::fromStdString(
+                           KindSettingsToJson<Kind>(source.ReadSettings(), source.ServerVersion())));
         QVERIFY2(file.startsWith("{\n  \"kind\": \"" + name.toUtf8() + "\",\n"), file.left(40).constData());
 
         typename Kind::Window copy;
@@ -668,7 +670,7 @@ void TestFileFeatures::cliChecksTheKindOfASettingsFile()
              QByteArray::fromStdString(VipMenuPluginKind::Generate(
                  ReadKindSettingsJson<VipMenuPluginKind>(R"({"command": "/vip"})"))));
 
-    // An untouched window saves what --print-defaults prints, "kind" first.
+    // An untouched window saves what --print-defaults prints, "kind" and the server's version first.
     ForEachPluginKind([&]<typename Kind>() {
         QProcess defaults;
         defaults.start(QStringLiteral(BRASTEL_GEN_PATH),
@@ -679,7 +681,9 @@ void TestFileFeatures::cliChecksTheKindOfASettingsFile()
         SaveDialogAnswer answer(settingsPath);
         window.template findChild<QAction*>("SaveSettingsAction")->trigger();
         QByteArray saved = FileBytes(settingsPath);
-        const QByteArray kindLine = "\n  \"kind\": \"" + KindName(Kind::Name).toUtf8() + "\",";
+        const QByteArray kindLine = "\n  \"kind\": \"" + KindName(Kind::Name).toUtf8() +
+                                    "\",\n  \"amxmodx\": \"" +
+                                    QByteArray(AmxModXVersionName(window.ServerVersion()).data()) + "\",";
         QVERIFY(saved.startsWith("{" + kindLine));
         QCOMPARE(saved.remove(1, kindLine.size()), defaults.readAllStandardOutput());
     });

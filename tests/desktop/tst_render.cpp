@@ -2,11 +2,15 @@
 #include "app/Startup.h"
 #include "app/Unit2.h"
 #include "core/Messages.h"
+#include "core/SettingsJson.h"
 #include "menu/Unit3.h"
 #include "modes/Unit5.h"
 #include "modes/Unit6.h"
+#include "qt/compile/AmxxCompiler.h"
+#include "qt/compile/CompilerWatch.h"
 #include "qt/files/ProgramSettings.h"
 #include "qt/remote/RemoteSession.h"
+#include "qt/widgets/CompilePanel.h"
 #include "qt/widgets/HelpWindow.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/MenuPreview.h"
@@ -15,6 +19,7 @@
 #include "qt/widgets/ServerUploadDialog.h"
 #include "vip/Unit4.h"
 
+#include "CompilerTestSupport.h"
 #include "ServerFolder.h"
 #include "WindowTestSupport.h"
 
@@ -32,6 +37,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -53,6 +60,7 @@ private slots:
     void previewsFitTheScreen_data();
     void previewsFitTheScreen();
     void renderHelp();
+    void renderCompileMessages();
     void previewWithTheLongestStatusFits_data();
     void previewWithTheLongestStatusFits();
     void renderServerActions_data();
@@ -325,6 +333,54 @@ void TestRender::renderHelp()
         Save(folder, window->objectName() + QStringLiteral("-help"), help);
         help->hide();
     }
+}
+
+// The DeathRun window after a compile that failed, its list of the compiler's messages open over
+// it as the admin sees them on the screen: the window and the list whole, nothing cut off.
+void TestRender::renderCompileMessages()
+{
+    const std::optional<QString> compiler = brastel_test::RealCompiler("BRASTEL_AMXXPC_1_10");
+    if (!compiler)
+        QSKIP(brastel_test::RealCompilersSkipped);
+    qputenv("BRASTEL_AMXXPC", compiler->toLocal8Bit());
+    CompilerWatch::Instance().LookAgain();
+    QFile json(QStringLiteral(BRASTEL_FIXTURES_DIR "/compiler/deathrun-undefined.json"));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    TForm5* form5 = program_.form5;
+    WriteControls(ReadKindSettingsJson<DeathRunPluginKind>(json.readAll().toStdString()), form5->Controls());
+    form5->CreateButton()->click();
+    QTemporaryDir saveFolder;
+    QVERIFY(saveFolder.isValid());
+    SaveDialogAnswer answer(saveFolder.filePath(QStringLiteral("dr")));
+    QVERIFY(form5->SavePlugin());
+    OpenWindow(form5);
+
+    auto* panel = form5->findChild<CompilePanel*>();
+    QSignalSpy compiled(panel, &CompilePanel::Compiled);
+    panel->Compile();
+    QVERIFY(compiled.wait(60000));
+    QTest::mouseClick(panel->ResultButton(), Qt::LeftButton);
+    CompileMessageList* messages = panel->MessageList();
+    QVERIFY(messages->isVisible());
+    const QRect screen = form5->screen()->availableGeometry();
+    QVERIFY(screen.contains(form5->frameGeometry()));
+    QVERIFY(screen.contains(messages->geometry()));
+    QCOMPARE(messages->List()->horizontalScrollBar()->isVisible(), false);
+    const QStringList cutOff = CutOffCaptions(form5);
+    QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(u"; ")));
+
+    QPixmap both(screen.size());
+    both.fill(QColor(48, 48, 48));
+    QPainter painter(&both);
+    painter.drawPixmap(form5->geometry().topLeft() - screen.topLeft(), form5->grab());
+    painter.drawPixmap(messages->geometry().topLeft() - screen.topLeft(), messages->grab());
+    painter.end();
+    const QDir folder = RenderFolder();
+    if (folder.path() != QStringLiteral("."))
+        QVERIFY(both.save(folder.filePath(QStringLiteral("Form5-compile-messages.png"))));
+    messages->hide();
+    qputenv("BRASTEL_AMXXPC", QByteArray());
+    CompilerWatch::Instance().LookAgain();
 }
 
 void TestRender::previewWithTheLongestStatusFits_data()

@@ -73,7 +73,7 @@ describe('the field list', () => {
 });
 
 describe('the module and brastel-gen', () => {
-    it('list the same kinds, and a kind\'s default settings file is --print-defaults with "kind" first', () => {
+    it('list the same kinds, and a kind\'s default settings file is --print-defaults with "kind" and "amxmodx" first', () => {
         assert.deepEqual(
             core.kinds().map((kind) => kind.name),
             genKinds(),
@@ -83,7 +83,7 @@ describe('the module and brastel-gen', () => {
             const defaults = JSON.parse(brastelGen([name, '--print-defaults']).toString('utf8'));
             assert.equal(
                 JSON.stringify(JSON.parse(settings.toJson())),
-                JSON.stringify({ kind: name, ...defaults }),
+                JSON.stringify({ kind: name, amxmodx: '1.10', ...defaults }),
                 name,
             );
             settings.dispose();

@@ -219,11 +219,14 @@ describe('a plugin saved from the page is the plugin of brastel-gen', () => {
                 if (codePage === 'windows-1251')
                     assert.match(warning, new RegExp(`заменено на "\\?": ${testCase.replaced}\\.`));
                 else
-                    // The noun's form is the core's (the save note's table in model.test.mjs).
+                    // The noun's form is the core's (the save note's table in model.test.mjs), then
+                    // the sentence on compiling.
                     assert.match(
                         warning.split('\n')[0],
                         new RegExp(
-                            `^Сохранено: ${testCase.file.replace('.', '\\.')} — UTF-8, ${expected.length.toLocaleString('ru-RU')} байта?\\.$`,
+                            `^Сохранено: ${testCase.file.replace('.', '\\.')} — UTF-8, ${expected.length.toLocaleString('ru-RU')} байта?\\. ` +
+                                `Скомпилируйте его компилятором AMX Mod X 1\\.10 из addons/amxmodx/scripting: ` +
+                                `amxxpc ${testCase.file.replace('.', '\\.')} \\(Linux\\) или compile\\.exe \\(Windows\\)\\.$`,
                         ),
                     );
             }
@@ -439,6 +442,38 @@ describe('settings files', () => {
         );
         assert.equal(await valueOf(session.page, 'Пункт 1'), 'Скорость');
         assert.equal(await valueOf(session.page, 'Вкл/Выкл, строка 1'), true);
+    });
+
+    it('the server version goes with the settings file, and the plugin is made for it', async () => {
+        await openEmptyPage(session, '#deathrun');
+        const list = await control(session.page, 'AMX Mod X на сервере');
+        assert.equal(await list.evaluate((select) => select.value), '1.10');
+        await list.select('1.8.2');
+        await pressButton(await session.page.$eval('.generator .primary', (button) => button.textContent));
+        const code = await valueOf(session.page, 'Код плагина');
+        assert.match(code, /show_director_hud/);
+        emptyFolder(session.downloads);
+        await pressButton('Сохранить настройки');
+        const file = await downloaded(session.downloads);
+        assert.match(
+            file.bytes.toString('utf8'),
+            /^\{\n {2}"kind": "deathrun",\n {2}"amxmodx": "1\.8\.2",\n/,
+        );
+        assert.equal(
+            brastelGen(['deathrun', '-', '--codepage', 'UTF-8'], file.bytes).toString('utf8'),
+            code.replaceAll('\n', '\r\n'),
+        );
+
+        // A file of a 1.9 server sets the list.
+        const chooser = session.page.waitForFileChooser();
+        await pressButton('Открыть настройки');
+        const other = `${session.downloads}/nine.json`;
+        fs.writeFileSync(other, '{"kind": "deathrun", "amxmodx": "1.9"}');
+        await (await chooser).accept([other]);
+        await session.page.waitForFunction(() =>
+            document.querySelector('.message').textContent.includes('открыты'),
+        );
+        assert.equal(await list.evaluate((select) => select.value), '1.9');
     });
 
     // A file, and the desktop window's message for it (Russian, the field by its label).

@@ -120,7 +120,7 @@ TEST_CASE("fieldsSetOneByOneMakeTheKindsPlugin")
     expected.rows[1].enabled = true;
     expected.rows[1].itemText = "Два \"";
     CHECK(page.Generate() == MenuPluginKind::Generate(expected));
-    CHECK(page.ToJson() == KindSettingsToJson<MenuPluginKind>(expected));
+    CHECK(page.ToJson() == KindSettingsToJson<MenuPluginKind>(expected, DefaultAmxModXVersion));
     bool quoteFound = false;
     for (const FindingEntry& finding : page.Check("UTF-8"))
         quoteFound = quoteFound || (finding.path == "rows[1].itemText" && finding.severity == "error");
@@ -129,6 +129,27 @@ TEST_CASE("fieldsSetOneByOneMakeTheKindsPlugin")
     PageSettings copy("menu");
     copy.FromJson(page.ToJson());
     CHECK(copy.Generate() == page.Generate());
+}
+
+// The server's version as the desktop keeps it: in the settings file beside "kind", read back
+// from one, and the plugin made for it (DeathRun for 1.8.2 sends its director HUD itself).
+TEST_CASE("theServerVersionGoesWithTheSettingsFile")
+{
+    PageSettings page("deathrun");
+    CHECK(page.ServerVersion() == AmxModXVersionName(DefaultAmxModXVersion));
+    const std::string forToday = page.Generate();
+    page.SetServerVersion("1.8.2");
+    CHECK(page.Generate() != forToday);
+    CHECK(page.Generate().find("show_director_hud") != std::string::npos);
+    CHECK(page.ToJson().starts_with("{\n  \"kind\": \"deathrun\",\n  \"amxmodx\": \"1.8.2\",\n"));
+
+    PageSettings copy("deathrun");
+    copy.FromJson(page.ToJson());
+    CHECK(copy.ServerVersion() == "1.8.2");
+    CHECK(copy.Generate() == page.Generate());
+    copy.FromJson(R"({"kind": "deathrun"})");
+    CHECK(copy.ServerVersion() == "1.8.2"); // a file without it leaves it as it was
+    CHECK(ThrownKind([&] { copy.SetServerVersion("1.8.3"); }) == ErrorKind::Usage);
 }
 
 TEST_CASE("checkChangesNameOnlyFieldsWhoseFindingsChanged")

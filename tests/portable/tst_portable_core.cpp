@@ -407,3 +407,41 @@ TEST_CASE("settingsFilesSpeakTheChosenLanguage")
 }
 
 } // namespace
+
+TEST_CASE("settingsFilesKeepTheServerVersion")
+{
+    const DeathRunSettings settings = ReadKindSettingsJson<DeathRunPluginKind>(
+        *ReadFixture("deathrun_example.json"));
+    for (const AmxModXVersion version : AmxModXVersions) {
+        INFO(AmxModXVersionName(version));
+        const std::string file = KindSettingsToJson<DeathRunPluginKind>(settings, version);
+        CHECK(file.starts_with("{\n  \"kind\": \"deathrun\",\n  \"amxmodx\": \"" +
+                               std::string(AmxModXVersionName(version)) + "\",\n"));
+        const auto read = ReadKindSettingsFileContent<DeathRunPluginKind>(file);
+        CHECK(read.settings == settings);
+        CHECK(read.server == version);
+        CHECK(ReadKindSettingsJson<DeathRunPluginKind>(file) == settings);
+    }
+    const auto older = ReadKindSettingsContent<DeathRunPluginKind>(
+        KindSettingsToJson<DeathRunPluginKind>(settings));
+    CHECK_MESSAGE(!older.server, "a file without the key names no version");
+    CHECK(older.settings == settings);
+
+    const auto error = [](const std::string& json) {
+        try {
+            ReadKindSettingsFileContent<MenuPluginKind>(json);
+        } catch (const Error& error) {
+            CHECK(error.Kind() == ErrorKind::Settings);
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    CHECK(error(R"({"amxmodx": "1.8"})") == "unknown AMX Mod X version: amxmodx is \"1.8\", expected one of "
+                                            "1.8.2, 1.9, 1.10");
+    CHECK(error(R"({"amxmodx": 1.9})") == "wrong type for amxmodx: expected a string, got a number");
+    SetMessageLanguage(MessageLanguage::Russian);
+    CHECK(
+        error(R"({"amxmodx": "1.7"})") ==
+        "ключ «amxmodx» (AMX Mod X на сервере): неизвестная версия AMX Mod X \"1.7\", возможны 1.8.2, 1.9, 1.10");
+    SetMessageLanguage(MessageLanguage::English);
+}

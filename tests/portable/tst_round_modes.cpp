@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "kinds/PluginKinds.h"
 #include "modes/DeathRunPlugin.h"
 #include "modes/JailBreakPlugin.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 using namespace brastel;
@@ -342,6 +345,68 @@ TEST_CASE("deathRunBracesBalanceWithoutEmptyLines")
         CHECK(std::count(text.begin(), text.end(), '{') == std::count(text.begin(), text.end(), '}'));
         CHECK(EmptyLineNumbers(text) == std::vector<int>{});
     }
+}
+
+TEST_CASE("deathRunForEveryServerVersion")
+{
+    const DeathRunSettings example = DeathRunWorkedExample();
+    const std::string today = ReadExpectedPlugin("deathrun_example.sma");
+    CHECK(GeneratePluginFor<DeathRunPluginKind>(example, AmxModXVersion::V1_10) == today);
+    CHECK(GeneratePluginFor<DeathRunPluginKind>(example, AmxModXVersion::V1_9) == today);
+
+    // For 1.8.2 only the director HUD differs: its include guard and the two calls give way to
+    // functions of the plugin's own, which send the message as the natives of 1.8.3 do.
+    const std::string old = GeneratePluginFor<DeathRunPluginKind>(example, AmxModXVersion::V1_8_2);
+    const auto withoutDirectorHud = [](const std::string& text, std::string_view from) {
+        Lines lines = PluginLines(text);
+        const auto first = std::find_if(lines.begin(), lines.end(),
+                                        [&](const std::string& line) { return line.starts_with(from); });
+        lines.erase(first, std::find(first, lines.end(), "#pragma tabsize 0"));
+        std::erase_if(lines, [](const std::string& line) {
+            return line.find("dhudmessage(") != std::string::npos ||
+                   line.find("director_hud(") != std::string::npos;
+        });
+        return lines;
+    };
+    CHECK(withoutDirectorHud(today, "#if AMXX_VERSION_NUM").size() == PluginLines(today).size() - 5);
+    CHECK(withoutDirectorHud(old, "new dhud_colour") == withoutDirectorHud(today, "#if AMXX_VERSION_NUM"));
+    CHECK(old.find("dhudmessage") == std::string::npos);
+    CHECK(old.find("show_director_hud( 0, \"Free mode!\");\r\n") != std::string::npos);
+    const std::vector<std::string> sent = {
+        "message_begin(index ? MSG_ONE_UNRELIABLE : MSG_BROADCAST, SVC_DIRECTOR, _, index)",
+        "write_byte(length + 31)",
+        "write_byte(6)",
+        "write_byte(dhud_effect)",
+        "write_long(dhud_colour)",
+        "write_long(_:dhud_x)",
+        "write_long(_:dhud_y)",
+        "write_long(_:dhud_fade_in)",
+        "write_long(_:dhud_fade_out)",
+        "write_long(_:dhud_hold_time)",
+        "write_long(_:dhud_effect_time)",
+        "write_string(text)",
+        "message_end()"};
+    const Lines oldLines = PluginLines(old);
+    const auto begin = std::find(oldLines.begin(), oldLines.end(), sent.front());
+    REQUIRE(begin != oldLines.end());
+    CHECK(Lines(begin, begin + std::ptrdiff_t(sent.size())) == sent);
+    CHECK(old.find("dhud_colour = blue + green * 256 + red * 65536") != std::string::npos);
+
+    // The HUD text is formatted there as show_dhudmessage formats it: "%" is written twice.
+    DeathRunSettings percent = example;
+    percent.dhudText = "100% free";
+    CHECK(GeneratePluginFor<DeathRunPluginKind>(percent, AmxModXVersion::V1_8_2)
+              .find("show_director_hud( 0, \"100%% free\");") != std::string::npos);
+
+    // The other kinds write one plugin for every version.
+    ForEachPluginKind([&]<typename K>() {
+        INFO(K::Name);
+        const typename K::Settings defaults{};
+        for (const AmxModXVersion version : AmxModXVersions) {
+            if constexpr (!std::is_same_v<K, DeathRunPluginKind>)
+                CHECK(GeneratePluginFor<K>(defaults, version) == K::Generate(defaults));
+        }
+    });
 }
 
 TEST_CASE("jailBreakWorkedExample")

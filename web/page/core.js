@@ -86,7 +86,17 @@ export class KindSettings {
         return JSON.parse(this.handle.pressKeyJson(key, codePage));
     }
 
-    // The settings file's JSON text, with "kind" first, as the desktop program saves it.
+    // The server's AMX Mod X version that the plugin is made for.
+    serverVersion() {
+        return this.handle.serverVersion();
+    }
+
+    setServerVersion(name) {
+        this.handle.setServerVersion(name);
+    }
+
+    // The settings file's JSON text, with "kind" and the server's version first, as the desktop
+    // program saves it.
     toJson() {
         return this.handle.toJson();
     }
@@ -122,6 +132,7 @@ export class Core {
         this.fieldLists = new Map();
         this.colourList = toArray(module.menuColours());
         this.codePageList = toArray(module.codePages());
+        this.amxModXVersionList = toArray(module.amxModXVersions());
         this.texts = module.checkTexts();
         this.settingsFileLimit = module.settingsFileLimit();
     }
@@ -179,6 +190,11 @@ export class Core {
     // The code pages of plugin files, the first one the default.
     codePages() {
         return this.codePageList;
+    }
+
+    // The AMX Mod X versions a server may run ("1.8.2", "1.9", "1.10").
+    amxModXVersions() {
+        return this.amxModXVersionList;
     }
 
     kinds() {

@@ -74,13 +74,14 @@ export class FormModel {
         return hiddenParts(this.fields, this.values);
     }
 
-    // The values as the core holds them now, from a settings file's bytes; a bad file changes
-    // nothing and throws the core's message.
+    // The values as the core holds them now, and the server's AMX Mod X version, from a settings
+    // file's bytes ({ values, serverVersion }); a bad file changes nothing and throws the core's
+    // message.
     read(fileName, bytes, core, kindName) {
         const probe = core.settings(kindName);
         try {
             probe.openFile(fileName, bytes);
-            return probe.values();
+            return { values: probe.values(), serverVersion: probe.serverVersion() };
         } finally {
             probe.dispose();
         }

@@ -21,6 +21,14 @@ import { saveServerPackage } from './serverPackage.js';
 
 const SmaPrompt = 'Здесь появится код плагина: заполните поля и нажмите кнопку создания.';
 
+// How the admin compiles a saved plugin, in one line: the page runs no compiler.
+export function compileHint(fileName, serverVersion) {
+    return (
+        `Скомпилируйте его компилятором AMX Mod X ${serverVersion} из addons/amxmodx/scripting: ` +
+        `amxxpc ${fileName} (Linux) или compile.exe (Windows).`
+    );
+}
+
 export class GeneratorView {
     constructor(core, kind) {
         this.core = core;
@@ -242,6 +250,20 @@ export class GeneratorView {
             this.refresh();
         });
 
+        // The server's AMX Mod X: the plugin is made for it, and settings files keep it.
+        const serverVersionId = uniqueId('amxmodx');
+        this.serverVersion = element(
+            'select',
+            { id: serverVersionId },
+            ...this.core
+                .amxModXVersions()
+                .map((name) => element('option', { value: name, textContent: name })),
+        );
+        this.serverVersion.value = this.model.settings.serverVersion();
+        this.serverVersion.addEventListener('change', () =>
+            this.chooseServerVersion(this.serverVersion.value),
+        );
+
         const fileInput = element('input', {
             type: 'file',
             accept: '.json,application/json',
@@ -284,6 +306,12 @@ export class GeneratorView {
                     { className: 'codepage' },
                     element('label', { htmlFor: codePageId, textContent: this.texts.codePage }),
                     this.codePage,
+                ),
+                element(
+                    'span',
+                    { className: 'codepage' },
+                    element('label', { htmlFor: serverVersionId, textContent: 'AMX Mod X на сервере' }),
+                    this.serverVersion,
                 ),
                 previewToggle,
                 this.message,
@@ -429,6 +457,7 @@ export class GeneratorView {
             const said = [this.core.savedFileNote(saved.name, codePage, saved.size) + '.'];
             if (created) said.unshift(this.texts.createdForSave);
             if (saved.replaced > 0) said.push(this.core.replacedCharactersNote(codePage, saved.replaced));
+            said.push(compileHint(saved.name, this.serverVersion.value));
             this.say(said.join(' ') + this.findingsLine(), saved.replaced > 0 ? 'warning' : '', 'plugin');
             return true;
         } catch (error) {
@@ -481,9 +510,10 @@ export class GeneratorView {
     // last settings file are replaced only after a question, as in the windows.
     async openSettingsFile(file) {
         let values;
+        let serverVersion;
         try {
             const bytes = await readSettingsFile(file, this.core.settingsFileLimit);
-            values = this.model.read(file.name, bytes, this.core, this.kind.name);
+            ({ values, serverVersion } = this.model.read(file.name, bytes, this.core, this.kind.name));
         } catch (error) {
             this.say(error.message, 'error');
             return;
@@ -493,9 +523,19 @@ export class GeneratorView {
             if (!(await this.mayLose(question, () => this.saveSettingsFile()))) return;
         }
         this.applyValues(values);
+        this.chooseServerVersion(serverVersion);
         this.model.markFileFields();
         this.storage.saveValues(this.model.values);
         this.say(this.core.settingsOpened(file.name), '', 'settings');
+    }
+
+    // The server's version changes the plugin as a field does: the code made before is older.
+    chooseServerVersion(name) {
+        this.serverVersion.value = name;
+        if (this.model.settings.serverVersion() === name) return;
+        this.model.settings.setServerVersion(name);
+        this.codeModel.createdValues = null;
+        this.refresh();
     }
 
     resetToDefaults() {
