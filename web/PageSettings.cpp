@@ -107,7 +107,7 @@ void PageSettings::SetServerVersion(const std::string& name)
 {
     const std::optional<AmxModXVersion> version = AmxModXVersionNamed(name);
     if (!version)
-        Refuse("unknown AMX Mod X version \"" + name + "\"");
+        RefuseCall("unknown AMX Mod X version \"" + name + "\"");
     server_ = *version;
 }
 

@@ -346,7 +346,7 @@ void TestRender::renderCompileMessages()
     CompilerWatch::Instance().LookAgain();
     QFile json(QStringLiteral(BRASTEL_FIXTURES_DIR "/compiler/deathrun-undefined.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
-    TForm5* form5 = program_.form5;
+    TForm5* form5 = program_.Window<DeathRunPluginKind>();
     WriteControls(ReadKindSettingsJson<DeathRunPluginKind>(json.readAll().toStdString()), form5->Controls());
     form5->CreateButton()->click();
     QTemporaryDir saveFolder;
