@@ -192,7 +192,7 @@ void TestCompileWindow::compilesInTheBackground()
 
     // The plugin goes to a server with its .amxx and modules while the code is what compiled
     // (the code older than the author typed meanwhile, which the admin agrees to use).
-    MessageBoxRecorder staleCode(QMessageBox::Yes);
+    MessageBoxRecorder staleCode(QMessageBox::No); // «Сохранить старый код»
     std::optional<ServerPlugin> plugin = PluginToDeliver(window);
     QVERIFY(plugin && plugin->compiled);
     amxx.seek(0);

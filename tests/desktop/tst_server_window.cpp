@@ -119,7 +119,7 @@ void TestServerWindow::packageOfStaleCodeAsksFirst()
     Child<LabeledEdit>(&window, "LabeledEdit1")->setText(QStringLiteral("Новое меню"));
     QTemporaryDir folder;
     SaveDialogAnswer answer(folder.filePath(QStringLiteral("vip.zip")));
-    MessageBoxRecorder boxes(QMessageBox::No);
+    MessageBoxRecorder boxes(QMessageBox::Cancel); // neither made anew nor the old code
     Trigger(&window, "PackageAction");
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, QMessageBox::Question);
