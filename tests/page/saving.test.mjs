@@ -212,7 +212,8 @@ describe('no empty plugin and no stale code without a word', () => {
         emptyFolder(session.downloads);
         await press('Сохранить sma');
         await downloaded(session.downloads);
-        assert.match(await message(), /^Сохранено: .* — windows-1251, \d[\d\u00a0]* байта?\.(\n|$)/);
+        // The note, then how to compile the file on the same line.
+        assert.match(await message(), /^Сохранено: .* — windows-1251, \d[\d\u00a0]* байта?\. Скомпилируйте /);
         await typeInto(session.page, await control(session.page, 'Код плагина'), 'x');
         assert.equal(await message(), '', 'other code: the note goes');
         await codePage.select('UTF-8');
